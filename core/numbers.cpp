@@ -1,0 +1,86 @@
+#include "core/numbers.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace kanolu {
+
+double leadingNumber(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    std::string digits;
+    if (p < end && (*p == '+' || *p == '-'))
+        digits += *p++;
+    bool seenDigit = false, seenPoint = false;
+    while (p < end) {
+        if (*p >= '0' && *p <= '9') {
+            digits += *p;
+            seenDigit = true;
+        } else if (*p == '.' && !seenPoint) {
+            digits += *p;
+            seenPoint = true;
+        } else {
+            break;
+        }
+        ++p;
+    }
+    if (!seenDigit)
+        return 0.0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        std::string exponent = "e";
+        const char *q = p + 1;
+        if (q < end && (*q == '+' || *q == '-'))
+            exponent += *q++;
+        bool expDigit = false;
+        while (q < end && *q >= '0' && *q <= '9') {
+            exponent += *q++;
+            expDigit = true;
+        }
+        if (expDigit)
+            digits += exponent;
+    }
+    // strtod follows the C locale, which this program never changes.
+    const double v = std::strtod(digits.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+int64_t roundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int64_t>(std::nearbyint(value)); // default mode: to nearest, ties to even
+}
+
+int64_t wholePart(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int64_t>(std::floor(value));
+}
+
+QString formatFixed(double value, int minIntDigits, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const int64_t scaled = roundHalfEven(value * scale);
+    const bool negative = scaled < 0;
+    const uint64_t mag = negative ? uint64_t(-scaled) : uint64_t(scaled);
+    const uint64_t div = static_cast<uint64_t>(scale);
+    QString intPart = QString::number(mag / div).rightJustified(minIntDigits, QLatin1Char('0'));
+    QString text = negative ? QStringLiteral("-") + intPart : intPart;
+    if (decimals > 0)
+        text += QLatin1Char('.') + QString::number(mag % div).rightJustified(decimals, QLatin1Char('0'));
+    return text;
+}
+
+QString formatNumber(double value)
+{
+    // QString::number is locale-independent.
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace kanolu

@@ -1,0 +1,138 @@
+#include "core/tune_store.h"
+
+#include "core/numbers.h"
+
+#include <cmath>
+
+namespace kanolu {
+
+TrackLists lstTrackTimes;
+InstrumentSlots trackInst{};
+std::array<int16_t, 7> rhythmSlotIndex{};
+std::array<int16_t, 7> rhythmChoices{};
+int16_t tuneState = stateEmpty;
+double tuneLen = 0;
+int16_t playRate = 0;
+int16_t tuneBeatRate = 0;
+int16_t curTrack = 1;
+int16_t curChannel = 0;
+int16_t currentScreen = screenStartUp;
+int16_t helpTopic = 100;
+
+void initInstrumentArrays()
+{
+    for (int n = 1; n <= 6; ++n)
+        rhythmSlotIndex[n] = static_cast<int16_t>(n + 3);
+    rhythmChoices.fill(0);
+    trackInst.fill(0);
+}
+
+void addRhythmSound(int16_t note, InstrumentSlots &instSlots)
+{
+    for (size_t i = 4; i < instSlots.size(); ++i) {
+        if (instSlots[i] == note)
+            return;
+        if (instSlots[i] < 0) {
+            instSlots[i] = note;
+            return;
+        }
+    }
+}
+
+std::optional<TrackEvent> parseTrackEvent(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char('|'));
+    if (fields.size() < 3)
+        return std::nullopt;
+    const QStringList values = fields[2].split(QLatin1Char(','));
+    if (values.size() < 3)
+        return std::nullopt;
+    TrackEvent e;
+    e.time = static_cast<float>(leadingNumber(fields[0]));
+    e.status = static_cast<int>(roundHalfEven(leadingNumber(values[0])));
+    e.data1 = static_cast<int>(roundHalfEven(leadingNumber(values[1])));
+    e.data2 = static_cast<int>(roundHalfEven(leadingNumber(values[2])));
+    return e;
+}
+
+QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2)
+{
+    return formatFixed(seconds, 4, 2) + QLatin1Char('|') + QString::number(kind) + QLatin1Char('|') +
+           QString::number(status) + QLatin1Char(',') + QString::number(data1) + QLatin1Char(',') +
+           QString::number(data2);
+}
+
+int classifyMessage(int status, int /*data1*/, int data2)
+{
+    const int type = status & 0xF0;
+    if (type == 0x90)
+        return data2 > 0 ? kindNoteOn : kindNoteOff;
+    if (type == 0x80)
+        return kindNoteOff;
+    if (type == 0xC0)
+        return kindProgramChange;
+    return kindOther;
+}
+
+int16_t defaultNoteLength(int instrument)
+{
+    switch (instrument) {
+    case 45: case 49: case 51: case 55: case 92: case 93: case 94: case 96: case 100:
+    case 106: case 107: case 113: case 126: case 127: case 128: case 129:
+        return 50;
+    case 9: case 12: case 16: case 48: case 50: case 52: case 89: case 90: case 97:
+    case 101: case 104: case 108: case 115:
+        return 100;
+    case 10: case 11: case 98: case 99: case 103: case 105: case 123:
+        return 150;
+    case 15: case 47: case 120:
+        return 200;
+    case 102:
+        return 250;
+    default:
+        return 20;
+    }
+}
+
+double trackEndTime(const TrackLists &lists, int track, int instrument, double length)
+{
+    if (!(length > 0))
+        return 0;
+    double last = 0;
+    double lastOn = 0;
+    for (const QString &line : lists[track]) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        const double t = leadingNumber(fields.value(0));
+        last = t;
+        if (fields.size() > 1 && roundHalfEven(leadingNumber(fields[1])) == kindNoteOn)
+            lastOn = t;
+    }
+    if (track == 4 || instrument <= 0)
+        return last;
+    return std::max(last, lastOn + defaultNoteLength(instrument) / 100.0);
+}
+
+QString formatMinSec(double seconds, bool whole)
+{
+    int64_t minutes = wholePart(seconds / 60.0);
+    float rest = static_cast<float>(seconds - 60.0 * static_cast<double>(minutes));
+    if (rest >= 60.0f) {
+        rest = 0;
+        ++minutes;
+    }
+    QString text;
+    if (seconds < 20 && !whole)
+        text = formatFixed(rest, 1, 1) + QStringLiteral(" sec");
+    else
+        text = QString::number(wholePart(rest)) + QStringLiteral(" sec");
+    if (minutes > 0)
+        text = QString::number(minutes) + QStringLiteral(" min ") + text;
+    return text;
+}
+
+double playFactor(int step)
+{
+    return 1.0 + 0.25 * std::abs(step);
+}
+
+} // namespace kanolu

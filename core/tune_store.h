@@ -1,0 +1,119 @@
+#pragma once
+// The tune: four track lists of event lines and the instrument slots,
+// with the global tune values the windows share.
+//
+// A track event line reads "TTTT.TT|K|status,data1,data2": the time in
+// seconds (zero-padded, so text order is time order), the kind and the
+// message bytes in decimal.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace kanolu {
+
+// Recording stops by itself once it passes this many seconds.
+inline constexpr double maxRecordSecs = 300.0;
+
+enum EventKind : int16_t {
+    kindNoteOn = 1,       // note-on with velocity above 0
+    kindNoteOff = 2,      // note-off, or note-on with velocity 0
+    kindProgramChange = 3,
+    kindOther = 4,
+};
+
+enum TuneStateValue : int16_t {
+    stateEmpty = 0,          // nothing recorded
+    stateArmed = 1,          // armed to record a new tune
+    stateRecording = 2,
+    stateStopped = 3,        // stopped with a playable tune
+    statePlaying = 4,
+    stateTrackSetUp = 5,     // a new track set up
+    stateCountIn = 6,        // count-in before the new track
+    stateRecordingTrack = 7, // recording an added track
+};
+
+enum CurrentScreenValue : int16_t {
+    screenStartUp = 0,
+    screenMain = 1,
+    screenEditor = 2,
+    screenTrackVolumes = 3,
+};
+
+// The four track lists of a tune, numbered 1 (Melody), 2 (Accompaniment),
+// 3 (Bass) and 4 (Rhythm).
+class TrackLists
+{
+public:
+    QStringList &operator[](int track) { return m_lists.at(static_cast<size_t>(track - 1)); }
+    const QStringList &operator[](int track) const { return m_lists.at(static_cast<size_t>(track - 1)); }
+    void clear()
+    {
+        for (auto &l : m_lists)
+            l.clear();
+    }
+    bool operator==(const TrackLists &) const = default;
+
+private:
+    std::array<QStringList, 4> m_lists;
+};
+
+// Instrument slots 1..9 (index 0 unused): 1-3 the programs of tracks 1-3
+// (1..128, 129 the drum kit, -1 or 0 none); 4-9 the six rhythm sounds of
+// track 4 (percussion notes, -1 free; 0 after a track was deleted).
+using InstrumentSlots = std::array<int16_t, 10>;
+
+// Global tune values, owned by the GUI thread.
+extern TrackLists lstTrackTimes;
+extern InstrumentSlots trackInst;
+extern std::array<int16_t, 7> rhythmSlotIndex; // 1..6 -> 4..9
+extern std::array<int16_t, 7> rhythmChoices;   // 1..6
+extern int16_t tuneState;
+extern double tuneLen;
+extern int16_t playRate;     // -20..20, 0 normal
+extern int16_t tuneBeatRate; // 0 or 20..240
+extern int16_t curTrack;     // 1..4
+extern int16_t curChannel;   // 0..15
+extern int16_t currentScreen;
+extern int16_t helpTopic;
+
+// Sizes and fills the rhythm slot index (4..9) and zeroes every slot.
+void initInstrumentArrays();
+
+// Enters a percussion note in the first free rhythm slot, unless a slot
+// already holds it.
+void addRhythmSound(int16_t note, InstrumentSlots &instSlots = trackInst);
+
+struct TrackEvent {
+    float time = 0;
+    int status = 0;
+    int data1 = 0;
+    int data2 = 0;
+};
+
+// Reads a track event line; nothing when it has fewer than three data values.
+std::optional<TrackEvent> parseTrackEvent(const QString &line);
+
+// Writes a track event line: time to the nearest hundredth.
+QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2);
+
+// The kind of a message: 1 note-on, 2 note-off or note-on at velocity 0,
+// 3 program change, 4 anything else.
+int classifyMessage(int status, int data1, int data2);
+
+// Shortest length in hundredths of a second given to the last note of a
+// track played by an instrument.
+int16_t defaultNoteLength(int instrument);
+
+// The end of a track: its last event, or later where its last note-on
+// needs its instrument's shortest length. 0 when the tune is empty.
+double trackEndTime(const TrackLists &lists, int track, int instrument, double length = tuneLen);
+
+// "1 min 15 sec", "12.3 sec" (below 20 s unless whole), "12 sec".
+QString formatMinSec(double seconds, bool whole);
+
+// Speed factor of a playback step: 1 + 0.25 x |step|.
+double playFactor(int step);
+
+} // namespace kanolu

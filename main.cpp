@@ -1,0 +1,20 @@
+#include "main_window/frm_main.h"
+#include "platform/display.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kanolu"));
+    QApplication::setOrganizationName(QStringLiteral("Kanolu"));
+    QApplication::setApplicationVersion(QStringLiteral(KANOLU_VERSION));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    kanolu::installFontSubstitutes();
+    QApplication::setFont(kanolu::programFont());
+
+    kanolu::frmMain mainWindow;
+    mainWindow.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Per-user settings, kept as strings in sections, in the spirit of the
+// per-user registry area: every value is read with a default.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace kanolu {
+
+QString getSetting(const QString &section, const QString &key, const QString &defaultValue = {});
+// Returns false when the value could not be stored (read-only or damaged file).
+bool saveSetting(const QString &section, const QString &key, const QString &value);
+// The values of a section in the order they were first written: (name, value).
+std::vector<std::pair<QString, QString>> getAllSettings(const QString &section);
+// Deletes one value, or the whole section when key is empty. An empty section
+// name is refused: it would otherwise reach every section at once.
+bool deleteSetting(const QString &section, const QString &key = {});
+// Where the settings live (for messages and tests).
+QString settingsFilePath();
+// Writes pending changes to disk; returns false when that failed.
+bool syncSettings();
+
+} // namespace kanolu

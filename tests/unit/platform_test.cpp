@@ -1,0 +1,108 @@
+#include "core/clock.h"
+#include "core/numbers.h"
+#include "platform/display.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLocale>
+#include <clocale>
+#include <gtest/gtest.h>
+
+using namespace kanolu;
+
+TEST(SettingsStore, ReadsDefaultsWritesAndListsASection)
+{
+    EXPECT_EQ(getSetting("MIDI Setup", "OutputName", "none"), "none");
+    ASSERT_TRUE(saveSetting("MIDI Setup", "OutputName", "Built-in synthesizer"));
+    ASSERT_TRUE(saveSetting("MIDI Setup", "OutputPort", "1"));
+    EXPECT_EQ(getSetting("MIDI Setup", "OutputName", "none"), "Built-in synthesizer");
+    const auto all = getAllSettings("MIDI Setup");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].first, "OutputName");
+    EXPECT_EQ(all[1].second, "1");
+    // The store lives under the application's own name in the user's config folder.
+    EXPECT_TRUE(settingsFilePath().endsWith("Kanolu/Kanolu.ini")) << settingsFilePath().toStdString();
+}
+
+TEST(SettingsStore, DeletesAValueOrASectionButNeverEverything)
+{
+    saveSetting("Users", "1", "Anna");
+    saveSetting("Users", "2", "Ben");
+    saveSetting("General", "DataFolder", "/tmp/x");
+    ASSERT_TRUE(deleteSetting("Users", "1"));
+    EXPECT_EQ(getAllSettings("Users").size(), 1u);
+    EXPECT_FALSE(deleteSetting(""));
+    EXPECT_FALSE(deleteSetting("", "DataFolder"));
+    EXPECT_EQ(getSetting("General", "DataFolder"), "/tmp/x");
+    ASSERT_TRUE(deleteSetting("Users"));
+    EXPECT_TRUE(getAllSettings("Users").empty());
+    EXPECT_EQ(getSetting("General", "DataFolder"), "/tmp/x");
+}
+
+TEST(Clock, InjectedTimeAndMidnightWrap)
+{
+    setTimeOfDaySource([] { return 86399.5; });
+    EXPECT_DOUBLE_EQ(secondsSinceMidnight(), 86399.5);
+    setTimeOfDaySource({});
+    const double now = secondsSinceMidnight();
+    EXPECT_GE(now, 0);
+    EXPECT_LT(now, 86401);
+    EXPECT_DOUBLE_EQ(secondsBetween(86399.5, 0.5), 1.0);
+    EXPECT_DOUBLE_EQ(secondsBetween(10, 12.25), 2.25);
+}
+
+TEST(Numbers, LeadingNumberIsLenient)
+{
+    struct Case { const char *text; double value; };
+    const Case cases[] = {
+        {"0001.25", 1.25}, {"  42abc", 42}, {"-3.5|x", -3.5}, {"abc", 0}, {"", 0},
+        {"1.2.3", 1.2}, {"7e2", 700}, {"7e", 7}, {"+8", 8}, {".5", 0.5},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(Numbers, RoundingRules)
+{
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(2.6), 3);
+    EXPECT_EQ(wholePart(-0.5), -1);
+    EXPECT_EQ(wholePart(12.99), 12);
+}
+
+TEST(Numbers, TextDoesNotFollowTheUserLocale)
+{
+    const char *old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    // A German locale writes a decimal comma; our texts must not.
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(formatNumber(2.5), "2.5");
+    EXPECT_EQ(formatFixed(1.25, 4, 2), "0001.25");
+    EXPECT_DOUBLE_EQ(leadingNumber("2.5"), 2.5);
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(formatFixed(-0.004, 1, 2), "0.00");
+    EXPECT_EQ(formatFixed(12345.678, 4, 2), "12345.68");
+}
+
+TEST(Display, TwipsAtTheScreenDpiAndArialResolves)
+{
+    const double perPixel = twipsPerPixelX();
+    EXPECT_NEAR(pixelsToTwipsX(twipsToPixelsX(1500)), 1500, perPixel);
+    EXPECT_EQ(twipsToPixelsX(15 * 100 * perPixel / 15), 100);
+    QFont arial(QStringLiteral("Arial"));
+    EXPECT_EQ(QFontInfo(arial).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST(Paths, WindowsPathsBecomeNative)
+{
+    EXPECT_EQ(nativePath("\\tunes\\"), "/tunes/");
+    EXPECT_EQ(joinPath("/data/", "/Anna"), "/data/Anna");
+    EXPECT_EQ(joinPath("/", "x"), "/x");
+    EXPECT_EQ(joinPath("", "x"), "x");
+}

@@ -1,0 +1,88 @@
+#include "core/tune_store.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanolu;
+
+TEST(TrackEventLine, FormatAndParse)
+{
+    EXPECT_EQ(formatTrackEvent(1.25, 1, 144, 60, 99), "0001.25|1|144,60,99");
+    EXPECT_EQ(formatTrackEvent(299.996, 2, 144, 60, 0), "0300.00|2|144,60,0");
+    auto e = parseTrackEvent("0001.25|1|144,60,99");
+    ASSERT_TRUE(e);
+    EXPECT_FLOAT_EQ(e->time, 1.25f);
+    EXPECT_EQ(e->status, 144);
+    EXPECT_EQ(e->data1, 60);
+    EXPECT_EQ(e->data2, 99);
+    EXPECT_FALSE(parseTrackEvent("0001.25|1|144,60"));
+    EXPECT_FALSE(parseTrackEvent("garbage"));
+    // Text order is time order, note-on before note-off at equal times.
+    EXPECT_LT(formatTrackEvent(9.5, 1, 144, 60, 99), formatTrackEvent(10, 1, 144, 60, 99));
+    EXPECT_LT(formatTrackEvent(2, 1, 144, 60, 99), formatTrackEvent(2, 2, 144, 60, 0));
+}
+
+TEST(TrackEventLine, ClassifiesMessages)
+{
+    EXPECT_EQ(classifyMessage(0x90, 60, 99), kindNoteOn);
+    EXPECT_EQ(classifyMessage(0x91, 60, 0), kindNoteOff);
+    EXPECT_EQ(classifyMessage(0x82, 60, 40), kindNoteOff);
+    EXPECT_EQ(classifyMessage(0xC9, 5, 0), kindProgramChange);
+    EXPECT_EQ(classifyMessage(0xB0, 7, 100), kindOther);
+}
+
+TEST(TuneStore, DefaultNoteLengthTable)
+{
+    struct Case { int instrument; int length; };
+    const Case cases[] = {{45, 50}, {129, 50}, {9, 100}, {115, 100}, {10, 150}, {123, 150},
+                          {15, 200}, {120, 200}, {102, 250}, {1, 20}, {0, 20}, {-1, 20}, {130, 20}};
+    for (const Case &c : cases)
+        EXPECT_EQ(defaultNoteLength(c.instrument), c.length) << c.instrument;
+}
+
+TEST(TuneStore, TrackEndTime)
+{
+    TrackLists lists;
+    lists[1] = {"0001.00|1|144,60,99", "0005.00|1|144,62,99"};
+    lists[4] = lists[1];
+    EXPECT_DOUBLE_EQ(trackEndTime(lists, 1, 10, 5.0), 6.5);
+    EXPECT_DOUBLE_EQ(trackEndTime(lists, 4, 10, 5.0), 5.0);
+    EXPECT_DOUBLE_EQ(trackEndTime(lists, 1, -1, 5.0), 5.0);
+    EXPECT_DOUBLE_EQ(trackEndTime(lists, 1, 10, 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(trackEndTime(lists, 2, 10, 5.0), 1.5); // empty list: 0 + shortest note
+    lists[1].append("0007.00|2|144,62,0");
+    EXPECT_DOUBLE_EQ(trackEndTime(lists, 1, 1, 7.0), 7.0);
+}
+
+TEST(TuneStore, RhythmSlots)
+{
+    initInstrumentArrays();
+    EXPECT_EQ(rhythmSlotIndex[1], 4);
+    EXPECT_EQ(rhythmSlotIndex[6], 9);
+    InstrumentSlots instSlots;
+    instSlots.fill(-1);
+    addRhythmSound(36, instSlots);
+    addRhythmSound(36, instSlots);
+    addRhythmSound(42, instSlots);
+    EXPECT_EQ(instSlots[4], 36);
+    EXPECT_EQ(instSlots[5], 42);
+    EXPECT_EQ(instSlots[6], -1);
+    for (int i = 4; i <= 9; ++i)
+        instSlots[i] = static_cast<int16_t>(40 + i);
+    const InstrumentSlots full = instSlots;
+    addRhythmSound(35, instSlots);
+    EXPECT_EQ(instSlots, full);
+    // A slot of 0 (deleted track) is neither free nor a match.
+    instSlots.fill(0);
+    addRhythmSound(35, instSlots);
+    EXPECT_EQ(instSlots[4], 0);
+}
+
+TEST(TuneStore, FormatMinSec)
+{
+    EXPECT_EQ(formatMinSec(75.4, false), "1 min 15 sec");
+    EXPECT_EQ(formatMinSec(12.34, false), "12.3 sec");
+    EXPECT_EQ(formatMinSec(12.34, true), "12 sec");
+    EXPECT_EQ(formatMinSec(20, false), "20 sec");
+    EXPECT_EQ(formatMinSec(0, false), "0.0 sec");
+    EXPECT_EQ(formatMinSec(119.99999999, true), "2 min 0 sec");
+}
