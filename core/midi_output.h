@@ -32,6 +32,7 @@ namespace kanolu {
 
 class MidiOutputBackend;
 class MidiQueue;
+class MidiQueueThread;
 
 // Names of the two devices of the built-in synthesizer.
 inline constexpr char mapperDeviceName[] = "Default MIDI Output (Built-in Synthesizer)";
@@ -112,7 +113,7 @@ signals:
 private:
     // Hands what the device's clock has sent over to the GUI thread.
     void deliverQueueEvents();
-    std::shared_ptr<MidiOutputBackend> backendForDevice(int device, int &port) const;
+    void listPorts();
 
     int m_device = -1;
     QString m_error;
@@ -126,7 +127,9 @@ private:
     std::shared_ptr<MidiOutputBackend> m_override;
     std::shared_ptr<MidiOutputBackend> m_backend; // the open device
     std::shared_ptr<MidiQueue> m_queue;
-    QStringList m_portNames; // the ALSA ports as last listed
+    std::unique_ptr<MidiQueueThread> m_queueThread; // for devices without a clock of their own
+    std::shared_ptr<MidiOutputBackend> m_lister;    // lists the ports
+    QStringList m_portNames;                        // the ports as last listed
 };
 
 // The program's one MIDI output (created on first use, on the GUI thread).

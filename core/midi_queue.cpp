@@ -1,0 +1,199 @@
+#include "core/midi_queue.h"
+
+#include "core/midi_log.h"
+
+#include <algorithm>
+
+namespace kanolu {
+
+int64_t scaledQueueTimeNs(int ms, int speedChange)
+{
+    const __int128 ns = static_cast<__int128>(std::max(ms, 0)) * 1000000;
+    if (speedChange >= 0)
+        return static_cast<int64_t>(ns * 100 / (100 + static_cast<__int128>(speedChange)));
+    return static_cast<int64_t>(ns * (100 - static_cast<__int128>(speedChange)) / 100);
+}
+
+bool MidiQueue::later(const Entry &a, const Entry &b)
+{
+    if (a.timeMs != b.timeMs)
+        return a.timeMs > b.timeMs;
+    return a.order > b.order;
+}
+
+void MidiQueue::prepare()
+{
+    std::lock_guard lock(m_mutex);
+    m_heap.clear();
+    m_running = false;
+    m_events.clear();
+    m_firstEvent = 0;
+    m_changed.notify_all();
+}
+
+void MidiQueue::setSpeedChange(int percent)
+{
+    std::lock_guard lock(m_mutex);
+    m_speedChange = percent;
+    m_changed.notify_all();
+}
+
+int MidiQueue::speedChange() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_speedChange;
+}
+
+void MidiQueue::add(int timeMs, int tag, std::optional<MidiMessage> message)
+{
+    std::lock_guard lock(m_mutex);
+    m_heap.push_back(Entry{timeMs, m_nextOrder++, tag, std::move(message)});
+    std::push_heap(m_heap.begin(), m_heap.end(), later);
+    // Only a new first message can bring the driver's next wake forward.
+    if (m_running && m_heap.front().order == m_nextOrder - 1)
+        m_changed.notify_all();
+}
+
+void MidiQueue::start()
+{
+    std::lock_guard lock(m_mutex);
+    m_running = true;
+    ++m_token;
+    m_startTime = Clock::now();
+    m_startProgramMs = programMilliseconds();
+    if (m_heap.empty())
+        pushEventLocked(Event{Event::QueueEmpty, 0});
+    m_changed.notify_all();
+}
+
+void MidiQueue::stop()
+{
+    std::lock_guard lock(m_mutex);
+    m_running = false;
+    m_events.clear();
+    m_firstEvent = 0;
+    m_changed.notify_all();
+}
+
+bool MidiQueue::isRunning() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+int MidiQueue::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_heap.size());
+}
+
+std::optional<MidiQueue::Event> MidiQueue::takeEvent()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_firstEvent >= m_events.size()) {
+        m_events.clear();
+        m_firstEvent = 0;
+        m_notifyPending = false;
+        return std::nullopt;
+    }
+    return m_events[m_firstEvent++];
+}
+
+void MidiQueue::setNotifier(std::function<void()> notifier)
+{
+    std::lock_guard lock(m_mutex);
+    m_notifier = std::move(notifier);
+}
+
+void MidiQueue::pushEventLocked(Event event)
+{
+    m_events.push_back(event);
+    if (!m_notifyPending && m_notifier) {
+        m_notifyPending = true;
+        m_notifier();
+    }
+}
+
+uint64_t MidiQueue::startToken() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_token;
+}
+
+std::optional<int64_t> MidiQueue::nextDueNs(uint64_t token) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_running || token != m_token || m_heap.empty())
+        return std::nullopt;
+    return scaledQueueTimeNs(m_heap.front().timeMs, m_speedChange);
+}
+
+void MidiQueue::dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_running || token != m_token)
+        return;
+    dispatchLocked(limitNs, backend, logMs);
+}
+
+double MidiQueue::startProgramMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_startProgramMs;
+}
+
+void MidiQueue::dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double logMs)
+{
+    bool sent = false;
+    while (!m_heap.empty() && scaledQueueTimeNs(m_heap.front().timeMs, m_speedChange) < limitNs) {
+        std::pop_heap(m_heap.begin(), m_heap.end(), later);
+        Entry entry = std::move(m_heap.back());
+        m_heap.pop_back();
+        // Sent under the lock, so that once stop() returns nothing more goes out.
+        if (entry.message)
+            backend.deliver(*entry.message, logMs);
+        pushEventLocked(Event{Event::TagSent, entry.tag});
+        sent = true;
+    }
+    if (sent && m_heap.empty())
+        pushEventLocked(Event{Event::QueueEmpty, 0});
+}
+
+MidiQueueThread::MidiQueueThread(std::shared_ptr<MidiQueue> queue, std::shared_ptr<MidiOutputBackend> backend)
+    : m_queue(std::move(queue)), m_backend(std::move(backend))
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+MidiQueueThread::~MidiQueueThread()
+{
+    {
+        std::lock_guard lock(m_queue->m_mutex);
+        m_quit = true;
+        m_queue->m_changed.notify_all();
+    }
+    m_thread.join();
+}
+
+void MidiQueueThread::run()
+{
+    MidiQueue &queue = *m_queue;
+    std::unique_lock lock(queue.m_mutex);
+    while (!m_quit) {
+        if (!queue.m_running || queue.m_heap.empty()) {
+            queue.m_changed.wait(lock);
+            continue;
+        }
+        const auto due = queue.m_startTime +
+                         std::chrono::nanoseconds(scaledQueueTimeNs(queue.m_heap.front().timeMs, queue.m_speedChange));
+        const auto now = MidiQueue::Clock::now();
+        if (now < due) {
+            queue.m_changed.wait_until(lock, due);
+            continue;
+        }
+        const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - queue.m_startTime).count();
+        queue.dispatchLocked(elapsed + 1, *m_backend, -1);
+    }
+}
+
+} // namespace kanolu

@@ -1,0 +1,122 @@
+#pragma once
+// The output's queue of time-stamped, tagged messages and its time base.
+//
+// The GUI thread fills and starts it; a driver sends what is due. A driver
+// is either the queue thread below (a device without a clock of its own,
+// timed on the monotonic clock) or a backend that keeps its own clock: the
+// built-in synthesizer runs the queue from the count of rendered samples,
+// the capture backend of the tests from a clock they step by hand.
+//
+// Messages go out in time order, equal times in the order queued. Times are
+// kept as queued (whole milliseconds from the start) and scaled by the
+// speed change when they are compared, so messages queued at any moment
+// share the time base of start().
+#include "core/midi_backend.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace kanolu {
+
+// Nanoseconds from the queue's start at which a message queued at ms plays:
+// the queue runs 1 + s/100 times as fast for s >= 0 and 1 + |s|/100 times
+// as slow for s < 0.
+int64_t scaledQueueTimeNs(int ms, int speedChange);
+
+class MidiQueue
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Event {
+        enum Kind { TagSent, QueueEmpty } kind;
+        int tag;
+    };
+
+    // GUI thread.
+    // Empties the queue and stops it; events not yet taken are dropped.
+    void prepare();
+    void setSpeedChange(int percent);
+    int speedChange() const;
+    // An empty message is never sent, yet raises its tag in its turn.
+    void add(int timeMs, int tag, std::optional<MidiMessage> message);
+    // Time 0 is now. With nothing queued, queueEmpty is raised at once.
+    void start();
+    // Stops sending; what is queued stays. Events not yet taken are dropped.
+    void stop();
+    bool isRunning() const;
+    int size() const;
+    // The events of the sends so far, oldest first, one at a time so that a
+    // handler that stops the queue drops the rest.
+    std::optional<Event> takeEvent();
+    // Called on the sending thread when events begin to wait; it only
+    // posts, so the GUI thread takes them in its own time.
+    void setNotifier(std::function<void()> notifier);
+
+    // Drivers with a clock of their own. The token changes with every
+    // start; a driver sets its origin when it sees a new token and passes
+    // it back, so a start that comes between two of its calls cannot be
+    // measured from the old origin.
+    uint64_t startToken() const;
+    // When the queue runs under that token: the time of its first message.
+    std::optional<int64_t> nextDueNs(uint64_t token) const;
+    // Sends, in order, every message due before limitNs from the origin.
+    void dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs = -1);
+    // The program time (ms) of the last start, for the log of drivers that
+    // send by the sample count.
+    double startProgramMs() const;
+
+private:
+    friend class MidiQueueThread;
+
+    struct Entry {
+        int timeMs;
+        uint64_t order;
+        int tag;
+        std::optional<MidiMessage> message;
+    };
+    static bool later(const Entry &a, const Entry &b);
+    void pushEventLocked(Event event);
+    void dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double logMs);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Entry> m_heap;
+    uint64_t m_nextOrder = 0;
+    int m_speedChange = 0;
+    bool m_running = false;
+    uint64_t m_token = 0;
+    Clock::time_point m_startTime;
+    double m_startProgramMs = 0;
+    std::vector<Event> m_events;
+    size_t m_firstEvent = 0;
+    bool m_notifyPending = false;
+    std::function<void()> m_notifier;
+};
+
+// Sends the queue to a device on the monotonic clock from a thread of its
+// own, for devices without a clock of their own.
+class MidiQueueThread
+{
+public:
+    MidiQueueThread(std::shared_ptr<MidiQueue> queue, std::shared_ptr<MidiOutputBackend> backend);
+    ~MidiQueueThread();
+    MidiQueueThread(const MidiQueueThread &) = delete;
+    MidiQueueThread &operator=(const MidiQueueThread &) = delete;
+
+private:
+    void run();
+
+    std::shared_ptr<MidiQueue> m_queue;
+    std::shared_ptr<MidiOutputBackend> m_backend;
+    bool m_quit = false; // guarded by the queue's mutex
+    std::thread m_thread;
+};
+
+} // namespace kanolu

@@ -1,0 +1,155 @@
+#include "platform/wav_recorder.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace kanolu {
+
+namespace {
+// Eight seconds of sound: the writer may stall that long on a slow disk
+// before frames are lost.
+constexpr size_t ringFloats = 2 * synthSampleRate * 8;
+} // namespace
+
+WavRecorder::WavRecorder(std::shared_ptr<SynthEngine> engine) : m_engine(std::move(engine)) {}
+
+WavRecorder::~WavRecorder()
+{
+    QString ignored;
+    stopRecording(ignored);
+}
+
+bool WavRecorder::startRecording(const QString &path, QString &message)
+{
+    if (m_recording) {
+        message = QStringLiteral("A recording is already running.");
+        return false;
+    }
+    QString error;
+    if (!m_engine->start(error)) {
+        message = QStringLiteral("Unable to record: ") + error;
+        return false;
+    }
+    SF_INFO info{};
+    info.samplerate = synthSampleRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    m_file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!m_file) {
+        message = QStringLiteral("Unable to record: ") + QString::fromLocal8Bit(sf_strerror(nullptr));
+        return false;
+    }
+    // Loud passages are clipped rather than wrapped round.
+    sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    m_path = path;
+    m_ring.assign(ringFloats, 0.0f);
+    m_chunk.resize(ringFloats);
+    m_readPos = 0;
+    m_writePos = 0;
+    m_overflow = false;
+    m_writeFailed = false;
+    m_framesWritten = 0;
+    m_stop = false;
+    m_writer = std::thread([this] { writeLoop(); });
+    m_recording = true;
+    m_engine->addTap(this);
+    return true;
+}
+
+bool WavRecorder::stopRecording(QString &message)
+{
+    if (!m_recording)
+        return true;
+    // Once removeTap returns the audio thread adds nothing more.
+    m_engine->removeTap(this);
+    m_recording = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
+    const bool closed = sf_close(m_file) == 0;
+    m_file = nullptr;
+    m_ring.clear();
+    m_ring.shrink_to_fit();
+    m_chunk.clear();
+    m_chunk.shrink_to_fit();
+    if (m_overflow) {
+        message = QStringLiteral("Part of the recording was lost: the disk was too slow.");
+        return false;
+    }
+    if (m_writeFailed || !closed) {
+        message = QStringLiteral("Unable to write the recording %1.").arg(m_path);
+        return false;
+    }
+    return true;
+}
+
+void WavRecorder::rendered(const float *interleaved, int frames)
+{
+    const size_t count = 2 * static_cast<size_t>(frames);
+    const size_t write = m_writePos.load(std::memory_order_relaxed);
+    const size_t read = m_readPos.load(std::memory_order_acquire);
+    if (ringFloats - (write - read) < count) {
+        m_overflow = true;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        m_ring[(write + i) % ringFloats] = interleaved[i];
+    m_writePos.store(write + count, std::memory_order_release);
+}
+
+size_t WavRecorder::drain()
+{
+    const size_t read = m_readPos.load(std::memory_order_relaxed);
+    const size_t write = m_writePos.load(std::memory_order_acquire);
+    const size_t count = write - read;
+    if (count == 0)
+        return 0;
+    for (size_t i = 0; i < count; ++i)
+        m_chunk[i] = m_ring[(read + i) % ringFloats];
+    m_readPos.store(write, std::memory_order_release);
+    const sf_count_t frames = static_cast<sf_count_t>(count / 2);
+    if (sf_writef_float(m_file, m_chunk.data(), frames) != frames)
+        m_writeFailed = true;
+    m_framesWritten += frames;
+    return count;
+}
+
+void WavRecorder::writeLoop()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        m_wake.wait_for(lock, std::chrono::milliseconds(20));
+        lock.unlock();
+        drain();
+        lock.lock();
+    }
+    lock.unlock();
+    drain();
+}
+
+namespace {
+WavRecorder &programRecorder()
+{
+    static WavRecorder recorder(sharedSynthEngine());
+    return recorder;
+}
+} // namespace
+
+bool startRecording(const QString &path, QString &message)
+{
+    return programRecorder().startRecording(path, message);
+}
+
+bool stopRecording(QString &message)
+{
+    return programRecorder().stopRecording(message);
+}
+
+} // namespace kanolu
