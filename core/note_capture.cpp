@@ -1,0 +1,75 @@
+#include "core/note_capture.h"
+
+#include "core/clock.h"
+#include "core/live_notes.h"
+#include "core/midi_output.h"
+#include "core/tune_store.h"
+
+#include <algorithm>
+
+namespace kanolu {
+
+double recordStart = -1;
+
+namespace {
+std::function<void()> &recordingStartedHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool isRecording()
+{
+    return tuneState == stateRecording || tuneState == stateRecordingTrack;
+}
+} // namespace
+
+void setRecordingStartedHandler(std::function<void()> handler)
+{
+    recordingStartedHandler() = std::move(handler);
+}
+
+void startRecordingClock(double startTime)
+{
+    tuneState = stateRecording;
+    recordStart = startTime;
+    if (auto &handler = recordingStartedHandler())
+        handler();
+}
+
+void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track)
+{
+    MidiOutput &out = MIDIOutput1();
+    const int state = out.outputState();
+    if (state != 1 && state != 2)
+        return;
+    out.setMessageStatus(status);
+    out.setMessageData1(data1);
+    out.setMessageData2(data2);
+    out.sendMessage();
+
+    const double now = monotonicSeconds();
+    // A handler run here (the recording-limit timer, a key) may change the
+    // tune state, so it is read only afterwards.
+    processPendingEvents();
+    const int kind = classifyMessage(status, data1, data2);
+
+    if (tuneState == stateArmed) {
+        if (data2 == 0)
+            return; // a release or a silent message leaves the recording armed
+        startRecordingClock(now);
+    } else if (tuneState == stateRecording) {
+        tuneLen = now - recordStart;
+    }
+    if (!isRecording())
+        return;
+    if (track < 1 || track > 4)
+        return;
+    // The start is set just before a count-in's queue starts, so a reading
+    // can only come out below it by rounding.
+    const double elapsed = std::max(0.0, now - recordStart);
+    if (elapsed <= maxRecordSecs)
+        lstTrackTimes[track].append(formatTrackEvent(elapsed, kind, status, data1, data2));
+}
+
+} // namespace kanolu

@@ -1,0 +1,32 @@
+#pragma once
+// Every live message ends here: it is sent at once and, while a recording
+// runs, appended to a track list as a track event line.
+//
+// Recording times are differences of monotonicSeconds() (core/clock.h):
+// a change of the system time, or midnight, during a recording cannot
+// disturb them. Whoever sets recordStart must take it from that clock.
+#include <cstdint>
+#include <functional>
+
+namespace kanolu {
+
+// monotonicSeconds() when the recording (or playback) started; -1 when none.
+extern double recordStart;
+
+// Sends the message when the output is open and, while recording (state 2
+// or 7), appends it to lstTrackTimes[track] unless it comes later than
+// maxRecordSecs after recordStart. An armed recording (state 1) starts with
+// the first message whose second data value is not 0, which is recorded
+// at 0.00. Nothing at all happens while the output is closed.
+void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track);
+
+// Puts the tune into the recording state with recordStart = startTime (a
+// monotonicSeconds() reading), then tells the main window.
+void startRecordingClock(double startTime);
+
+// What the main window shows when a recording starts (its ready label
+// hidden, its play status and elapsed time shown, its progress timer on).
+// An empty function removes it.
+void setRecordingStartedHandler(std::function<void()> handler);
+
+} // namespace kanolu

@@ -1,0 +1,151 @@
+// Recording what is played live into the track lists.
+#include "live_midi_fixture.h"
+
+namespace kanolu::test {
+namespace {
+
+using NoteCaptureTest = LiveMidiTest;
+
+TEST_F(NoteCaptureTest, ArmedRecordingStartsWithTheFirstNoteFromTheKeyboard)
+{
+    openBoth();
+    int started = 0;
+    setRecordingStartedHandler([&] { ++started; });
+    tuneState = stateArmed;
+    curTrack = 2;
+    curChannel = 1;
+
+    play({0x94, 64, 0}); // a release first: heard, still armed
+    EXPECT_EQ(tuneState, stateArmed);
+    clockNow = 1002.5;
+    play({0x95, 60, 100});
+    EXPECT_EQ(tuneState, stateRecording);
+    EXPECT_EQ(recordStart, 1002.5);
+    clockNow = 1003.75;
+    play({0xB3, 7, 100});
+    clockNow = 1004.004;
+    play({0x83, 60, 0});
+    play({0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x40, 0xF7}); // heard, never recorded
+
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(lstTrackTimes[2],
+              (QStringList{"0000.00|1|145,60,100", "0001.25|4|177,7,100", "0001.50|2|129,60,0"}));
+    EXPECT_TRUE(lstTrackTimes[1].isEmpty());
+    EXPECT_NEAR(tuneLen, 1.504, 1e-9);
+    EXPECT_EQ(sent().size(), 5u);
+}
+
+TEST_F(NoteCaptureTest, KeysRecordKindsAndAStartWithAnyNonZeroValue)
+{
+    openOutput();
+    tuneState = stateArmed;
+    noteOff(12, 0);                 // velocity 0: not recorded, still armed
+    playAndRecord(0xB0, 64, 0, 1);  // sustain off: likewise
+    EXPECT_EQ(tuneState, stateArmed);
+    clockNow = 1010;
+    playAndRecord(0xB0, 64, 127, 1); // sustain on starts the recording
+    clockNow = 1010.5;
+    noteOn(12, 0, 99);
+    clockNow = 1011;
+    noteOff(12, 0);
+    clockNow = 1011.25;
+    playAndRecord(0xC0, 40, 0, 1);
+    EXPECT_EQ(lstTrackTimes[1], (QStringList{"0000.00|4|176,64,127", "0000.50|1|144,60,99",
+                                             "0001.00|2|144,60,0", "0001.25|3|192,40,0"}));
+    EXPECT_EQ(tuneLen, 1.25);
+}
+
+TEST_F(NoteCaptureTest, MessagesLaterThanTheLimitAreHeardButNotRecorded)
+{
+    openOutput();
+    tuneState = stateRecording;
+    recordStart = 1000;
+    clockNow = 1300;
+    playAndRecord(0x90, 60, 99, 1);
+    clockNow = 1300.01;
+    playAndRecord(0x90, 60, 0, 1);
+    EXPECT_EQ(lstTrackTimes[1], QStringList{"0300.00|1|144,60,99"});
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{bytes({0x90, 60, 99}), bytes({0x90, 60, 0})}));
+    EXPECT_NEAR(tuneLen, 300.01, 1e-9);
+}
+
+TEST_F(NoteCaptureTest, NothingHappensWhileTheOutputIsClosed)
+{
+    tuneState = stateArmed;
+    noteOn(12, 0, 99);
+    playAndRecord(0xB0, 7, 100, 1);
+    EXPECT_EQ(tuneState, stateArmed);
+    EXPECT_EQ(recordStart, -1);
+    EXPECT_TRUE(lstTrackTimes[1].isEmpty());
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(NoteCaptureTest, CountInIsHeardAddedTrackIsRecordedWithoutChangingTheLength)
+{
+    openOutput();
+    tuneLen = 42;
+    tuneState = stateCountIn;
+    curTrack = 3;
+    playAndRecord(0x92, 40, 99, 3);
+    EXPECT_TRUE(lstTrackTimes[3].isEmpty());
+    EXPECT_EQ(sent().size(), 1u);
+
+    tuneState = stateRecordingTrack;
+    recordStart = clockNow;
+    clockNow += 2;
+    playAndRecord(0x92, 40, 0, 3);
+    EXPECT_EQ(lstTrackTimes[3], QStringList{"0002.00|2|146,40,0"});
+    EXPECT_EQ(tuneLen, 42);
+    EXPECT_EQ(tuneState, stateRecordingTrack);
+}
+
+TEST_F(NoteCaptureTest, TimesFollowTheMonotonicClockWhateverTheTimeOfDay)
+{
+    openOutput();
+    // Midnight passes and then the system time is set back an hour while
+    // the recording runs.
+    double timeOfDay = 86399.5;
+    setTimeOfDaySource([&] { return timeOfDay; });
+    tuneState = stateArmed;
+    noteOn(0, 0, 99);
+    clockNow += 1;
+    timeOfDay = 0.5;
+    noteOff(0, 0);
+    clockNow += 1;
+    timeOfDay = 0.5 + 1 - 3600 + 86400;
+    noteOn(2, 0, 99);
+    EXPECT_EQ(lstTrackTimes[1], (QStringList{"0000.00|1|144,48,99", "0001.00|2|144,48,0", "0002.00|1|144,50,99"}));
+    EXPECT_EQ(tuneLen, 2);
+}
+
+TEST_F(NoteCaptureTest, AHandlerThatStopsTheRecordingMeanwhileKeepsTheLineOut)
+{
+    openOutput();
+    tuneState = stateRecording;
+    recordStart = clockNow;
+    // The recording-limit timer fires while the note is being sent.
+    betweenSends = [] {
+        if (tuneState == stateRecording)
+            tuneState = stateStopped;
+    };
+    noteOn(12, 0, 99);
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_TRUE(lstTrackTimes[1].isEmpty());
+}
+
+TEST_F(NoteCaptureTest, StartRecordingClockSetsTheStateAndTellsTheWindow)
+{
+    bool shown = false;
+    setRecordingStartedHandler([&] {
+        shown = true;
+        EXPECT_EQ(tuneState, stateRecording);
+    });
+    tuneState = stateArmed;
+    startRecordingClock(123.5);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(recordStart, 123.5);
+    EXPECT_EQ(tuneState, stateRecording);
+}
+
+} // namespace
+} // namespace kanolu::test
