@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace kanolu {
 
 namespace {
@@ -380,6 +383,11 @@ int SynthEngine::audioCallback(void *data, int len, int nfx, float *fx[], int no
 
 void SynthEngine::standInLoop()
 {
+    // As FluidSynth does for its own audio threads: real-time priority where
+    // the system grants it, so a busy machine does not make notes late.
+    sched_param param{};
+    param.sched_priority = 60;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
     using Clock = std::chrono::steady_clock;
     const auto blockTime = std::chrono::nanoseconds(1000000000LL * synthBlockFrames / synthSampleRate);
     float left[synthBlockFrames];
