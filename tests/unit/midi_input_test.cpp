@@ -13,6 +13,18 @@
 using namespace kanolu;
 
 namespace {
+// Leaves the backend table empty again, as the other tests expect it.
+struct BackendsInstalled {
+    ~BackendsInstalled()
+    {
+        for (const char *name : {synthBackendName, portsBackendName, "capture"})
+            registerMidiOutputBackend(QString::fromLatin1(name), {});
+        registerMidiInputBackend(QString::fromLatin1(portsBackendName), {});
+    }
+};
+} // namespace
+
+namespace {
 class MidiInputTest : public ::testing::Test
 {
 protected:
@@ -125,6 +137,7 @@ TEST(MidiInputDevices, WithoutASequencerThereAreNoInputs)
     if (alsaSequencerAvailable())
         GTEST_SKIP() << "this machine has an ALSA sequencer";
     installMidiBackends();
+    const BackendsInstalled restore;
     MidiInput in;
     EXPECT_EQ(in.inputDeviceCount(), 0);
     in.setInputDevice(0);

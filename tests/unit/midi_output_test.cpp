@@ -18,6 +18,18 @@
 using namespace kanolu;
 
 namespace {
+// Leaves the backend table empty again, as the other tests expect it.
+struct BackendsInstalled {
+    ~BackendsInstalled()
+    {
+        for (const char *name : {synthBackendName, portsBackendName, "capture"})
+            registerMidiOutputBackend(QString::fromLatin1(name), {});
+        registerMidiInputBackend(QString::fromLatin1(portsBackendName), {});
+    }
+};
+} // namespace
+
+namespace {
 QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray result;
@@ -281,6 +293,7 @@ TEST(MidiDevices, WithoutASequencerOnlyTheSynthesizerIsListed)
     if (alsaSequencerAvailable())
         GTEST_SKIP() << "this machine has an ALSA sequencer";
     installMidiBackends();
+    const BackendsInstalled restore;
     MidiOutput out;
     EXPECT_EQ(out.outputDeviceCount(), 1);
     EXPECT_NE(out.outputDeviceName(-1), out.outputDeviceName(0));
