@@ -1,0 +1,380 @@
+#include "core/queued_playback.h"
+
+#include "core/live_notes.h"
+#include "core/midi_file.h"
+#include "core/midi_output.h"
+#include "core/numbers.h"
+
+#include <QObject>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace kanolu {
+
+float msPerTick = 10.0f;
+int32_t firstFileTrack = 1;
+
+namespace {
+
+constexpr int noteOffFirst = 128;
+constexpr int noteOnFirst = 144;
+constexpr int noteOnLast = 159;
+constexpr int sysExFirst = 240;
+constexpr int metaStatus = 255;
+// Tracks of a file are interleaved this many events at a time.
+constexpr size_t fileEventsPerTurn = 126;
+// A note that sounds across the start point is struck again this hard.
+constexpr int restartVelocity = 80;
+
+// Bumped by every queueing that begins: a queueing that finds it changed
+// after events ran knows another one has taken the queue over.
+uint64_t queueGeneration = 0;
+int queueingDepth = 0;
+
+std::function<void(bool)> &pointerHandler()
+{
+    static std::function<void(bool)> handler;
+    return handler;
+}
+
+std::function<void()> &editorStopHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::map<int16_t, std::function<void()>> &queueEmptyHandlers()
+{
+    static std::map<int16_t, std::function<void()>> handlers;
+    return handlers;
+}
+
+// Marks one queueing as running for isQueueing() and the busy pointer.
+class QueueingScope
+{
+public:
+    explicit QueueingScope(bool showPointer) : m_showPointer(showPointer)
+    {
+        if (queueingDepth++ == 0 && m_showPointer && pointerHandler())
+            pointerHandler()(true);
+    }
+    ~QueueingScope()
+    {
+        if (--queueingDepth == 0 && m_showPointer && pointerHandler())
+            pointerHandler()(false);
+    }
+    QueueingScope(const QueueingScope &) = delete;
+    QueueingScope &operator=(const QueueingScope &) = delete;
+
+private:
+    bool m_showPointer;
+};
+
+// Tells whether a queueing still owns the output after pending events ran.
+// A Stop pressed meanwhile prepares or stops the queue and closes the
+// output; another player begins a queueing of its own. Either way the
+// tune half queued here must not be started.
+class QueueOwnership
+{
+public:
+    QueueOwnership() : m_generation(++queueGeneration), m_wasOpen(MIDIOutput1().outputState() > 0) {}
+
+    // Lets pending events run; false when the queue was taken over meanwhile.
+    bool processEventsAndKeep()
+    {
+        MidiOutput &out = MIDIOutput1();
+        const int queuedBefore = out.queuedMessageCount();
+        processPendingEvents();
+        if (m_generation != queueGeneration)
+            return false;
+        if (m_wasOpen && out.outputState() == 0)
+            return false;
+        // Nothing is sent before startQueue, so fewer messages means the
+        // queue was emptied under us.
+        return out.queuedMessageCount() >= queuedBefore;
+    }
+
+private:
+    uint64_t m_generation;
+    bool m_wasOpen;
+};
+
+struct LineMessage {
+    float time = 0;
+    int status = 0;
+    int data1 = 0;
+    int data2 = 0;
+};
+
+// A track line with its three data values, or with two (the second data
+// value then counts as 0, never as a stale value of an earlier message).
+std::optional<LineMessage> readLine(const QString &line)
+{
+    if (const auto e = parseTrackEvent(line))
+        return LineMessage{e->time, e->status, e->data1, e->data2};
+    const QStringList fields = line.split(QLatin1Char('|'));
+    if (fields.size() < 3)
+        return std::nullopt;
+    const QStringList values = fields[2].split(QLatin1Char(','));
+    if (values.size() < 2)
+        return std::nullopt;
+    LineMessage m;
+    m.time = static_cast<float>(leadingNumber(fields[0]));
+    m.status = static_cast<int>(roundHalfEven(leadingNumber(values[0])));
+    m.data1 = static_cast<int>(roundHalfEven(leadingNumber(values[1])));
+    return m;
+}
+
+// Whole milliseconds of a queue time, kept within what the queue holds.
+int queueTimeOf(double ms)
+{
+    if (!(ms > 0))
+        return 0;
+    if (ms >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    // A tick that lies on a whole millisecond must not drop to the one
+    // before it through rounding in the tempo arithmetic.
+    return static_cast<int>(std::floor(ms + 1e-6));
+}
+
+bool isRelease(const LineMessage &m)
+{
+    if (m.status >= noteOnFirst && m.status <= noteOnLast)
+        return m.data2 == 0;
+    return m.status >= noteOffFirst && m.status < noteOnFirst;
+}
+
+void restartOutput()
+{
+    MidiOutput &out = MIDIOutput1();
+    // Every player opens the device the user set up before it queues, so
+    // the device now selected is that one; a closed output stays closed.
+    const bool wasOpen = out.outputState() > 0;
+    const int device = out.outputDevice();
+    resetMidiOutput();
+    if (wasOpen)
+        openMidiOutputDevice(static_cast<int16_t>(device));
+}
+
+void dispatchQueueEmpty(int16_t screen)
+{
+    auto &handlers = queueEmptyHandlers();
+    if (const auto found = handlers.find(screen); found != handlers.end() && found->second) {
+        // A copy: the handler may remove itself or register another.
+        const std::function<void()> handler = found->second;
+        handler();
+        return;
+    }
+    switch (screen) {
+    case screenMain:
+    case screenTrackVolumes:
+        return;
+    case screenEditor:
+        stopEditorPlayback();
+        return;
+    default:
+        restartOutput();
+        return;
+    }
+}
+
+} // namespace
+
+bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlots &insts, int32_t startMs,
+               const TrackSwitches &on)
+{
+    connectQueueEmptyDispatch();
+    QueueingScope scope(true);
+    QueueOwnership ownership;
+    // Handlers that run while we queue may change or close the window the
+    // lists belong to; the tune as it stood when Play was pressed plays.
+    const TrackLists tune = lists;
+    const InstrumentSlots instruments = insts;
+
+    MidiOutput &out = MIDIOutput1();
+    out.prepareQueue();
+    out.setSpeedChange(speedChange);
+
+    for (int t = 1; t <= 4; ++t) {
+        const QStringList &lines = tune[t];
+        if (t <= 3 && !lines.isEmpty() && instruments[t] >= 1 && instruments[t] <= 128) {
+            out.setMessageTime(0);
+            sendProgramChange(channelForTrack(instruments[t], static_cast<int16_t>(t)), instruments[t],
+                              programChangeQueued);
+        }
+        if (!on[t])
+            continue;
+
+        std::array<bool, 128> started{};
+        for (const QString &line : lines) {
+            const auto m = readLine(line);
+            if (!m)
+                continue;
+            const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);
+            if (ms < startMs)
+                continue;
+            const int time = static_cast<int>(std::min<int64_t>(ms - startMs, std::numeric_limits<int>::max()));
+            out.queueMessage(time, out.messageTag(), m->status, m->data1, m->data2);
+
+            const bool noteNumber = m->data1 >= 0 && m->data1 <= 127;
+            if (noteNumber && m->status >= noteOnFirst && m->status <= noteOnLast && m->data2 > 0) {
+                started[static_cast<size_t>(m->data1)] = true;
+            } else if (noteNumber && isRelease(*m) && !started[static_cast<size_t>(m->data1)]) {
+                // Its note-on lay before the start point: strike it now so
+                // it sounds until this release.
+                const int channel = m->status & 0x0F;
+                out.queueMessage(0, out.messageTag(), noteOnFirst + channel, m->data1, restartVelocity);
+                started[static_cast<size_t>(m->data1)] = true;
+            }
+
+            if (!ownership.processEventsAndKeep())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool queueMidiFile(int16_t speedChange)
+{
+    MidiFile &file = Midifile1();
+    if (file.fileName().isEmpty())
+        return false;
+    connectQueueEmptyDispatch();
+    QueueingScope scope(false);
+    QueueOwnership ownership;
+    if (!ownership.processEventsAndKeep() || file.fileName().isEmpty())
+        return false;
+
+    MidiOutput &out = MIDIOutput1();
+    out.prepareQueue();
+    out.setSpeedChange(speedChange);
+
+    const SmfFile &contents = file.contents();
+    const size_t n = contents.tracks.size();
+    firstFileTrack = n == 1 ? 1 : 2;
+
+    // Only a format-2 file gives each track its own tempo; otherwise one
+    // map serves every track.
+    const bool ownTempos = contents.format == 2;
+    std::vector<TempoMap> maps;
+    if (ownTempos) {
+        maps.reserve(n);
+        for (size_t t = 0; t < n; ++t)
+            maps.push_back(file.tempoMap(static_cast<int>(t + 1)));
+    } else if (n > 0) {
+        maps.push_back(file.tempoMap(1));
+    }
+
+    struct TrackWalk {
+        size_t next = 0;
+        uint64_t ticks = 0;
+        size_t tempoHint = 0;
+        bool done = false;
+    };
+    std::vector<TrackWalk> walks(n);
+    const int tag = out.messageTag();
+    double endMs = 0;
+    size_t finished = 0;
+
+    // The tracks are queued in turns, a slice of each in every turn, as
+    // the queue has always received them; the queue orders them by time.
+    while (finished < n) {
+        for (size_t t = 0; t < n; ++t) {
+            TrackWalk &walk = walks[t];
+            if (walk.done)
+                continue;
+            const std::vector<SmfEvent> &events = contents.tracks[t].events;
+            const TempoMap &map = maps[ownTempos ? t : 0];
+            const size_t last = std::min(walk.next + fileEventsPerTurn, events.size());
+            for (size_t i = walk.next; i < last; ++i) {
+                const SmfEvent &e = events[i];
+                walk.ticks += e.delta;
+                // System-exclusive events would reset or reconfigure the
+                // synthesizer; only channel messages and the meta events'
+                // time marks go into the queue.
+                if (e.status < noteOffFirst || (e.status >= sysExFirst && e.status != metaStatus))
+                    continue;
+                out.queueMessage(queueTimeOf(map.msAt(walk.ticks, walk.tempoHint)), tag, e.status, e.data1,
+                                 e.data2);
+            }
+            if (last == events.size()) {
+                walk.done = true;
+                ++finished;
+                endMs = std::max(endMs, map.msAt(walk.ticks, walk.tempoHint));
+            } else {
+                walk.next = last;
+            }
+        }
+    }
+    tuneLen = endMs / 1000.0;
+    return true;
+}
+
+bool isQueueing()
+{
+    return queueingDepth > 0;
+}
+
+void outputQueueEmpty()
+{
+    // The queue now being filled was prepared after this event was raised.
+    if (isQueueing())
+        return;
+    static bool dispatching = false;
+    static bool pending = false;
+    if (dispatching) {
+        pending = true;
+        return;
+    }
+    dispatching = true;
+    do {
+        pending = false;
+        dispatchQueueEmpty(currentScreen);
+    } while (pending);
+    dispatching = false;
+}
+
+void setQueueEmptyHandler(int16_t screen, std::function<void()> handler)
+{
+    if (handler)
+        queueEmptyHandlers()[screen] = std::move(handler);
+    else
+        queueEmptyHandlers().erase(screen);
+}
+
+void stopEditorPlayback()
+{
+    if (const std::function<void()> handler = editorStopHandler())
+        handler();
+}
+
+void setEditorStopPlaybackHandler(std::function<void()> handler)
+{
+    editorStopHandler() = std::move(handler);
+}
+
+void onMidiOutputQueueEmpty()
+{
+    outputQueueEmpty();
+}
+
+void connectQueueEmptyDispatch()
+{
+    static bool connected = false;
+    if (connected)
+        return;
+    MidiOutput &out = MIDIOutput1();
+    QObject::connect(&out, &MidiOutput::queueEmpty, &out, [] { onMidiOutputQueueEmpty(); });
+    connected = true;
+}
+
+void setQueueingPointerHandler(std::function<void(bool busy)> handler)
+{
+    pointerHandler() = std::move(handler);
+}
+
+} // namespace kanolu

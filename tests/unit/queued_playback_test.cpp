@@ -1,0 +1,477 @@
+// Queued playback against the capture backend: the tests step its clock by
+// hand and read back what reached the "device", with its time.
+#include "core/live_notes.h"
+#include "core/midi_capture.h"
+#include "core/midi_file.h"
+#include "core/midi_output.h"
+#include "core/queued_playback.h"
+#include "core/smf.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace kanolu;
+
+namespace {
+
+struct Sent {
+    int ms;
+    QByteArray bytes;
+    bool operator==(const Sent &) const = default;
+};
+
+void PrintTo(const Sent &s, std::ostream *os)
+{
+    *os << s.ms << " ms: " << s.bytes.toHex(' ').toUpper().toStdString();
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+QString line(double seconds, int status, int data1, int data2)
+{
+    return formatTrackEvent(seconds, classifyMessage(status, data1, data2), status, data1, data2);
+}
+
+InstrumentSlots instruments(int16_t track1, int16_t track2 = -1, int16_t track3 = -1)
+{
+    InstrumentSlots result;
+    result.fill(-1);
+    result[1] = track1;
+    result[2] = track2;
+    result[3] = track3;
+    return result;
+}
+
+class QueuedPlaybackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        capture = std::make_shared<CaptureBackend>(CaptureBackend::Clock::Manual);
+        MidiOutput &out = MIDIOutput1();
+        out.setBackendOverride(capture);
+        out.setOutputDevice(0);
+        ASSERT_TRUE(out.openOutput());
+        savedScreen = currentScreen;
+        currentScreen = screenMain;
+        connectQueueEmptyDispatch();
+    }
+
+    void TearDown() override
+    {
+        setPendingEventsProcessor({});
+        for (int16_t screen = -1; screen <= 4; ++screen)
+            setQueueEmptyHandler(screen, {});
+        setEditorStopPlaybackHandler({});
+        setQueueingPointerHandler({});
+        MIDIOutput1().closeOutput();
+        MIDIOutput1().setBackendOverride(nullptr);
+        QCoreApplication::processEvents();
+        Midifile1().closeFile();
+        currentScreen = savedScreen;
+    }
+
+    // Starts the queue and lets its clock run to ms; the queue's events
+    // reach their handlers.
+    void playUntil(double ms)
+    {
+        capture->advanceTo(ms);
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<Sent> sent() const
+    {
+        std::vector<Sent> result;
+        for (const CapturedMessage &m : capture->messages())
+            result.push_back({static_cast<int>(std::lround(m.timeMs)), m.bytes});
+        return result;
+    }
+
+    // Loads a file built in memory into the MIDI file component.
+    static void loadFile(const SmfFile &file)
+    {
+        std::vector<uint8_t> data;
+        std::string error;
+        ASSERT_TRUE(writeSmf(file, data, error)) << error;
+        MidiFile &mf = Midifile1();
+        mf.closeFile();
+        mf.clearFile();
+        mf.setFileName(QStringLiteral("memory.mid"));
+        ASSERT_TRUE(mf.readBytes(data)) << mf.errorText().toStdString();
+    }
+
+    std::shared_ptr<CaptureBackend> capture;
+    int16_t savedScreen = 0;
+};
+
+TEST_F(QueuedPlaybackTest, NoteSoundingAtTheStartPointIsStruckAgain)
+{
+    TrackLists tune;
+    tune[1] = {line(2.0, 0x90, 60, 99), line(3.0, 0x90, 60, 0)};
+
+    ASSERT_TRUE(queueTune(tune, 0, instruments(1), 2500));
+    MIDIOutput1().startQueue();
+    playUntil(10000);
+
+    const std::vector<Sent> expected = {
+        {0, bytes({0xB0, 0x00, 0x00})},   {0, bytes({0xB0, 0x20, 0x00})}, {0, bytes({0xC0, 0x00})},
+        {0, bytes({0x90, 0x3C, 0x50})},   {500, bytes({0x90, 0x3C, 0x00})},
+    };
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
+{
+    TrackLists tune;
+    tune[2] = {
+        line(1.0, 0x91, 64, 90), line(2.0, 0x91, 64, 0), // over before the start: left out
+        line(2.4, 0x91, 65, 90),                         // held across the start...
+        line(2.6, 0x91, 62, 70),                         // begins after it
+        line(2.8, 0x91, 62, 0),  line(2.9, 0x81, 65, 0), // ...released by a note-off
+        line(3.0, 0xB1, 7, 0),   line(3.5, 0xC1, 0, 0),  // value 0 once, at its own time
+        QStringLiteral("0003.75|4|177,10"),             // a line with two data values
+        QStringLiteral("garbage"),
+    };
+
+    ASSERT_TRUE(queueTune(tune, 0, instruments(-1, 41), 2500));
+    MIDIOutput1().startQueue();
+    playUntil(10000);
+
+    const std::vector<Sent> expected = {
+        {0, bytes({0xB1, 0x00, 0x00})},    {0, bytes({0xB1, 0x20, 0x00})}, {0, bytes({0xC1, 0x28})},
+        {0, bytes({0x91, 0x41, 0x50})},    {100, bytes({0x91, 0x3E, 0x46})}, {300, bytes({0x91, 0x3E, 0x00})},
+        {400, bytes({0x81, 0x41, 0x00})},  {500, bytes({0xB1, 0x07, 0x00})}, {1000, bytes({0xC1, 0x00})},
+        {1250, bytes({0xB1, 0x0A, 0x00})},
+    };
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(QueuedPlaybackTest, ProgramChangesAtTimeZeroAlsoForTracksSwitchedOff)
+{
+    TrackLists tune;
+    tune[1] = {line(0.5, 0x90, 60, 99), line(1.0, 0x90, 60, 0)};
+    tune[2] = {line(0.5, 0x99, 36, 99), line(1.0, 0x99, 36, 0)}; // drum kit: no program
+    tune[3] = {line(0.5, 0x92, 40, 99), line(1.0, 0x92, 40, 0)};
+    tune[4] = {line(0.5, 0x99, 42, 99)};
+
+    TrackSwitches on = allTracksOn;
+    on[3] = false;
+    ASSERT_TRUE(queueTune(tune, 0, instruments(20, 129, 33), 0, on));
+    MIDIOutput1().startQueue();
+    playUntil(10000);
+
+    const std::vector<Sent> expected = {
+        {0, bytes({0xB0, 0x00, 0x00})},   {0, bytes({0xB0, 0x20, 0x00})},   {0, bytes({0xC0, 19})},
+        {0, bytes({0xB2, 0x00, 0x00})},   {0, bytes({0xB2, 0x20, 0x00})},   {0, bytes({0xC2, 32})},
+        {500, bytes({0x90, 60, 99})},     {500, bytes({0x99, 36, 99})},     {500, bytes({0x99, 42, 99})},
+        {1000, bytes({0x90, 60, 0})},     {1000, bytes({0x99, 36, 0})},
+    };
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(QueuedPlaybackTest, SpeedStepsScaleTheQueue)
+{
+    struct Case {
+        int16_t playRateStep;
+        int expectedMs;
+    };
+    for (const Case c : {Case{4, 500}, Case{-4, 2000}, Case{0, 1000}}) {
+        capture->clearMessages();
+        TrackLists tune;
+        tune[1] = {line(1.0, 0x90, 60, 99)};
+        ASSERT_TRUE(queueTune(tune, static_cast<int16_t>(c.playRateStep * 25), instruments(-1), 0));
+        const double origin = capture->now();
+        MIDIOutput1().startQueue();
+        playUntil(origin + 5000);
+        const std::vector<CapturedMessage> messages = capture->messages();
+        ASSERT_EQ(messages.size(), 1u) << c.playRateStep;
+        EXPECT_DOUBLE_EQ(messages[0].timeMs - origin, c.expectedMs) << c.playRateStep;
+    }
+}
+
+TEST_F(QueuedPlaybackTest, QueueEmptyOncePerRunOut)
+{
+    int stops = 0;
+    setQueueEmptyHandler(screenMain, [&] { ++stops; });
+    QSignalSpy emptied(&MIDIOutput1(), &MidiOutput::queueEmpty);
+    TrackLists tune;
+    tune[1] = {line(0.5, 0x90, 60, 99), line(1.0, 0x90, 60, 0)};
+
+    ASSERT_TRUE(queueTune(tune, 0, instruments(1), 0));
+    MIDIOutput1().startQueue();
+    playUntil(999);
+    EXPECT_EQ(stops, 0);
+    playUntil(1000);
+    EXPECT_EQ(stops, 1);
+    playUntil(5000);
+    MIDIOutput1().stopQueue();
+    MIDIOutput1().prepareQueue();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(emptied.count(), 1);
+
+    // A run-out whose event is still on its way when the queue is prepared
+    // for the next tune never arrives.
+    ASSERT_TRUE(queueTune(tune, 0, instruments(1), 0));
+    MIDIOutput1().startQueue();
+    capture->advanceBy(2000);
+    ASSERT_TRUE(queueTune(tune, 0, instruments(1), 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stops, 1);
+    MIDIOutput1().startQueue();
+    playUntil(capture->now() + 2000);
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(emptied.count(), 2);
+}
+
+TEST_F(QueuedPlaybackTest, QueueEmptyGoesToTheWindowThatOwnsPlayback)
+{
+    int mainStops = 0;
+    int editorStops = 0;
+    setQueueEmptyHandler(screenMain, [&] { ++mainStops; });
+    setEditorStopPlaybackHandler([&] { ++editorStops; });
+
+    struct Case {
+        int16_t screen;
+        int mainStops;
+        int editorStops;
+        bool outputRestarted;
+    };
+    const Case cases[] = {
+        {screenMain, 1, 0, false},
+        {screenEditor, 0, 1, false},
+        {screenTrackVolumes, 0, 0, false},
+        {screenStartUp, 0, 0, true},
+        {7, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        mainStops = editorStops = 0;
+        currentScreen = c.screen;
+        const int opened = capture->openCount();
+        MIDIOutput1().prepareQueue();
+        MIDIOutput1().startQueue(); // an empty queue runs out at once
+        playUntil(capture->now());
+        EXPECT_EQ(mainStops, c.mainStops) << c.screen;
+        EXPECT_EQ(editorStops, c.editorStops) << c.screen;
+        EXPECT_EQ(capture->openCount() - opened, c.outputRestarted ? 1 : 0) << c.screen;
+        EXPECT_GT(MIDIOutput1().outputState(), 0) << c.screen;
+    }
+
+    // Without the editor's button registered, its screen does nothing.
+    setEditorStopPlaybackHandler({});
+    currentScreen = screenEditor;
+    const int opened = capture->openCount();
+    outputQueueEmpty();
+    EXPECT_EQ(capture->openCount(), opened);
+}
+
+TEST_F(QueuedPlaybackTest, QueueEmptyDuringAHandlerIsHandledAfterIt)
+{
+    int depth = 0;
+    int deepest = 0;
+    int calls = 0;
+    setQueueEmptyHandler(screenMain, [&] {
+        ++calls;
+        deepest = std::max(deepest, ++depth);
+        if (calls == 1)
+            outputQueueEmpty(); // as if the event came while the handler let events run
+        --depth;
+    });
+    outputQueueEmpty();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(QueuedPlaybackTest, AnotherPlayWhileQueueingWins)
+{
+    TrackLists first;
+    first[1] = {line(0.5, 0x90, 60, 99), line(1.0, 0x90, 60, 0)};
+    TrackLists second;
+    second[1] = {line(0.2, 0x90, 72, 99)};
+
+    int stops = 0;
+    setQueueEmptyHandler(screenMain, [&] { ++stops; });
+    std::vector<bool> pointer;
+    setQueueingPointerHandler([&](bool busy) { pointer.push_back(busy); });
+    bool inner = false;
+    bool pressed = false;
+    setPendingEventsProcessor([&] {
+        if (pressed)
+            return;
+        pressed = true;
+        outputQueueEmpty(); // a stale event of the queue just prepared
+        inner = queueTune(second, 0, instruments(-1), 0);
+    });
+
+    EXPECT_FALSE(queueTune(first, 0, instruments(-1), 0));
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+    MIDIOutput1().startQueue();
+    playUntil(5000);
+    const std::vector<Sent> expected = {{200, bytes({0x90, 72, 99})}};
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(QueuedPlaybackTest, StopWhileQueueingAbandonsTheTune)
+{
+    TrackLists tune;
+    tune[1] = {line(0.5, 0x90, 60, 99), line(1.0, 0x90, 60, 0), line(1.5, 0x90, 62, 99)};
+    int lines = 0;
+    setPendingEventsProcessor([&] {
+        if (++lines == 2) { // the Stop button: reset and reopen the output
+            resetMidiOutput();
+            openMidiOutputDevice(0);
+        }
+    });
+    EXPECT_FALSE(queueTune(tune, 0, instruments(-1), 0));
+    EXPECT_EQ(lines, 2);
+}
+
+// A file's times follow its tempo changes: 120 bpm for two beats, then 240.
+TEST_F(QueuedPlaybackTest, FileEventsFollowEveryTempoChange)
+{
+    SmfFile file;
+    file.setTicksPerQuarter(480);
+    SmfTrack tempo;
+    tempo.addTempo(0, 500000);
+    tempo.addTempo(960, 250000);
+    SmfTrack music;
+    music.addChannel(480, 0x90, 60, 99);  // 500 ms
+    music.addChannel(480, 0x90, 60, 0);   // 1000 ms
+    music.addChannel(480, 0x90, 62, 99);  // 1250 ms
+    music.addChannel(960, 0x90, 62, 0);   // 1750 ms
+    file.tracks = {tempo, music};
+    loadFile(file);
+
+    ASSERT_TRUE(queueMidiFile(0));
+    EXPECT_DOUBLE_EQ(tuneLen, 1.75);
+    EXPECT_EQ(firstFileTrack, 2);
+    MIDIOutput1().startQueue();
+    playUntil(10000);
+    const std::vector<Sent> expected = {
+        {500, bytes({0x90, 60, 99})}, {1000, bytes({0x90, 60, 0})},
+        {1250, bytes({0x90, 62, 99})}, {1750, bytes({0x90, 62, 0})},
+    };
+    EXPECT_EQ(sent(), expected);
+}
+
+// Our own tunes: 25 frames of 4 ticks, 10 ms a tick, whatever the tempo says.
+TEST_F(QueuedPlaybackTest, OwnTuneFilePlaysAtTenMillisecondsATick)
+{
+    SmfFile file;
+    file.setSmpte(25, 4);
+    SmfTrack header;
+    header.addTempo(0, 1000000);
+    header.addMeta(0, metaText, "Kanolu");
+    SmfTrack melody;
+    melody.addChannel(0, 0xC0, 0);
+    melody.addChannel(250, 0x90, 60, 99);
+    melody.addChannel(57, 0x90, 60, 0);
+    file.tracks = {header, melody};
+    loadFile(file);
+
+    ASSERT_TRUE(queueMidiFile(0));
+    EXPECT_DOUBLE_EQ(tuneLen, 3.07);
+    MIDIOutput1().startQueue();
+    playUntil(10000);
+    const std::vector<Sent> expected = {
+        {0, bytes({0xC0, 0})}, {2500, bytes({0x90, 60, 99})}, {3070, bytes({0x90, 60, 0})}};
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(QueuedPlaybackTest, FirstTrackMusicPlaysAndNoMetaEventIsSent)
+{
+    struct Case {
+        int trackCount;
+        int firstFileTrack;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 2}}) {
+        capture->clearMessages();
+        SmfFile file;
+        file.format = c.trackCount == 1 ? 0 : 1;
+        file.setTicksPerQuarter(96);
+        for (int t = 0; t < c.trackCount; ++t) {
+            SmfTrack track;
+            track.addTempo(0, 500000);
+            track.addMeta(0, metaTrackName, "name");
+            track.addSysEx(0, smfSysExStatus, std::string("\x7E\x7F\x09\x01\xF7", 5)); // General MIDI On
+            track.addChannel(96, static_cast<uint8_t>(0x90 + t), 60, 99);
+            file.tracks.push_back(track);
+        }
+        loadFile(file);
+
+        ASSERT_TRUE(queueMidiFile(0));
+        EXPECT_EQ(firstFileTrack, c.firstFileTrack);
+        const int origin = static_cast<int>(capture->now());
+        MIDIOutput1().startQueue();
+        playUntil(origin + 5000);
+        std::vector<Sent> expected;
+        for (int t = 0; t < c.trackCount; ++t)
+            expected.push_back({origin + 500, bytes({0x90 + t, 60, 99})});
+        EXPECT_EQ(sent(), expected) << c.trackCount;
+    }
+}
+
+// Tracks are queued in turns of 126 events; all at time 0, the order in
+// which they reach the device is the order queued.
+TEST_F(QueuedPlaybackTest, FileTracksAreQueuedInTurnsOf126Events)
+{
+    SmfFile file;
+    file.setTicksPerQuarter(96);
+    SmfTrack first;
+    first.addTempo(0, 500000);
+    // The end-of-track event that closes each track is one of its events.
+    SmfTrack long300;
+    for (int i = 0; i < 299; ++i)
+        long300.addChannel(0, 0xB1, 7, static_cast<uint8_t>(i % 128));
+    SmfTrack short200;
+    for (int i = 0; i < 199; ++i)
+        short200.addChannel(0, 0xB2, 7, static_cast<uint8_t>(i % 128));
+    file.tracks = {first, long300, short200};
+    loadFile(file);
+    Midifile1().setFileTrack(2);
+    ASSERT_EQ(Midifile1().fileEventCount(), 300);
+    Midifile1().setFileTrack(3);
+    ASSERT_EQ(Midifile1().fileEventCount(), 200);
+
+    ASSERT_TRUE(queueMidiFile(0));
+    MIDIOutput1().startQueue();
+    playUntil(1000);
+
+    // Runs of one channel in the order sent.
+    std::vector<std::pair<int, int>> runs;
+    for (const Sent &s : sent()) {
+        const int channel = static_cast<uint8_t>(s.bytes.at(0)) & 0x0F;
+        if (runs.empty() || runs.back().first != channel)
+            runs.push_back({channel, 0});
+        ++runs.back().second;
+    }
+    // Track 2: 126, 126, then 48 events of which the last is its end of
+    // track; track 3: 126, then 74 with its end of track.
+    const std::vector<std::pair<int, int>> expected = {{1, 126}, {2, 126}, {1, 126}, {2, 73}, {1, 47}};
+    EXPECT_EQ(runs, expected);
+}
+
+TEST_F(QueuedPlaybackTest, NoFileQueuesNothing)
+{
+    TrackLists tune;
+    tune[1] = {line(0.5, 0x90, 60, 99)};
+    ASSERT_TRUE(queueTune(tune, 0, instruments(-1), 0));
+    Midifile1().closeFile();
+    EXPECT_FALSE(queueMidiFile(0));
+    EXPECT_EQ(MIDIOutput1().queuedMessageCount(), 1);
+}
+
+} // namespace
