@@ -1,0 +1,70 @@
+// The second stage of the main window's load: everything that needs the
+// user, the folders and the display options.
+#include "core/builtin_tables.h"
+#include "core/midi_setup.h"
+#include "core/note_capture.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "platform/display.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+
+namespace kanolu {
+
+void frmMain::FinishFormLoad()
+{
+    initInstrumentArrays();
+    convertingToWav = false;
+    recordStart = -1;
+    trackChosen.fill(false);
+    trackInstNames.fill(QString());
+
+    setWindowTitle(personalSettings ? QStringLiteral("Kanolu Music (%1)").arg(userName)
+                                    : QStringLiteral("Kanolu Music"));
+    mnuHelpAbout->setText(QStringLiteral("&About 'Kanolu Music'"));
+
+    curChannel = 0;
+    curTrack = 1;
+    chosenTrack = 1;
+    metroChosen = metroOn = backingChosen = backingOn = false;
+    backingFolder = joinPath(programFolder(), QStringLiteral("backing"));
+
+    buildTables();
+    tuneState = stateEmpty;
+    trackInst.fill(-1);
+    trackInst[0] = 0;
+    keyVelocity.fill(99);
+
+    fraRecording->setTitle(QStringLiteral("Recording/Playback (press F3 R to start recording):"));
+    applyRecordingButtonsOption();
+    applyTimeKeepOption();
+
+    openFolder = userFolder;
+    saveFolder = userFolder;
+    tuneFileName.clear();
+
+    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
+                       mnuDeleteTrack, mnuTracksVolumes})
+        a->setEnabled(false);
+
+    showInstSelectButtons();
+    beatsPerBar = 4;
+
+    show();
+    activeSection = 1;
+
+    if (!showKeyboard) {
+        fraKeyboard->hide();
+        lblFKey[3]->hide();
+    }
+    fitMainWindow();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    arrangeMainWindow();
+    formLoaded = true;
+}
+
+} // namespace kanolu
