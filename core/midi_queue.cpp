@@ -1,7 +1,5 @@
 #include "core/midi_queue.h"
 
-#include "core/midi_log.h"
-
 #include <algorithm>
 
 namespace kanolu {
@@ -60,7 +58,6 @@ void MidiQueue::start()
     m_running = true;
     ++m_token;
     m_startTime = Clock::now();
-    m_startProgramMs = programMilliseconds();
     if (m_heap.empty())
         pushEventLocked(Event{Event::QueueEmpty, 0});
     m_changed.notify_all();
@@ -134,12 +131,6 @@ void MidiQueue::dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBacken
     if (!m_running || token != m_token)
         return;
     dispatchLocked(limitNs, backend, logMs);
-}
-
-double MidiQueue::startProgramMs() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_startProgramMs;
 }
 
 void MidiQueue::dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double logMs)

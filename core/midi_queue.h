@@ -68,9 +68,6 @@ public:
     std::optional<int64_t> nextDueNs(uint64_t token) const;
     // Sends, in order, every message due before limitNs from the origin.
     void dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs = -1);
-    // The program time (ms) of the last start, for the log of drivers that
-    // send by the sample count.
-    double startProgramMs() const;
 
 private:
     friend class MidiQueueThread;
@@ -93,7 +90,6 @@ private:
     bool m_running = false;
     uint64_t m_token = 0;
     Clock::time_point m_startTime;
-    double m_startProgramMs = 0;
     std::vector<Event> m_events;
     size_t m_firstEvent = 0;
     bool m_notifyPending = false;

@@ -1,5 +1,6 @@
 #include "platform/synth_engine.h"
 
+#include "core/midi_log.h"
 #include "core/midi_queue.h"
 
 #include <QDir>
@@ -319,12 +320,13 @@ void SynthEngine::renderBlock(float *left, float *right)
             if (token != m_seenToken) {
                 m_seenToken = token;
                 m_originFrame = frame;
+                m_originProgramMs = programMilliseconds();
             }
             const int64_t relative = frame - m_originFrame;
             // Everything due before the end of this block plays in it.
             const int64_t limitNs = static_cast<int64_t>(
                 std::ceil(static_cast<double>(relative + synthBlockFrames) * 1e9 / synthSampleRate));
-            const double logMs = m_queue->startProgramMs() + static_cast<double>(relative) * 1000.0 / synthSampleRate;
+            const double logMs = m_originProgramMs + static_cast<double>(relative) * 1000.0 / synthSampleRate;
             m_queue->dispatchBefore(limitNs, token, *m_sender, logMs);
         }
     }

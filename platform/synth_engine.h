@@ -146,6 +146,7 @@ private:
     MidiOutputBackend *m_sender = nullptr;
     uint64_t m_seenToken = 0;
     int64_t m_originFrame = 0;
+    double m_originProgramMs = 0; // when the origin block was rendered, for the log
 
     std::mutex m_tapMutex;
     std::vector<AudioTap *> m_taps;
