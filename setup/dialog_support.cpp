@@ -1,0 +1,123 @@
+#include "setup/dialog_support.h"
+
+#include "platform/caption_label.h"
+#include "platform/display.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kanolu {
+
+QIcon mainWindowIcon()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->inherits("kanolu::frmMain"))
+            return w->windowIcon();
+    return QApplication::windowIcon();
+}
+
+void prepareDialogWindow(QDialog *dialog, const QString &title)
+{
+    dialog->setWindowTitle(QLatin1String(programTitle) + QStringLiteral(": ") + title);
+    dialog->setWindowIcon(mainWindowIcon());
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setFont(programFont());
+    dialog->setModal(true);
+}
+
+QPushButton *makeCaptionButton(const QString &caption, int accessIndex, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    const QPixmap face = accessCaptionPixmap(caption, accessIndex, programFont());
+    b->setIcon(QIcon(face));
+    b->setIconSize(face.size());
+    b->setAccessibleName(caption);
+    b->setToolTip(QString());
+    b->setAutoDefault(false);
+    return b;
+}
+
+void readKeysBeforeControls(QWidget *dialog, QObject *watcher)
+{
+    dialog->installEventFilter(watcher);
+    const auto children = dialog->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        w->installEventFilter(watcher);
+}
+
+bool isActionable(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled();
+}
+
+bool pressIfActionable(QPushButton *button)
+{
+    if (!isActionable(button))
+        return false;
+    button->click();
+    return true;
+}
+
+HeadingHighlight::HeadingHighlight(QWidget *control, QLabel *heading) : QObject(control), m_heading(heading)
+{
+    heading->setAutoFillBackground(true);
+    control->installEventFilter(this);
+    light(control->hasFocus());
+}
+
+bool HeadingHighlight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        light(true);
+    else if (event->type() == QEvent::FocusOut)
+        light(false);
+    return QObject::eventFilter(watched, event);
+}
+
+void HeadingHighlight::light(bool on)
+{
+    m_lit = on;
+    if (!m_heading)
+        return;
+    QPalette p = m_heading->palette();
+    if (on) {
+        p.setColor(QPalette::Window, focusHeadingColour);
+    } else {
+        // Take the colour of whatever the heading stands on again.
+        const QWidget *under = m_heading->parentWidget();
+        p.setColor(QPalette::Window, under ? under->palette().color(QPalette::Window)
+                                           : QApplication::palette().color(QPalette::Window));
+    }
+    m_heading->setPalette(p);
+}
+
+} // namespace kanolu
+
+namespace kanolu {
+
+namespace {
+std::function<void(QWidget *)> &helpOpener()
+{
+    static std::function<void(QWidget *)> opener;
+    return opener;
+}
+} // namespace
+
+void setHelpScreenOpener(std::function<void(QWidget *parent)> opener)
+{
+    helpOpener() = std::move(opener);
+}
+
+void openHelpScreen(QWidget *parent)
+{
+    if (helpOpener())
+        helpOpener()(parent);
+}
+
+} // namespace kanolu
