@@ -4,7 +4,11 @@
 //
 // Devices: -1 (the system's default output) and 0 are both the built-in
 // synthesizer, under two names; 1 onwards are the MIDI ports of the ALSA
-// sequencer. Every call is made on the GUI thread. Queued messages are
+// sequencer. The devices come from the backend table, which the program
+// fills once at start-up (installMidiBackends, platform/midi_backends.h);
+// tests put a backend of their own in place with setBackendOverride (the
+// capture backend of core/midi_capture.h). Every call is made on the GUI
+// thread. Queued messages are
 // sent by the device's own clock (the audio stream for the synthesizer, a
 // queue thread on the monotonic clock for a port); tagSent and queueEmpty
 // come back to the GUI thread through queued connections, in the order the
@@ -95,6 +99,7 @@ public:
     void queueMessage();
     // Sets the fields (time, tag, status, data) and queues them.
     void queueMessage(int timeMs, int tag, int status, int data1, int data2);
+    // Nothing happens while the output is closed.
     void startQueue();
     void stopQueue();
     // Messages queued and not sent yet.
