@@ -312,7 +312,10 @@ void SynthEngine::renderBlock(float *left, float *right)
     m_renderInbox.clear();
 
     const int64_t frame = m_frame.load(std::memory_order_relaxed);
-    if (synth) {
+    // The queue waits for the soundfont, so a tune started during the load
+    // is heard from its beginning; without any soundfont it runs silent, so
+    // its tags and its end still come.
+    if (synth || m_failed.load(std::memory_order_acquire)) {
         std::lock_guard lock(m_queueMutex);
         if (m_queue) {
             // Time 0 of a new start is the first block rendered after it.

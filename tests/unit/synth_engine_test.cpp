@@ -7,6 +7,7 @@
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -142,6 +143,33 @@ TEST(SynthEngine, AMissingSoundfontIsReportedByOpen)
     EXPECT_FALSE(out.openOutput());
     EXPECT_TRUE(out.outputError().contains(QStringLiteral("none.sf2")));
     EXPECT_EQ(out.outputState(), 0);
+}
+
+TEST(SynthEngine, ABrokenSoundfontStillLetsTheQueueRunToItsEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.sf2"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF, but not a soundfont");
+    file.close();
+    SynthOptions options;
+    options.audio = SynthOptions::Audio::Manual;
+    options.soundfont = path;
+    auto engine = std::make_shared<SynthEngine>(options);
+    MidiOutput out;
+    out.setBackendOverride(makeSynthBackend(engine));
+    ASSERT_TRUE(out.openOutput());
+    EXPECT_FALSE(engine->waitUntilReady(30000));
+    EXPECT_TRUE(engine->loadError().contains(QStringLiteral("broken.sf2")));
+
+    QSignalSpy empty(&out, &MidiOutput::queueEmpty);
+    out.prepareQueue();
+    out.queueMessage(10, 1, 0x90, 60, 100);
+    out.startQueue();
+    renderFrames(*engine, synthSampleRate / 10);
+    // Playback that waits for the end of its tune is not left hanging.
+    ASSERT_TRUE(empty.wait(5000));
 }
 
 TEST(SynthEngine, TheStandInThreadPlaysTheQueueWithoutASoundCard)
