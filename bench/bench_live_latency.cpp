@@ -20,7 +20,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 using Clock = std::chrono::steady_clock;
 
 // Notes the time the first block with sound was rendered, and where in it
@@ -45,7 +46,8 @@ public:
     bool found() const { return m_found.load(std::memory_order_acquire); }
     Clock::time_point onsetTime() const
     {
-        return m_renderTime + std::chrono::nanoseconds(static_cast<int64_t>(m_offsetFrames) * 1000000000 / synthSampleRate);
+        return m_renderTime +
+               std::chrono::nanoseconds(static_cast<int64_t>(m_offsetFrames) * 1000000000 / synthSampleRate);
     }
 
 private:
@@ -116,7 +118,9 @@ int main(int argc, char **argv)
     const double worst = latencies.back();
     std::printf("Live latency, sendMessage to the first frame with the note (%s audio, %d notes)\n",
                 qPrintable(engine->audioDriverName()), trials);
-    std::printf("median %.3f ms, 99th percentile %.3f ms, max %.3f ms, missed %d\n", median, p99, worst, missed);
-    std::printf("goal: under 5 ms plus the audio device's own buffer: %s\n", p99 < 5.0 && missed == 0 ? "met" : "NOT MET");
+    std::printf("median %.3f ms, 99th percentile %.3f ms, max %.3f ms, missed %d\n", median, p99, worst,
+                missed);
+    std::printf("goal: under 5 ms plus the audio device's own buffer: %s\n",
+                p99 < 5.0 && missed == 0 ? "met" : "NOT MET");
     return 0;
 }

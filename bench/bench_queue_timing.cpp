@@ -26,7 +26,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 constexpr int noteCount = 3000;
 constexpr int spacingMs = 60; // queue time between notes, before the speed change
 
@@ -53,9 +54,10 @@ public:
         for (int i = 0; i < frames; ++i, ++m_frame) {
             const bool silent = interleaved[2 * i] == 0.0f && interleaved[2 * i + 1] == 0.0f;
             if (!silent && m_silentRun >= synthBlockFrames && m_errors.size() < m_noteTimes.size()) {
-                const double due = static_cast<double>(m_origin) +
-                                   static_cast<double>(scaledQueueTimeNs(m_noteTimes[m_errors.size()], m_speed)) *
-                                       synthSampleRate / 1e9;
+                const double due =
+                    static_cast<double>(m_origin) +
+                    static_cast<double>(scaledQueueTimeNs(m_noteTimes[m_errors.size()], m_speed)) *
+                        synthSampleRate / 1e9;
                 m_errors.push_back((static_cast<double>(m_frame) - due) * 1000.0 / synthSampleRate);
             }
             m_silentRun = silent ? m_silentRun + 1 : 0;
@@ -190,7 +192,8 @@ Figures measureStandIn(int notes, double &seconds)
     const std::vector<int> timedNotes(noteTimes.begin() + 1, noteTimes.end());
     OnsetFinder finder(timedNotes, 0, origin);
     // Skip the marker: start after its sound has been cut.
-    const int64_t skip = origin + static_cast<int64_t>(spacingMs / 2 * synthSampleRate / 1000) + synthBlockFrames;
+    const int64_t skip =
+        origin + static_cast<int64_t>(spacingMs / 2 * synthSampleRate / 1000) + synthBlockFrames;
     std::vector<float> silence(2 * static_cast<size_t>(skip), 0.0f);
     finder.add(silence.data(), static_cast<int>(skip));
     finder.add(samples.data() + 2 * skip, static_cast<int>(samples.size() / 2 - static_cast<size_t>(skip)));
@@ -200,8 +203,9 @@ Figures measureStandIn(int notes, double &seconds)
 bool report(const char *what, int speed, const Figures &f, int expected)
 {
     const bool met = f.found == expected && f.maxMs < 1.5 && f.medianMs < 0.8;
-    std::printf("%s speed change %+4d: %d/%d onsets, max error %.3f ms, median %.3f ms, mean signed %+.3f ms  %s\n",
-                what, speed, f.found, expected, f.maxMs, f.medianMs, f.meanSignedMs, met ? "met" : "NOT MET");
+    std::printf(
+        "%s speed change %+4d: %d/%d onsets, max error %.3f ms, median %.3f ms, mean signed %+.3f ms  %s\n",
+        what, speed, f.found, expected, f.maxMs, f.medianMs, f.meanSignedMs, met ? "met" : "NOT MET");
     return met;
 }
 } // namespace
@@ -231,7 +235,9 @@ int main(int argc, char **argv)
     std::printf("goal: max onset error < 1.5 ms, median < 0.8 ms at every speed\n");
     bool allMet = true;
     for (int speed : {0, 100, 500, -100, -500})
-        allMet = report("offline, 3000 notes,", speed, measureOffline(*engine, out, speed, noteTimes), noteCount) && allMet;
+        allMet = report("offline, 3000 notes,", speed, measureOffline(*engine, out, speed, noteTimes),
+                        noteCount) &&
+                 allMet;
 
     // The same through the render thread that stands in for a sound card,
     // in real time.

@@ -4,9 +4,11 @@
 
 #include <map>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 bool isDataByte(int value)
 {
     return value >= 0 && value <= 127;
@@ -147,7 +149,8 @@ void MidiOutputBackend::silence()
 
 MidiInputBackend::~MidiInputBackend() = default;
 
-namespace {
+namespace
+{
 struct BackendTable {
     std::mutex mutex;
     std::map<QString, MidiOutputFactory> outputs;

@@ -17,7 +17,8 @@
 #include <optional>
 #include <vector>
 
-namespace kanolu {
+namespace kanolu
+{
 
 class MidiQueue;
 

@@ -4,7 +4,8 @@
 
 #include <chrono>
 
-namespace kanolu {
+namespace kanolu
+{
 
 CaptureBackend::CaptureBackend(Clock clock) : m_clock(clock), m_created(std::chrono::steady_clock::now()) {}
 
@@ -43,7 +44,8 @@ void CaptureBackend::detachQueue()
 double CaptureBackend::now() const
 {
     if (m_clock == Clock::RealTime)
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_created).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_created)
+            .count();
     std::lock_guard lock(m_mutex);
     return m_nowMs;
 }

@@ -10,7 +10,8 @@
 #include <mutex>
 #include <vector>
 
-namespace kanolu {
+namespace kanolu
+{
 
 struct CapturedMessage {
     double timeMs; // on the capture's clock
@@ -59,9 +60,9 @@ private:
     mutable std::mutex m_mutex;
     std::vector<CapturedMessage> m_messages;
     std::shared_ptr<MidiQueue> m_queue;
-    double m_nowMs = 0;          // manual clock
-    uint64_t m_token = 0;        // the queue start seen last
-    double m_originMs = 0;       // the manual clock at that start
+    double m_nowMs = 0;    // manual clock
+    uint64_t m_token = 0;  // the queue start seen last
+    double m_originMs = 0; // the manual clock at that start
     std::chrono::steady_clock::time_point m_created;
 };
 

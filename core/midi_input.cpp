@@ -4,9 +4,11 @@
 
 #include <QPointer>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 // More unread messages than this means nobody reads them; later ones are
 // dropped and reported once.
 constexpr size_t maxWaiting = 8192;
@@ -144,14 +146,17 @@ void MidiInput::receive(const uint8_t *bytes, size_t length)
         }
     }
     if (overflow)
-        reportError(inputErrorOverflow, QStringLiteral("MIDI input messages were lost: too many waited unread."));
+        reportError(inputErrorOverflow,
+                    QStringLiteral("MIDI input messages were lost: too many waited unread."));
     if (notify)
-        QMetaObject::invokeMethod(this, [this] { deliverArrivals(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { deliverArrivals(); }, Qt::QueuedConnection);
 }
 
 void MidiInput::reportError(int code, const QString &text)
 {
-    QMetaObject::invokeMethod(this, [this, code, text] { emit inputError(code, text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code, text] { emit inputError(code, text); }, Qt::QueuedConnection);
 }
 
 void MidiInput::deliverArrivals()

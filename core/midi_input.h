@@ -23,7 +23,8 @@
 #include <memory>
 #include <mutex>
 
-namespace kanolu {
+namespace kanolu
+{
 
 class MidiInputBackend;
 

@@ -12,9 +12,11 @@
 #include <thread>
 #include <vector>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 using SteadyClock = std::chrono::steady_clock;
 // Taken while the program's static objects are set up, before main.
 const SteadyClock::time_point programStart = SteadyClock::now();
@@ -80,10 +82,7 @@ public:
         m_pending.push_back(std::move(record));
     }
 
-    void flush()
-    {
-        writeOut();
-    }
+    void flush() { writeOut(); }
 
 private:
     void run()
@@ -113,9 +112,9 @@ private:
             if (record.longMessage.empty())
                 text += formatMidiLogLine(record.ms, record.bytes, record.length);
             else
-                text += formatMidiLogLine(record.ms,
-                                          reinterpret_cast<const uint8_t *>(record.longMessage.data()),
-                                          static_cast<int>(record.longMessage.size()));
+                text +=
+                    formatMidiLogLine(record.ms, reinterpret_cast<const uint8_t *>(record.longMessage.data()),
+                                      static_cast<int>(record.longMessage.size()));
             text += '\n';
         }
         QFile file(m_path);

@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // Milliseconds on the monotonic clock since the program started.
 double programMilliseconds();

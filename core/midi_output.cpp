@@ -5,14 +5,17 @@
 
 #include <QPointer>
 
-namespace kanolu {
+namespace kanolu
+{
 
 MidiOutput::MidiOutput(QObject *parent) : QObject(parent), m_queue(std::make_shared<MidiQueue>())
 {
     // Called on the sending thread; the functor runs on ours, and not at
     // all once this object is gone.
-    m_queue->setNotifier(
-        [this] { QMetaObject::invokeMethod(this, [this] { deliverQueueEvents(); }, Qt::QueuedConnection); });
+    m_queue->setNotifier([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { deliverQueueEvents(); }, Qt::QueuedConnection);
+    });
 }
 
 MidiOutput::~MidiOutput()
@@ -71,8 +74,8 @@ bool MidiOutput::openOutput()
     }
     std::shared_ptr<MidiOutputBackend> backend = m_override;
     if (!backend)
-        backend = createMidiOutputBackend(
-            QString::fromLatin1(m_device <= 0 ? synthBackendName : portsBackendName));
+        backend =
+            createMidiOutputBackend(QString::fromLatin1(m_device <= 0 ? synthBackendName : portsBackendName));
     if (!backend) {
         m_error = m_device <= 0 ? QStringLiteral("The built-in synthesizer is not available.")
                                 : QStringLiteral("MIDI ports are not available.");

@@ -32,7 +32,8 @@
 
 #include <memory>
 
-namespace kanolu {
+namespace kanolu
+{
 
 class MidiOutputBackend;
 class MidiQueue;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace kanolu {
+namespace kanolu
+{
 
 int64_t scaledQueueTimeNs(int ms, int speedChange)
 {
@@ -175,14 +176,16 @@ void MidiQueueThread::run()
             queue.m_changed.wait(lock);
             continue;
         }
-        const auto due = queue.m_startTime +
-                         std::chrono::nanoseconds(scaledQueueTimeNs(queue.m_heap.front().timeMs, queue.m_speedChange));
+        const auto due =
+            queue.m_startTime +
+            std::chrono::nanoseconds(scaledQueueTimeNs(queue.m_heap.front().timeMs, queue.m_speedChange));
         const auto now = MidiQueue::Clock::now();
         if (now < due) {
             queue.m_changed.wait_until(lock, due);
             continue;
         }
-        const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - queue.m_startTime).count();
+        const int64_t elapsed =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now - queue.m_startTime).count();
         queue.dispatchLocked(elapsed + 1, *m_backend, -1);
     }
 }

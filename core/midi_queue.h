@@ -22,7 +22,8 @@
 #include <thread>
 #include <vector>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // Nanoseconds from the queue's start at which a message queued at ms plays:
 // the queue runs 1 + s/100 times as fast for s >= 0 and 1 + |s|/100 times

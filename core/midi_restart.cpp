@@ -6,7 +6,8 @@
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 
-namespace kanolu {
+namespace kanolu
+{
 
 void closeDownMIDIControls()
 {

@@ -7,7 +7,8 @@
 //
 // Neither reports anything itself; an output that cannot be opened again
 // stays closed (senders test outputState).
-namespace kanolu {
+namespace kanolu
+{
 
 // The input (stopped, then closed) when open, the output when open, then
 // the MIDI file component is emptied and let go, whatever it holds.

@@ -11,7 +11,8 @@
 #include <atomic>
 #include <vector>
 
-namespace kanolu {
+namespace kanolu
+{
 
 bool alsaSequencerAvailable()
 {
@@ -31,7 +32,8 @@ bool isOwnPort(const QString &name)
     return name.startsWith(QString::fromLatin1(midiClientName) + QLatin1Char(':'));
 }
 
-namespace {
+namespace
+{
 // RtMidi reports through exceptions unless it is given a callback; the
 // callback keeps the last text, and nothing crosses a thread as an
 // exception.

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // False where the machine has no ALSA sequencer (as on build servers):
 // then there are no ports, and nothing is reported.

@@ -4,7 +4,8 @@
 #include "platform/alsa_midi.h"
 #include "platform/synth_engine.h"
 
-namespace kanolu {
+namespace kanolu
+{
 
 void installMidiBackends()
 {

@@ -4,7 +4,8 @@
 // (the ALSA sequencer's ports, output and input) and "capture" (records
 // what is sent, on the monotonic clock). The program calls it once at
 // start-up, before the MIDI devices are listed or opened.
-namespace kanolu {
+namespace kanolu
+{
 
 void installMidiBackends();
 

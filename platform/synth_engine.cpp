@@ -16,9 +16,11 @@
 #include <pthread.h>
 #include <sched.h>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 // The engine whose block this thread is rendering, if any: a message it
 // sends from the queue is played at once, inside the block.
 thread_local const SynthEngine *renderingEngine = nullptr;
@@ -51,11 +53,10 @@ QStringList driverCandidates(fluid_settings_t *settings)
     if (!chosen.isEmpty())
         return QString::fromLatin1(chosen).split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList available;
-    fluid_settings_foreach_option(
-        settings, "audio.driver", &available,
-        [](void *data, const char *, const char *option) {
-            static_cast<QStringList *>(data)->append(QString::fromLatin1(option));
-        });
+    fluid_settings_foreach_option(settings, "audio.driver", &available,
+                                  [](void *data, const char *, const char *option) {
+                                      static_cast<QStringList *>(data)->append(QString::fromLatin1(option));
+                                  });
     QStringList candidates;
     for (const char *name : {"pipewire", "pulseaudio", "alsa"}) {
         const QString driver = QString::fromLatin1(name);
@@ -192,9 +193,9 @@ bool SynthEngine::openAudioDriver()
 bool SynthEngine::waitUntilReady(int timeoutMs)
 {
     std::unique_lock lock(m_stateMutex);
-    return m_readyChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                   [this] { return m_ready || m_failed; }) &&
-           m_ready;
+    return m_readyChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        return m_ready || m_failed;
+    }) && m_ready;
 }
 
 QString SynthEngine::loadError() const
@@ -432,7 +433,8 @@ void SynthEngine::render(float *out, int frames)
     }
 }
 
-namespace {
+namespace
+{
 class SynthBackend : public MidiOutputBackend
 {
 public:
@@ -450,7 +452,10 @@ public:
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     bool runsQueue() const override { return true; }
-    void attachQueue(std::shared_ptr<MidiQueue> queue) override { m_engine->attachQueue(std::move(queue), this); }
+    void attachQueue(std::shared_ptr<MidiQueue> queue) override
+    {
+        m_engine->attachQueue(std::move(queue), this);
+    }
     void detachQueue() override { m_engine->detachQueue(); }
 
 protected:

@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-
-namespace kanolu {
+namespace kanolu
+{
 
 class MidiQueue;
 
@@ -53,7 +53,7 @@ struct SynthOptions {
         Manual   // no thread: the caller renders
     };
     Audio audio = Audio::Auto;
-    QString soundfont; // empty: defaultSoundfontPath()
+    QString soundfont;   // empty: defaultSoundfontPath()
     bool effects = true; // reverb and chorus
 };
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <chrono>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 // Eight seconds of sound: the writer may stall that long on a slow disk
 // before frames are lost.
 constexpr size_t ringFloats = 2 * synthSampleRate * 8;
@@ -134,7 +136,8 @@ void WavRecorder::writeLoop()
     drain();
 }
 
-namespace {
+namespace
+{
 WavRecorder &programRecorder()
 {
     static WavRecorder recorder(sharedSynthEngine());

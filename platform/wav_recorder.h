@@ -19,7 +19,8 @@
 
 typedef struct sf_private_tag SNDFILE;
 
-namespace kanolu {
+namespace kanolu
+{
 
 class WavRecorder : public AudioTap
 {

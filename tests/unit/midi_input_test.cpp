@@ -12,7 +12,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 // Leaves the backend table empty again, as the other tests expect it.
 struct BackendsInstalled {
     ~BackendsInstalled()
@@ -24,7 +25,8 @@ struct BackendsInstalled {
 };
 } // namespace
 
-namespace {
+namespace
+{
 class MidiInputTest : public ::testing::Test
 {
 protected:
@@ -54,8 +56,8 @@ protected:
         return result;
     }
 
-    std::shared_ptr<FeedInputBackend> feed = std::make_shared<FeedInputBackend>(
-        QStringList{QStringLiteral("Keys A"), QStringLiteral("Keys B")});
+    std::shared_ptr<FeedInputBackend> feed =
+        std::make_shared<FeedInputBackend>(QStringList{QStringLiteral("Keys A"), QStringLiteral("Keys B")});
     MidiInput in;
 };
 } // namespace
@@ -117,7 +119,8 @@ TEST_F(MidiInputTest, NothingIsKeptWhileStoppedDisabledOrClosed)
 TEST_F(MidiInputTest, DeviceErrorsReachTheGuiThread)
 {
     QSignalSpy errors(&in, &MidiInput::inputError);
-    std::thread device([this] { feed->raiseError(inputErrorDeviceFailed, QStringLiteral("device removed")); });
+    std::thread device(
+        [this] { feed->raiseError(inputErrorDeviceFailed, QStringLiteral("device removed")); });
     device.join();
     ASSERT_TRUE(errors.wait(5000));
     EXPECT_EQ(errors[0][0].toInt(), inputErrorDeviceFailed);

@@ -17,7 +17,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 // Leaves the backend table empty again, as the other tests expect it.
 struct BackendsInstalled {
     ~BackendsInstalled()
@@ -29,7 +30,8 @@ struct BackendsInstalled {
 };
 } // namespace
 
-namespace {
+namespace
+{
 QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray result;
@@ -70,8 +72,8 @@ protected:
     std::shared_ptr<CaptureBackend> capture = std::make_shared<CaptureBackend>();
     MidiOutput out;
     QStringList seen;
-    QMetaObject::Connection tagConnection =
-        QObject::connect(&out, &MidiOutput::tagSent, [this](int tag) { seen << QStringLiteral("t%1").arg(tag); });
+    QMetaObject::Connection tagConnection = QObject::connect(
+        &out, &MidiOutput::tagSent, [this](int tag) { seen << QStringLiteral("t%1").arg(tag); });
     QMetaObject::Connection emptyConnection =
         QObject::connect(&out, &MidiOutput::queueEmpty, [this] { seen << QStringLiteral("empty"); });
 };
@@ -101,7 +103,8 @@ TEST_F(MidiOutputTest, SendsInTimeOrderAndEqualTimesInTheOrderQueued)
 TEST_F(MidiOutputTest, SpeedChangeScalesQueueTimes)
 {
     // The speed steps +4 and -4 give 100 and -100; quarter steps 25 and -25.
-    const std::pair<int, double> cases[] = {{0, 1000}, {100, 500}, {-100, 2000}, {25, 800}, {-25, 1250}, {500, 1000.0 / 6}};
+    const std::pair<int, double> cases[] = {{0, 1000}, {100, 500},  {-100, 2000},
+                                            {25, 800}, {-25, 1250}, {500, 1000.0 / 6}};
     for (const auto &[speed, expected] : cases) {
         capture->clearMessages();
         out.prepareQueue();
@@ -177,7 +180,7 @@ TEST_F(MidiOutputTest, MetaEventsAndBadDataAreNotSentButKeepTheirTurn)
     out.queueMessage(0, 1, 0xFF, 0x2F, 0); // a file's end of track
     out.queueMessage(0, 2, 0x90, 128, 80);
     out.queueMessage(0, 3, 0x90, 60, -1);
-    out.queueMessage(0, 4, 0x45, 60, 80); // not a status
+    out.queueMessage(0, 4, 0x45, 60, 80);  // not a status
     out.queueMessage(0, 5, 0xC0, 10, 999); // a program change has no second data byte
     out.startQueue();
     capture->advanceTo(10);
@@ -238,7 +241,8 @@ TEST_F(MidiOutputTest, TheLogHasOneLinePerMessageSent)
 {
     EXPECT_EQ(formatMidiLogLine(1234.567, reinterpret_cast<const uint8_t *>("\x90\x3C\x63"), 3),
               QByteArray("1234.567 90 3C 63"));
-    EXPECT_EQ(formatMidiLogLine(0.0004, reinterpret_cast<const uint8_t *>("\xC0\x0A"), 2), QByteArray("0.000 C0 0A"));
+    EXPECT_EQ(formatMidiLogLine(0.0004, reinterpret_cast<const uint8_t *>("\xC0\x0A"), 2),
+              QByteArray("0.000 C0 0A"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("midi.log"));

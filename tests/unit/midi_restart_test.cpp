@@ -12,7 +12,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 class MidiRestartTest : public ::testing::Test
 {
 protected:

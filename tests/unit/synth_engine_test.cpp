@@ -18,7 +18,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 const QString testSoundfont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 
 std::shared_ptr<SynthEngine> readyEngine(SynthOptions::Audio audio)
@@ -94,8 +95,8 @@ TEST(SynthEngine, AQueuedNoteSoundsInTheBlockThatHoldsItsTime)
         out.queueMessage(c.ms + 5, 2, 0x80, 60, 0);
         out.startQueue();
         const auto sound = renderFrames(*engine, synthSampleRate);
-        const double dueFrame = std::floor(static_cast<double>(scaledQueueTimeNs(c.ms, c.speed)) *
-                                           synthSampleRate / 1e9);
+        const double dueFrame =
+            std::floor(static_cast<double>(scaledQueueTimeNs(c.ms, c.speed)) * synthSampleRate / 1e9);
         const int64_t block = static_cast<int64_t>(dueFrame) / synthBlockFrames * synthBlockFrames;
         const int64_t onset = firstSoundingFrame(sound);
         EXPECT_GE(onset, block) << c.speed << " " << c.ms;
