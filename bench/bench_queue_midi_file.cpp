@@ -20,7 +20,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 
 constexpr int totalEvents = 100000;
 constexpr int musicTracks = 8;

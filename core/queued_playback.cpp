@@ -13,12 +13,14 @@
 #include <optional>
 #include <vector>
 
-namespace kanolu {
+namespace kanolu
+{
 
 float msPerTick = 10.0f;
 int32_t firstFileTrack = 1;
 
-namespace {
+namespace
+{
 
 constexpr int noteOffFirst = 128;
 constexpr int noteOnFirst = 144;
@@ -217,7 +219,8 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
             const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);
             if (ms < startMs)
                 continue;
-            const int time = static_cast<int>(std::min<int64_t>(ms - startMs, std::numeric_limits<int>::max()));
+            const int time =
+                static_cast<int>(std::min<int64_t>(ms - startMs, std::numeric_limits<int>::max()));
             out.queueMessage(time, out.messageTag(), m->status, m->data1, m->data2);
 
             const bool noteNumber = m->data1 >= 0 && m->data1 <= 127;

@@ -23,7 +23,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // Milliseconds per tick of the loaded file at its first tempo, as the tune
 // reader works it out from the file's division. The tune reader and the

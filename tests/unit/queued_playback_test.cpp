@@ -17,7 +17,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 
 struct Sent {
     int ms;
@@ -125,8 +126,8 @@ TEST_F(QueuedPlaybackTest, NoteSoundingAtTheStartPointIsStruckAgain)
     playUntil(10000);
 
     const std::vector<Sent> expected = {
-        {0, bytes({0xB0, 0x00, 0x00})},   {0, bytes({0xB0, 0x20, 0x00})}, {0, bytes({0xC0, 0x00})},
-        {0, bytes({0x90, 0x3C, 0x50})},   {500, bytes({0x90, 0x3C, 0x00})},
+        {0, bytes({0xB0, 0x00, 0x00})}, {0, bytes({0xB0, 0x20, 0x00})},   {0, bytes({0xC0, 0x00})},
+        {0, bytes({0x90, 0x3C, 0x50})}, {500, bytes({0x90, 0x3C, 0x00})},
     };
     EXPECT_EQ(sent(), expected);
 }
@@ -135,12 +136,20 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
 {
     TrackLists tune;
     tune[2] = {
-        line(1.0, 0x91, 64, 90), line(2.0, 0x91, 64, 0), // over before the start: left out
-        line(2.4, 0x91, 65, 90),                         // held across the start...
-        line(2.6, 0x91, 62, 70),                         // begins after it
-        line(2.8, 0x91, 62, 0),  line(2.9, 0x81, 65, 0), // ...released by a note-off
-        line(3.0, 0xB1, 7, 0),   line(3.5, 0xC1, 0, 0),  // value 0 once, at its own time
-        QStringLiteral("0003.75|4|177,10"),             // a line with two data values
+        // Over before the start point: left out.
+        line(1.0, 0x91, 64, 90),
+        line(2.0, 0x91, 64, 0),
+        // Sounding across the start point, released by a note-off: struck again.
+        line(2.4, 0x91, 65, 90),
+        // Beginning after the start point.
+        line(2.6, 0x91, 62, 70),
+        line(2.8, 0x91, 62, 0),
+        line(2.9, 0x81, 65, 0),
+        // Values of 0 are queued once, at their own time.
+        line(3.0, 0xB1, 7, 0),
+        line(3.5, 0xC1, 0, 0),
+        // Two data values; then a line that is no event line at all.
+        QStringLiteral("0003.75|4|177,10"),
         QStringLiteral("garbage"),
     };
 
@@ -149,7 +158,7 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
     playUntil(10000);
 
     const std::vector<Sent> expected = {
-        {0, bytes({0xB1, 0x00, 0x00})},    {0, bytes({0xB1, 0x20, 0x00})}, {0, bytes({0xC1, 0x28})},
+        {0, bytes({0xB1, 0x00, 0x00})},    {0, bytes({0xB1, 0x20, 0x00})},   {0, bytes({0xC1, 0x28})},
         {0, bytes({0x91, 0x41, 0x50})},    {100, bytes({0x91, 0x3E, 0x46})}, {300, bytes({0x91, 0x3E, 0x00})},
         {400, bytes({0x81, 0x41, 0x00})},  {500, bytes({0xB1, 0x07, 0x00})}, {1000, bytes({0xC1, 0x00})},
         {1250, bytes({0xB1, 0x0A, 0x00})},
@@ -172,10 +181,10 @@ TEST_F(QueuedPlaybackTest, ProgramChangesAtTimeZeroAlsoForTracksSwitchedOff)
     playUntil(10000);
 
     const std::vector<Sent> expected = {
-        {0, bytes({0xB0, 0x00, 0x00})},   {0, bytes({0xB0, 0x20, 0x00})},   {0, bytes({0xC0, 19})},
-        {0, bytes({0xB2, 0x00, 0x00})},   {0, bytes({0xB2, 0x20, 0x00})},   {0, bytes({0xC2, 32})},
-        {500, bytes({0x90, 60, 99})},     {500, bytes({0x99, 36, 99})},     {500, bytes({0x99, 42, 99})},
-        {1000, bytes({0x90, 60, 0})},     {1000, bytes({0x99, 36, 0})},
+        {0, bytes({0xB0, 0x00, 0x00})}, {0, bytes({0xB0, 0x20, 0x00})}, {0, bytes({0xC0, 19})},
+        {0, bytes({0xB2, 0x00, 0x00})}, {0, bytes({0xB2, 0x20, 0x00})}, {0, bytes({0xC2, 32})},
+        {500, bytes({0x90, 60, 99})},   {500, bytes({0x99, 36, 99})},   {500, bytes({0x99, 42, 99})},
+        {1000, bytes({0x90, 60, 0})},   {1000, bytes({0x99, 36, 0})},
     };
     EXPECT_EQ(sent(), expected);
 }
@@ -348,10 +357,10 @@ TEST_F(QueuedPlaybackTest, FileEventsFollowEveryTempoChange)
     tempo.addTempo(0, 500000);
     tempo.addTempo(960, 250000);
     SmfTrack music;
-    music.addChannel(480, 0x90, 60, 99);  // 500 ms
-    music.addChannel(480, 0x90, 60, 0);   // 1000 ms
-    music.addChannel(480, 0x90, 62, 99);  // 1250 ms
-    music.addChannel(960, 0x90, 62, 0);   // 1750 ms
+    music.addChannel(480, 0x90, 60, 99); // 500 ms
+    music.addChannel(480, 0x90, 60, 0);  // 1000 ms
+    music.addChannel(480, 0x90, 62, 99); // 1250 ms
+    music.addChannel(960, 0x90, 62, 0);  // 1750 ms
     file.tracks = {tempo, music};
     loadFile(file);
 
@@ -361,8 +370,10 @@ TEST_F(QueuedPlaybackTest, FileEventsFollowEveryTempoChange)
     MIDIOutput1().startQueue();
     playUntil(10000);
     const std::vector<Sent> expected = {
-        {500, bytes({0x90, 60, 99})}, {1000, bytes({0x90, 60, 0})},
-        {1250, bytes({0x90, 62, 99})}, {1750, bytes({0x90, 62, 0})},
+        {500, bytes({0x90, 60, 99})},
+        {1000, bytes({0x90, 60, 0})},
+        {1250, bytes({0x90, 62, 99})},
+        {1750, bytes({0x90, 62, 0})},
     };
     EXPECT_EQ(sent(), expected);
 }
