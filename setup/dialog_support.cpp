@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace kanolu {
+namespace kanolu
+{
 
 QIcon mainWindowIcon()
 {
@@ -99,9 +100,11 @@ void HeadingHighlight::light(bool on)
 
 } // namespace kanolu
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 std::function<void(QWidget *)> &helpOpener()
 {
     static std::function<void(QWidget *)> opener;

@@ -14,7 +14,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace kanolu {
+namespace kanolu
+{
 
 inline constexpr char programTitle[] = "Kanolu Music";
 // The colour of a heading while its control has the focus.
@@ -60,7 +61,8 @@ private:
 
 } // namespace kanolu
 
-namespace kanolu {
+namespace kanolu
+{
 
 // F1 in a dialog opens the help screen on helpTopic once the help screen
 // has told how to open it; until then F1 does nothing.

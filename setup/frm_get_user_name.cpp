@@ -18,9 +18,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 
 constexpr int16_t helpTopicNewUser = 322;
 constexpr int16_t helpTopicChooseUser = 323;
@@ -104,7 +106,8 @@ frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
     fraButtons = new QFrame(this);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
     fraButtons->setFrameShape(QFrame::StyledPanel);
-    setGeometryTwips(fraButtons, frameLeft, frameTop + listModeFrameHeight + gap, frameWidth, buttonsFrameHeight);
+    setGeometryTwips(fraButtons, frameLeft, frameTop + listModeFrameHeight + gap, frameWidth,
+                     buttonsFrameHeight);
 
     lblEnter0 = new QLabel(QStringLiteral("Press"), fraButtons);
     setGeometryTwips(lblEnter0, 300, 195, 630, 285);
@@ -131,7 +134,8 @@ frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
                  twipsToPixelsY(frameTop + listModeFrameHeight + gap + buttonsFrameHeight + gap));
 
     // 2.
-    lblName1->setText(QStringLiteral("(If your name is not here, choose '") + newUserText + QStringLiteral("'.)"));
+    lblName1->setText(QStringLiteral("(If your name is not here, choose '") + newUserText +
+                      QStringLiteral("'.)"));
 
     // 3.
     nextUserNumber = fillUserNames(*lstUserNames);
@@ -258,7 +262,8 @@ void frmGetUserName::acceptListChoice()
     QListWidgetItem *item = lstUserNames->currentItem();
     const int i = (item && item->isSelected()) ? lstUserNames->row(item) : -1;
     if (i < 0) {
-        myMsgBox(QStringLiteral("Please choose your name from the list. (If your name is not in the list, choose '") +
+        myMsgBox(QStringLiteral(
+                     "Please choose your name from the list. (If your name is not in the list, choose '") +
                      newUserText + QStringLiteral(")."),
                  msgOKOnly, title);
         focusAfterMessage(lstUserNames);

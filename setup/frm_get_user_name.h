@@ -12,7 +12,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace kanolu {
+namespace kanolu
+{
 
 class frmGetUserName : public QDialog
 {

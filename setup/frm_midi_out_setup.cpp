@@ -20,9 +20,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 
 constexpr int16_t helpTopicOutputSetup = 651;
 
@@ -46,7 +48,8 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
     loaded = false;
     prepareDialogWindow(this, QStringLiteral("PC Sound (MIDI Output Device)"));
 
-    lblOutputHdg0 = new CaptionLabel(QStringLiteral("MIDI Output Devices enable your computer to play music."), 5, this);
+    lblOutputHdg0 =
+        new CaptionLabel(QStringLiteral("MIDI Output Devices enable your computer to play music."), 5, this);
     lblOutputHdg0->setObjectName(QStringLiteral("lblOutputHdg0"));
     setGeometryTwips(lblOutputHdg0, left, 210, innerWidth, 330);
     lblOutputHdg1 = new QLabel(QStringLiteral("Please choose the one that gives the best sound:"), this);
@@ -59,7 +62,9 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
     new HeadingHighlight(cboMIDIOut, lblOutputHdg0);
 
     lblTestHdg0 = new QLabel(
-        QStringLiteral("If you would like to hear what this device sounds like, use the 'Test Output' button."), this);
+        QStringLiteral(
+            "If you would like to hear what this device sounds like, use the 'Test Output' button."),
+        this);
     lblTestHdg0->setObjectName(QStringLiteral("lblTestHdg0"));
     lblTestHdg0->setWordWrap(true);
     setGeometryTwips(lblTestHdg0, left, 1440, innerWidth, 540);
@@ -208,8 +213,9 @@ void frmMidiOutSetup::cmdFinish_Click()
     outputName = newName;
     // 3.
     const QString section = QLatin1String(keys::midiSetupSection);
-    const bool saved = saveSetting(section, QLatin1String(keys::outputName.name), outputName) &&
-                       saveSetting(section, QLatin1String(keys::outputPort.name), QString::number(outputPort));
+    const bool saved =
+        saveSetting(section, QLatin1String(keys::outputName.name), outputName) &&
+        saveSetting(section, QLatin1String(keys::outputPort.name), QString::number(outputPort));
     if (!saved)
         myMsgBox(QStringLiteral("Unable to save the choice of MIDI Output device. It is used until the "
                                 "program ends, and will be asked for again at the next start."),

@@ -12,7 +12,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace kanolu {
+namespace kanolu
+{
 
 class CaptionLabel;
 

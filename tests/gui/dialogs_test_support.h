@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace kanolu::testing {
+namespace kanolu::testing
+{
 
 // Answers every message box of the program that opens while it lives,
 // recording each message.

@@ -20,7 +20,8 @@
 using namespace kanolu;
 using namespace kanolu::testing;
 
-namespace {
+namespace
+{
 
 const QString users = QLatin1String(keys::usersSection);
 const QString general = QLatin1String(keys::generalUser);
@@ -153,8 +154,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString used = QStringLiteral("This name is already being used. Please type another name into the box.");
-        QTest::newRow("empty") << QStringLiteral("   ") << QStringLiteral("Please type your name into the box.");
+        const QString used =
+            QStringLiteral("This name is already being used. Please type another name into the box.");
+        QTest::newRow("empty") << QStringLiteral("   ")
+                               << QStringLiteral("Please type your name into the box.");
         QTest::newRow("other case") << QStringLiteral("aNNA") << used;
         QTest::newRow("general user") << QStringLiteral("GENERAL user") << used;
         QTest::newRow("new user entry") << QStringLiteral("(new user)") << used;
@@ -223,9 +226,9 @@ private slots:
         dlg.findChild<QListWidget *>(QStringLiteral("lstUserNames"))->clearSelection();
         MessageBoxAnswerer answerer;
         pressKey(&dlg, Qt::Key_Return);
-        QCOMPARE(answerer.messages,
-                 QStringList{QStringLiteral("Please choose your name from the list. (If your name is not in the "
-                                            "list, choose 'New User).")});
+        QCOMPARE(answerer.messages, QStringList{QStringLiteral(
+                                        "Please choose your name from the list. (If your name is not in the "
+                                        "list, choose 'New User).")});
         QVERIFY(dlg.isVisible());
     }
 

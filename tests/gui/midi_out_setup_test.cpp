@@ -28,7 +28,8 @@
 using namespace kanolu;
 using namespace kanolu::testing;
 
-namespace {
+namespace
+{
 
 class ListedCapture : public CaptureBackend
 {
@@ -57,7 +58,10 @@ class MidiOutSetupTest : public QObject
     std::function<void()> duringTest;
 
     QComboBox *combo(QDialog &d) { return d.findChild<QComboBox *>(QStringLiteral("cboMIDIOut")); }
-    QPushButton *button(QDialog &d, const char *name) { return d.findChild<QPushButton *>(QLatin1String(name)); }
+    QPushButton *button(QDialog &d, const char *name)
+    {
+        return d.findChild<QPushButton *>(QLatin1String(name));
+    }
 
     // Note-ons with a velocity above 0 that reached the output.
     QList<int> notesStruck() const
@@ -127,8 +131,9 @@ private slots:
         // Opening the dialog opens nothing.
         QCOMPARE(capture->openCount(), 0);
         QTRY_VERIFY(list->hasFocus());
-        QCOMPARE(dlg.findChild<CaptionLabel *>(QStringLiteral("lblOutputHdg0"))->palette().color(QPalette::Window),
-                 focusHeadingColour);
+        QCOMPARE(
+            dlg.findChild<CaptionLabel *>(QStringLiteral("lblOutputHdg0"))->palette().color(QPalette::Window),
+            focusHeadingColour);
 
         pressKey(&dlg, Qt::Key_F);
         QVERIFY(!dlg.isVisible());
