@@ -1,0 +1,372 @@
+#include "core/midi_file.h"
+#include "core/tune_file_writer.h"
+#include "core/user_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace kanolu;
+
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes &operator<<(Bytes &b, const Bytes &more)
+{
+    b.insert(b.end(), more.begin(), more.end());
+    return b;
+}
+
+Bytes &operator<<(Bytes &b, const std::string &text)
+{
+    b.insert(b.end(), text.begin(), text.end());
+    return b;
+}
+
+Bytes trackChunk(const Bytes &body)
+{
+    const auto n = static_cast<uint32_t>(body.size());
+    Bytes b{'M',
+            'T',
+            'r',
+            'k',
+            static_cast<uint8_t>(n >> 24),
+            static_cast<uint8_t>(n >> 16),
+            static_cast<uint8_t>(n >> 8),
+            static_cast<uint8_t>(n)};
+    return b << body;
+}
+
+Bytes textEvent(const std::string &text)
+{
+    Bytes b{0x00, 0xFF, 0x01, static_cast<uint8_t>(text.size())};
+    return b << text;
+}
+
+const Bytes endOfTrack{0x00, 0xFF, 0x2F, 0x00};
+
+// A piano melody whose last note is released early, a drum-kit
+// accompaniment, an empty bass and a rhythm track.
+struct SampleTune {
+    TrackLists lists;
+    InstrumentSlots insts{};
+    SampleTune()
+    {
+        lists[1] = QStringList{"0000.50|1|144,60,99", "0001.00|2|144,60,0", "0010.00|1|144,62,99",
+                               "0010.10|2|144,62,0"};
+        lists[2] = QStringList{"0000.00|1|153,36,100", "0000.20|2|153,36,0"};
+        lists[4] = QStringList{"0000.00|1|153,42,80", "0000.05|2|153,42,0"};
+        insts.fill(-1);
+        insts[1] = 1;
+        insts[2] = 129;
+        insts[3] = 33;
+        insts[4] = 42;
+    }
+};
+
+Bytes sampleTuneBytes(const std::string &playRateText)
+{
+    Bytes b{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 5, 0xE7, 0x04};
+    Bytes header{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08};
+    header << textEvent("Program=Kanolu");
+    if (!playRateText.empty())
+        header << textEvent(playRateText);
+    header << textEvent("KanoluBeatRate=0") << endOfTrack;
+    b << trackChunk(header);
+
+    Bytes melody = textEvent("KanoluTrack=1");
+    melody << Bytes{0x00, 0xC0, 0x00,         // piano
+                    0x32, 0x90, 60,   99,     // 0.50 s
+                    0x32, 0x90, 60,   0,      // 1.00 s
+                    0x87, 0x04, 0x90, 62, 99, // 10.00 s
+                    0x0A, 0x90, 62,   0,      // 10.10 s
+                    0x0A, 0x90, 62,   0}      // the extra release at 10.20 s
+           << endOfTrack;
+    b << trackChunk(melody);
+
+    Bytes drums = textEvent("KanoluTrack=2"); // the drum kit has no program change
+    drums << Bytes{0x00, 0x99, 36, 100, 0x14, 0x99, 36, 0, 0x1E, 0x99, 36, 0}
+          << endOfTrack; // release at 0.50 s
+    b << trackChunk(drums);
+
+    Bytes bass = textEvent("KanoluTrack=3");
+    b << trackChunk(bass << endOfTrack);
+
+    Bytes rhythm = textEvent("KanoluTrack=4");
+    rhythm << Bytes{0x00, 0x99, 42, 80, 0x05, 0x99, 42, 0} << endOfTrack; // never an extra release
+    b << trackChunk(rhythm);
+    return b;
+}
+
+Bytes fileContents(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(TuneFileWriter, WritesTheTuneFileFormatExactly)
+{
+    const SampleTune tune;
+    EXPECT_EQ(tuneFileBytes(tune.lists, tune.insts, {-4, true, 250}), sampleTuneBytes("KanoluPlayRate=-4"));
+    // Without the speed list the play rate is not written.
+    EXPECT_EQ(tuneFileBytes(tune.lists, tune.insts, {-4, false, 19}), sampleTuneBytes(""));
+}
+
+TEST(TuneFileWriter, ReadsBackAsTheProgramsOwnTune)
+{
+    SampleTune tune;
+    tune.lists[3] = QStringList{"0002.00|3|194,33,0", "0002.50|4|178,7,100"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.mid"));
+    ASSERT_TRUE(saveTuneFile(path, tune.lists, tune.insts, {3, true, 120}));
+
+    MidiFile mf;
+    mf.setFileName(path);
+    ASSERT_TRUE(mf.readFile()) << mf.errorText().toStdString();
+    EXPECT_EQ(mf.fileFormat(), 1);
+    EXPECT_EQ(mf.fileDivisionType(), 1);
+    EXPECT_EQ(mf.fileFramesPerSecond(), 25);
+    EXPECT_EQ(mf.fileTicksPerFrame(), 4);
+    EXPECT_EQ(mf.fileTempo(), 1000000);
+    EXPECT_EQ(mf.timeSigNumerator(), 6);
+    EXPECT_EQ(mf.timeSigDenominator(), 3);
+    ASSERT_EQ(mf.fileTrackCount(), 5);
+    QStringList texts;
+    mf.setFileTrack(1);
+    for (int i = 1; i <= mf.fileEventCount(); ++i) {
+        mf.setFileEventIndex(i);
+        if (mf.eventStatus() == 255 && mf.eventData1() == 1)
+            texts << mf.eventText();
+    }
+    EXPECT_EQ(texts, (QStringList{"Program=Kanolu", "KanoluPlayRate=3", "KanoluBeatRate=120"}));
+
+    // The bass track: its program change, then its lines in 1/100 s ticks.
+    mf.setFileTrack(4);
+    ASSERT_EQ(mf.fileEventCount(), 5);
+    mf.setFileEventIndex(1);
+    EXPECT_EQ(mf.eventText(), QStringLiteral("KanoluTrack=3"));
+    mf.setFileEventIndex(2);
+    EXPECT_EQ(mf.eventStatus(), 194);
+    EXPECT_EQ(mf.eventData1(), 32);
+    mf.setFileEventIndex(3);
+    EXPECT_EQ(mf.eventDelta(), 200);
+    EXPECT_EQ(mf.eventStatus(), 194);
+    mf.setFileEventIndex(4);
+    EXPECT_EQ(mf.eventDelta(), 50);
+    EXPECT_EQ(mf.eventStatus(), 178);
+    EXPECT_EQ(mf.eventData2(), 100);
+    EXPECT_EQ(mf.eventTimesMs(4)[3], 2500.0);
+}
+
+TEST(TuneFileWriter, TracksEndNoSoonerThanTheirLastNote)
+{
+    struct Case {
+        QStringList lines;
+        int track;
+        int instrument;
+        const char *lastEvents; // hex of the track's events after its text
+    };
+    const Case cases[] = {
+        // Released at 10.30 s: long enough, no extra release.
+        {{"0010.00|1|144,62,99", "0010.30|2|144,62,0"}, 1, 1, "00c000 8768903e63 1e903e00"},
+        // Two releases: the extra release goes lastOn + 20 ticks.
+        {{"0001.00|1|144,60,99", "0001.00|1|144,62,99", "0001.05|2|144,60,0", "0001.10|2|144,62,0"},
+         1,
+         1,
+         "00c000 64903c63 00903e63 05903c00 05903e00 0a903e00"},
+        // No note-on at all: the extra release comes after the last line.
+        {{"0001.00|2|144,60,0", "0001.10|2|144,62,0"}, 1, 1, "00c000 64903c00 0a903e00 14903e00"},
+        // A note and a different note's release: not a finished note.
+        {{"0001.00|1|144,60,99", "0001.10|2|144,62,0"}, 1, 1, "00c000 64903c63 0a903e00"},
+        // No instrument: no program change and no extra release.
+        {{"0001.00|1|144,60,99", "0001.10|2|144,60,0"}, 1, -1, "64903c63 0a903c00"},
+        // Lines a file cannot carry are left out without moving the others;
+        // a line without velocity keeps the last one.
+        {{"0001.00|4|248,0,0", "garbage", "0002.00|1|145,60"}, 2, 1, "00c100 8148913c00"},
+        // Times out of order go out at the time reached.
+        {{"0002.00|4|177,7,100", "0001.00|4|177,10,64", "0003.00|4|177,7,90"},
+         2,
+         5,
+         "00c104 8148b10764 00b10a40 64b1075a"},
+    };
+    for (const Case &c : cases) {
+        TrackLists lists;
+        lists[c.track] = c.lines;
+        InstrumentSlots insts{};
+        insts.fill(-1);
+        insts[static_cast<size_t>(c.track)] = static_cast<int16_t>(c.instrument);
+        const Bytes bytes = tuneFileBytes(lists, insts, {});
+        MidiFile mf;
+        ASSERT_TRUE(mf.readBytes(bytes)) << mf.errorText().toStdString();
+        const SmfTrack &t = mf.contents().tracks[static_cast<size_t>(c.track)];
+        std::vector<uint8_t> written;
+        std::string error;
+        SmfFile one;
+        one.tracks.push_back(t);
+        ASSERT_TRUE(writeSmf(one, written, error));
+        // Skip the file header, the chunk header and the track-number text;
+        // drop the end of the track.
+        const size_t skip = 14 + 8 + 4 + 13;
+        const QByteArray events = QByteArray(reinterpret_cast<const char *>(written.data()) + skip,
+                                             static_cast<qsizetype>(written.size() - skip - 4));
+        EXPECT_EQ(events.toHex().toStdString(), QByteArray(c.lastEvents).replace(' ', "").toStdString())
+            << c.lines.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(TuneFileWriter, LastNoteReleased)
+{
+    struct Case {
+        QStringList lines;
+        bool released;
+    };
+    const Case cases[] = {
+        {{"0001.00|1|144,60,99", "0001.10|2|144,60,0"}, true},
+        {{"0001.00|2|144,61,0", "0001.10|2|144,60,0"}, true},
+        {{"0001.00|1|144,60,99"}, false},
+        {{"0001.00|1|144,60,99", "0001.10|2|128,60,0"}, false}, // different status
+        {{"0001.00|1|144,60,0", "0001.10|2|144,60,0"}, false},  // the same note released twice
+        {{"0001.00|1|144,60,99", "0001.10|1|144,61,99"}, false},
+        {{"0001.00|1|144,60,99", "0001.10|2|144,60"}, false}, // two data values only
+        {{}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lastNoteReleased(c.lines), c.released) << c.lines.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(TuneFileWriter, GlobalTuneSetsAnOutOfRangeBeatRateToZero)
+{
+    const SampleTune tune;
+    lstTrackTimes = tune.lists;
+    trackInst = tune.insts;
+    playRate = -4;
+    tuneBeatRate = 250;
+    enablePlaySpeedChange = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("global.mid"));
+    ASSERT_TRUE(saveTuneFile(path));
+    EXPECT_EQ(tuneBeatRate, 0);
+    EXPECT_EQ(fileContents(path), sampleTuneBytes("KanoluPlayRate=-4"));
+    enablePlaySpeedChange = false;
+    ASSERT_TRUE(saveTuneFile(path));
+    EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
+    lstTrackTimes.clear();
+    playRate = 0;
+}
+
+TEST(TuneFileWriter, SavingOverATuneLeavesNoBackupBehind)
+{
+    const SampleTune tune;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.mid"));
+    writeFile(path, "the old tune");
+    // A backup left by a save that never finished does not stand in the way.
+    writeFile(path + ".old", "a stale backup");
+    const TuneSaveResult result = saveTuneFile(path, tune.lists, tune.insts, {});
+    ASSERT_TRUE(result) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tune.mid"});
+}
+
+namespace
+{
+
+// Makes every write past `bytes` fail as on a full disk, for the life of the
+// object. EFBIG comes back from write() once SIGXFSZ is ignored.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(TuneFileWriter, ASaveThatFailsHalfWayLeavesTheOldTuneUntouched)
+{
+    const SampleTune tune;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.mid"));
+    const QByteArray old = "the old tune, which must survive";
+    writeFile(path, old);
+    TuneSaveResult result;
+    {
+        const FileSizeLimit full(40); // the tune file is well over 40 bytes
+        result = saveTuneFile(path, tune.lists, tune.insts, {});
+    }
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Unable to save tune: ")));
+    EXPECT_GT(result.message.size(), QStringLiteral("Unable to save tune: ").size()) << "the system's reason";
+    EXPECT_EQ(fileContents(path), Bytes(old.begin(), old.end()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tune.mid"}); // no temporary left
+}
+
+TEST(TuneFileWriter, ASaveIntoAReadOnlyFolderLeavesTheOldTuneUntouched)
+{
+    const SampleTune tune;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.mid"));
+    const QByteArray old = "the old tune";
+    writeFile(path, old);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    struct Restore {
+        QString path;
+        ~Restore() { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    } restore{dir.path()};
+    if (access(dir.path().toLocal8Bit().constData(), W_OK) == 0)
+        GTEST_SKIP() << "this user writes into read-only folders (root); the half-way failure test covers it";
+
+    const TuneSaveResult result = saveTuneFile(path, tune.lists, tune.insts, {});
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Unable to save tune: ")));
+    EXPECT_EQ(fileContents(path), Bytes(old.begin(), old.end()));
+}
+
+TEST(TuneFileWriter, ASaveIntoAMissingFolderSaysWhy)
+{
+    const SampleTune tune;
+    QTemporaryDir dir;
+    const TuneSaveResult result =
+        saveTuneFile(dir.filePath(QStringLiteral("gone/tune.mid")), tune.lists, tune.insts, {});
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Unable to save tune: ")));
+    EXPECT_GT(result.message.size(), QStringLiteral("Unable to save tune: ").size());
+}
