@@ -1,0 +1,14 @@
+#include "core/ui/midi_message_box.h"
+
+#include "core/live_notes.h"
+#include "core/ui/frm_my_msg_box.h"
+
+namespace kanolu {
+
+void showMidiMessagesInMsgBox()
+{
+    setMidiMessageReporter(
+        [](const QString &text) { myMsgBox(text, msgOKOnly, QStringLiteral("Kanolu Music")); });
+}
+
+} // namespace kanolu
