@@ -3,20 +3,22 @@
 #include "core/clock.h"
 #include "core/midi_input.h"
 #include "core/midi_output.h"
+#include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/tune_store.h"
-#include "core/midi_setup.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
-namespace kanolu {
+namespace kanolu
+{
 
 HeldNoteMarks heldNotes{};
 int16_t midiProgramIn = 0;
 
-namespace {
+namespace
+{
 
 constexpr int noteOffFirst = 128;
 constexpr int noteOnFirst = 144;

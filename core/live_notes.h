@@ -18,7 +18,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // 1 while a note-on with a velocity above 0 has been sent on that channel
 // and no release since: heldNotes[note][channel]. Shared by the live keys

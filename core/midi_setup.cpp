@@ -1,6 +1,7 @@
 #include "core/midi_setup.h"
 
-namespace kanolu {
+namespace kanolu
+{
 
 QString inputName;
 QString outputName;

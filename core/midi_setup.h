@@ -6,7 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace kanolu {
+namespace kanolu
+{
 
 extern QString inputName;  // empty: no input chosen
 extern QString outputName; // empty: no output set up yet

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
-namespace kanolu {
+namespace kanolu
+{
 
 double recordStart = -1;
 
-namespace {
+namespace
+{
 std::function<void()> &recordingStartedHandler()
 {
     static std::function<void()> handler;

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // monotonicSeconds() when the recording (or playback) started; -1 when none.
 extern double recordStart;

@@ -3,7 +3,8 @@
 #include "core/live_notes.h"
 #include "core/ui/frm_my_msg_box.h"
 
-namespace kanolu {
+namespace kanolu
+{
 
 void showMidiMessagesInMsgBox()
 {

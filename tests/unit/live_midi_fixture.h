@@ -17,7 +17,8 @@
 #include <memory>
 #include <vector>
 
-namespace kanolu::test {
+namespace kanolu::test
+{
 
 // An output whose device list the test chooses, as ALSA would list ports.
 class ListedCaptureBackend : public CaptureBackend

@@ -4,8 +4,10 @@
 
 #include "core/builtin_tables.h"
 
-namespace kanolu::test {
-namespace {
+namespace kanolu::test
+{
+namespace
+{
 
 using LiveNotesTest = LiveMidiTest;
 
@@ -51,9 +53,9 @@ TEST_F(LiveNotesTest, RepeatedNoteOnOfAHeldNoteIsDroppedItsReleaseIsNot)
     noteOn(12, 0, 99);
     sendNoteMessage(0x80, 60, 64); // a note-off status releases as well
     noteOn(12, 0, 99);
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{bytes({0x90, 60, 99}), bytes({0x91, 60, 99}),
-                                               bytes({0x90, 60, 0}), bytes({0x90, 60, 99}),
-                                               bytes({0x80, 60, 64}), bytes({0x90, 60, 99})}));
+    EXPECT_EQ(sent(),
+              (std::vector<QByteArray>{bytes({0x90, 60, 99}), bytes({0x91, 60, 99}), bytes({0x90, 60, 0}),
+                                       bytes({0x90, 60, 99}), bytes({0x80, 60, 64}), bytes({0x90, 60, 99})}));
 }
 
 TEST_F(LiveNotesTest, ResetAndSilencingClearTheHeldMarks)
@@ -103,7 +105,8 @@ TEST_F(LiveNotesTest, ProgramChangeIsBankSelectThenProgramAtOnceOrQueued)
 {
     openOutput();
     sendProgramChange(2, 25, programChangeNow);
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{bytes({0xB2, 0, 0}), bytes({0xB2, 32, 0}), bytes({0xC2, 24})}));
+    EXPECT_EQ(sent(),
+              (std::vector<QByteArray>{bytes({0xB2, 0, 0}), bytes({0xB2, 32, 0}), bytes({0xC2, 24})}));
 
     capture->clearMessages();
     MidiOutput &out = MIDIOutput1();
@@ -195,21 +198,21 @@ TEST_F(LiveNotesTest, KeyboardOnAnyChannelIsHeardOnTheCurrentTracksChannel)
     play({0xE3, 0, 70});   // pitch bend
     play({0x9F, 62, 90});
     play({0x9F, 62, 0});
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{bytes({0x91, 60, 100}), bytes({0x81, 60, 40}),
-                                               bytes({0xE1, 0, 70}), bytes({0x91, 62, 90}),
-                                               bytes({0x91, 62, 0})}));
+    EXPECT_EQ(sent(),
+              (std::vector<QByteArray>{bytes({0x91, 60, 100}), bytes({0x81, 60, 40}), bytes({0xE1, 0, 70}),
+                                       bytes({0x91, 62, 90}), bytes({0x91, 62, 0})}));
     EXPECT_EQ(heldNotes, HeldNoteMarks{});
 }
 
 TEST_F(LiveNotesTest, KeyboardAndKeysShareTheHeldMarks)
 {
     openBoth();
-    noteOn(12, 0, 99);         // note 60 from the PC keyboard
-    play({0x93, 60, 100});     // the MIDI keyboard strikes it again: dropped
-    play({0x90, 60, 0});       // its release passes
-    noteOn(12, 0, 99);         // and the key sounds once more
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{bytes({0x90, 60, 99}), bytes({0x90, 60, 0}),
-                                               bytes({0x90, 60, 99})}));
+    noteOn(12, 0, 99);     // note 60 from the PC keyboard
+    play({0x93, 60, 100}); // the MIDI keyboard strikes it again: dropped
+    play({0x90, 60, 0});   // its release passes
+    noteOn(12, 0, 99);     // and the key sounds once more
+    EXPECT_EQ(sent(),
+              (std::vector<QByteArray>{bytes({0x90, 60, 99}), bytes({0x90, 60, 0}), bytes({0x90, 60, 99})}));
 }
 
 TEST_F(LiveNotesTest, KeyboardResetsAreNotPassedOnOtherSysExIs)

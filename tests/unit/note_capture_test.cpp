@@ -1,8 +1,10 @@
 // Recording what is played live into the track lists.
 #include "live_midi_fixture.h"
 
-namespace kanolu::test {
-namespace {
+namespace kanolu::test
+{
+namespace
+{
 
 using NoteCaptureTest = LiveMidiTest;
 
@@ -39,8 +41,8 @@ TEST_F(NoteCaptureTest, KeysRecordKindsAndAStartWithAnyNonZeroValue)
 {
     openOutput();
     tuneState = stateArmed;
-    noteOff(12, 0);                 // velocity 0: not recorded, still armed
-    playAndRecord(0xB0, 64, 0, 1);  // sustain off: likewise
+    noteOff(12, 0);                // velocity 0: not recorded, still armed
+    playAndRecord(0xB0, 64, 0, 1); // sustain off: likewise
     EXPECT_EQ(tuneState, stateArmed);
     clockNow = 1010;
     playAndRecord(0xB0, 64, 127, 1); // sustain on starts the recording
@@ -114,7 +116,8 @@ TEST_F(NoteCaptureTest, TimesFollowTheMonotonicClockWhateverTheTimeOfDay)
     clockNow += 1;
     timeOfDay = 0.5 + 1 - 3600 + 86400;
     noteOn(2, 0, 99);
-    EXPECT_EQ(lstTrackTimes[1], (QStringList{"0000.00|1|144,48,99", "0001.00|2|144,48,0", "0002.00|1|144,50,99"}));
+    EXPECT_EQ(lstTrackTimes[1],
+              (QStringList{"0000.00|1|144,48,99", "0001.00|2|144,48,0", "0002.00|1|144,50,99"}));
     EXPECT_EQ(tuneLen, 2);
 }
 
