@@ -3,7 +3,8 @@
 // rendering 64-frame blocks (FluidSynth's own block) at 44100 Hz.
 //
 // The audio goes out through FluidSynth's audio driver for whatever the
-// system has. Where no driver opens, a render thread paced by the monotonic
+// system has (KANOLU_AUDIO_DRIVER may name the drivers to try, separated by
+// commas, or "none"). Where no driver opens, a render thread paced by the monotonic
 // clock stands in, so that the queue, its events and a recording behave the
 // same on a machine without sound. Tests and benchmarks may instead render
 // by hand, block by block.
