@@ -1,3 +1,4 @@
+#include "core/ui/startup.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 
@@ -14,7 +15,9 @@ int main(int argc, char *argv[])
     kanolu::installFontSubstitutes();
     QApplication::setFont(kanolu::programFont());
 
-    kanolu::frmMain mainWindow;
-    mainWindow.showMaximized();
+    auto *mainWindow = new kanolu::frmMain;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    if (!kanolu::Main(*mainWindow))
+        return 0;
     return QApplication::exec();
 }

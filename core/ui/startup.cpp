@@ -1,0 +1,191 @@
+#include "core/ui/startup.h"
+
+#include "core/live_notes.h"
+#include "core/midi_setup.h"
+#include "core/numbers.h"
+#include "core/session_state.h"
+#include "core/settings_keys.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/ui/midi_message_box.h"
+#include "core/user_settings.h"
+#include "help/frm_welcome.h"
+#include "main_window/frm_main.h"
+#include "platform/display.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "setup/frm_get_user_name.h"
+#include "setup/frm_midi_out_setup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cmath>
+
+namespace kanolu
+{
+
+namespace
+{
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Whole numbers as the settings keep them: the leading number, halves to
+// the even neighbour; no number gives 0.
+int16_t storedNumber(const QString &text)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(roundHalfEven(leadingNumber(text)), INT16_MIN, INT16_MAX));
+}
+
+// A number option keeps its previous value when the text is not a number.
+void readNumberOption(const QString &section, const keys::Value &value, int16_t &target)
+{
+    const QString text = getSetting(section, value.name, value.defaultValue).trimmed();
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (ok && std::isfinite(v))
+        target = static_cast<int16_t>(std::clamp<int64_t>(roundHalfEven(v), INT16_MIN, INT16_MAX));
+}
+
+bool readFlag(const QString &section, const keys::Value &value)
+{
+    return getSetting(section, value.name, value.defaultValue) == QLatin1String(keys::flagOn);
+}
+
+void readColour(const QString &section, const keys::Value &value, Colour &target)
+{
+    const QString text = getSetting(section, value.name, value.defaultValue);
+    if (text != QLatin1String(value.defaultValue))
+        coloursChanged = true;
+    if (const auto c = hexToColour(text))
+        target = *c;
+}
+
+bool folderIsWritable(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kanolu-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+QString defaultDataFolder()
+{
+    const QString beside = withSeparator(joinPath(programFolder(), QStringLiteral("tunes")));
+    if (folderIsWritable(beside))
+        return beside;
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return withSeparator(joinPath(dataHome, QStringLiteral("tunes")));
+}
+
+bool Main(frmMain &mainWindow)
+{
+    helpTopic = 100;
+    contactFolder = withSeparator(joinPath(programFolder(), QStringLiteral("licence")));
+    currentScreen = screenStartUp;
+    askSaveAfterPlay = true;
+    tuneChanged = false;
+
+    mainWindow.Form_Load();
+    QCoreApplication::processEvents();
+
+    const QString midi = QLatin1String(keys::midiSetupSection);
+    inputName = getSetting(midi, keys::inputName.name, keys::inputName.defaultValue);
+    outputName = getSetting(midi, keys::outputName.name, keys::outputName.defaultValue);
+    inputPort = storedNumber(getSetting(midi, keys::inputPort.name, keys::inputPort.defaultValue));
+    outputPort = storedNumber(getSetting(midi, keys::outputPort.name, keys::outputPort.defaultValue));
+    selectInstInKanolu = readFlag(midi, keys::selectInstInKanolu);
+
+    showMidiMessagesInMsgBox();
+    if (!outputName.isEmpty()) {
+        midiOutputSet = true;
+        openStoredMidiPorts();
+    } else {
+        midiOutputSet = false;
+        {
+            frmMidiOutSetup setup;
+            setup.exec();
+        }
+        if (!midiOutputSet) {
+            myMsgBox(QStringLiteral("You must set up a MIDI Output device before you can use this software."),
+                     0, QStringLiteral("Kanolu Music"));
+            return false;
+        }
+    }
+
+    helpFolder = joinPath(programFolder(), QStringLiteral("help"));
+    const QString storedFolder =
+        getSetting(QLatin1String(keys::generalSection), QLatin1String(keys::dataFolder), QString());
+    dataFolder = storedFolder.isEmpty() ? defaultDataFolder() : withSeparator(nativePath(storedFolder));
+
+    {
+        frmWelcome welcome;
+        welcome.exec();
+    }
+    currentScreen = screenMain;
+
+    maxKeyboardWidth = static_cast<int32_t>(roundHalfEven(screenWidthTwips() - 360));
+    minKeyWidths = {255, 450, 555};
+    startKeyWidths = {315, 525, 645};
+
+    const QString general = QLatin1String(keys::generalSection);
+    personalSettings = readFlag(general, keys::personalSettings);
+    if (personalSettings) {
+        frmGetUserName getUser;
+        getUser.exec();
+    } else {
+        userName = QLatin1String(keys::generalUser);
+        settingsUser = QLatin1String(keys::generalUser);
+    }
+    userFolder = joinPath(dataFolder, userName);
+
+    // A folder that cannot be made is skipped; saving reports it later.
+    QDir().mkpath(dataFolder);
+    QDir().mkpath(userFolder);
+    QDir().mkpath(joinPath(dataFolder, QLatin1String(keys::generalUser)));
+
+    const QString ownSection = userSettingsSection();
+    const QString optionsSection =
+        getAllSettings(ownSection).empty() ? keys::userSection(QLatin1String(keys::generalUser)) : ownSection;
+
+    showKeyboard = readFlag(optionsSection, keys::showKeyboard);
+    readNumberOption(optionsSection, keys::numberOfOctaves, numberOfOctaves);
+    showKeyboardShortcuts = readFlag(optionsSection, keys::showKeyboardShortcuts);
+    showWhiteNoteValues = readFlag(optionsSection, keys::showWhiteNoteValues);
+    showBlackNoteValues = readFlag(optionsSection, keys::showBlackNoteValues);
+    readNumberOption(optionsSection, keys::keySize, keySize);
+    showOctaveChange = readFlag(optionsSection, keys::showOctaveChange);
+    showRecordingButtons = readFlag(optionsSection, keys::showRecordingButtons);
+    enablePlaySpeedChange = readFlag(optionsSection, keys::enablePlaySpeedChange);
+    showPlayProgress = readFlag(optionsSection, keys::showPlayProgress);
+    showTimeKeepButtons = readFlag(optionsSection, keys::showTimeKeepButtons);
+
+    coloursChanged = false;
+    readColour(optionsSection, keys::instrumentSecColour, instrumentSecColour);
+    readColour(optionsSection, keys::recordingSecColour, recordingSecColour);
+    readColour(optionsSection, keys::keyboardSecColour, keyboardSecColour);
+    readColour(optionsSection, keys::timeKeepSecColour, timeKeepSecColour);
+    readColour(optionsSection, keys::mainBackgroundColour, mainBackgroundColour);
+
+    editHintShown = readFlag(optionsSection, keys::editHintShown);
+    trackHintShown = readFlag(optionsSection, keys::trackHintShown);
+
+    timesUsed = storedNumber(getSetting(ownSection, keys::timesUsed.name, keys::timesUsed.defaultValue));
+    showHints = readFlag(ownSection, keys::showHints);
+    nextHintID = storedNumber(getSetting(ownSection, keys::nextHintID.name, keys::nextHintID.defaultValue));
+    lastHintAt = storedNumber(getSetting(ownSection, keys::lastHintAt.name, keys::lastHintAt.defaultValue));
+
+    mainWindow.applyColours();
+    chooseHighlightColour();
+    mainWindow.FinishFormLoad();
+    return true;
+}
+
+} // namespace kanolu

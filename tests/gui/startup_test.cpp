@@ -1,0 +1,174 @@
+// The program's start as a user meets it: the output set-up comes first on
+// an empty settings file, the welcome screen follows, then the main window
+// with the user's folders and options in place.
+#include "core/clock.h"
+#include "core/live_notes.h"
+#include "core/midi_capture.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/session_state.h"
+#include "core/settings_keys.h"
+#include "core/tune_store.h"
+#include "core/ui/startup.h"
+#include "core/user_settings.h"
+#include "dialogs_test_support.h"
+#include "gui_test_support.h"
+#include "help/frm_welcome.h"
+#include "main_window/frm_main.h"
+#include "platform/settings_store.h"
+#include "setup/frm_midi_out_setup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+// Presses a key in the MIDI output set-up as soon as it shows.
+class SetupAnswerer : public QObject
+{
+public:
+    explicit SetupAnswerer(Qt::Key key) : m_key(key)
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *setup = qobject_cast<frmMidiOutSetup *>(w);
+                if (setup && setup->isVisible() && !m_pressed) {
+                    m_pressed = true;
+                    seen = true;
+                    QTest::keyClick(setup, m_key);
+                }
+            }
+        });
+        m_timer.start();
+    }
+    bool seen = false;
+
+private:
+    Qt::Key m_key;
+    bool m_pressed = false;
+    QTimer m_timer;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<CaptureBackend> capture;
+    std::unique_ptr<QTemporaryDir> data;
+    double timeOfDay = 1000;
+
+private slots:
+    void init()
+    {
+        capture = std::make_shared<CaptureBackend>();
+        MIDIOutput1().setBackendOverride(capture);
+        setMidiMessageReporter([](const QString &) {});
+        // The welcome screen closes after its seconds have passed; let every
+        // reading of the clock move it on a second.
+        setTimeOfDaySource([this] { return timeOfDay += 1.0; });
+        for (const QString &section : {QStringLiteral("MIDI Setup"), QStringLiteral("General"),
+                                       QStringLiteral("Users"), QStringLiteral("Settings1"),
+                                       QStringLiteral("SettingsGeneral User")})
+            deleteSetting(section);
+        data = std::make_unique<QTemporaryDir>();
+        outputName.clear();
+        midiOutputSet = false;
+        personalSettings = false;
+    }
+
+    void cleanup()
+    {
+        MIDIOutput1().closeOutput();
+        MIDIOutput1().setBackendOverride({});
+        setMidiMessageReporter({});
+        setTimeOfDaySource({});
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void cancellingTheOutputSetUpEndsTheProgramWithSettingsUnchanged()
+    {
+        syncSettings();
+        const QByteArray before = readAll(settingsFilePath());
+        SetupAnswerer answer(Qt::Key_C);
+        MessageBoxAnswerer boxes;
+        auto *window = new frmMain;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QVERIFY(!Main(*window));
+        QVERIFY(answer.seen);
+        QCOMPARE(boxes.messages,
+                 QStringList{QStringLiteral("You must set up a MIDI Output device before you can use this software.")});
+        syncSettings();
+        QCOMPARE(readAll(settingsFilePath()), before);
+        window->close();
+    }
+
+    void firstRunStoresTheOutputAndBringsUpTheMainWindow()
+    {
+        saveSetting(QStringLiteral("General"), QStringLiteral("DataFolder"), data->path() + QStringLiteral("/"));
+        SetupAnswerer answer(Qt::Key_F);
+        frmMain window;
+        QVERIFY(Main(window));
+        QVERIFY(answer.seen);
+        QCOMPARE(getSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputPort")), QStringLiteral("1"));
+        QVERIFY(!getSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputName")).isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kanolu Music"));
+        QVERIFY(window.formLoaded);
+        QCOMPARE(currentScreen, int16_t(screenMain));
+        QCOMPARE(userName, QStringLiteral("General User"));
+        QVERIFY(QDir(data->path() + QStringLiteral("/General User")).exists());
+        // The starting options of an empty settings file.
+        QVERIFY(showKeyboard);
+        QCOMPARE(numberOfOctaves, int16_t(3));
+        QCOMPARE(keySize, int16_t(1));
+        QVERIFY(showKeyboardShortcuts);
+        QVERIFY(!showRecordingButtons);
+        QCOMPARE(instrumentSecColour, colourFromRgb(0x40, 0x80, 0xA0));
+        QVERIFY(!coloursChanged);
+        QVERIFY(showHints);
+        QCOMPARE(nextHintID, int16_t(1));
+    }
+
+    void storedOutputPlaysTheWelcomeTuneAndReadsThePersonalOptions()
+    {
+        saveSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputName"), QStringLiteral("Anything"));
+        saveSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputPort"), QStringLiteral("1"));
+        saveSetting(QStringLiteral("General"), QStringLiteral("DataFolder"), data->path() + QStringLiteral("/"));
+        // A stored colour in lower case counts as changed but gives the same colour.
+        saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("InstrumentSecColour"),
+                    QStringLiteral("a08040"));
+        saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("NumberOfOctaves"), QStringLiteral("x"));
+        saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("TimesUsed"), QStringLiteral("7"));
+        numberOfOctaves = 2;
+        frmMain window;
+        QVERIFY(Main(window));
+        QCOMPARE(outputPort, int16_t(1));
+        QVERIFY(coloursChanged);
+        QCOMPARE(instrumentSecColour, colourFromRgb(0x40, 0x80, 0xA0));
+        QCOMPARE(numberOfOctaves, int16_t(2)); // not a number: kept
+        QCOMPARE(timesUsed, int16_t(7));
+        // The welcome tune went out through the output.
+        capture->advanceBy(1000);
+        QVERIFY(!capture->messages().empty());
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(StartupTest)
+#include "startup_test.moc"
