@@ -1,6 +1,7 @@
 #include "core/ui/startup.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
+#include "platform/midi_backends.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     kanolu::installFontSubstitutes();
     QApplication::setFont(kanolu::programFont());
+    kanolu::installMidiBackends();
 
     auto *mainWindow = new kanolu::frmMain;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);

@@ -166,7 +166,10 @@ private slots:
         QCOMPARE(timesUsed, int16_t(7));
         // The welcome tune went out through the output.
         capture->advanceBy(1000);
-        QVERIFY(!capture->messages().empty());
+        bool noteStruck = false;
+        for (const CapturedMessage &m : capture->messages())
+            noteStruck = noteStruck || (m.bytes.size() == 3 && (uchar(m.bytes[0]) & 0xF0) == 0x90 && m.bytes[2] > 0);
+        QVERIFY(noteStruck);
     }
 };
 
