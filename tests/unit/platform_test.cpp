@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QLocale>
 #include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace kanolu;
@@ -79,7 +80,11 @@ TEST(Numbers, TextDoesNotFollowTheUserLocale)
     const char *old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     // A German locale writes a decimal comma; our texts must not.
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+    EXPECT_STREQ(probe, "2,5"); // the locale really is in force
     QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(formatNumber(2.5), "2.5");
     EXPECT_EQ(formatFixed(1.25, 4, 2), "0001.25");
