@@ -50,6 +50,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     theMainForm = this;
     setFont(programFont());
     buildFrames();
+    buildKeyboardSection();
     buildMenus();
 }
 

@@ -56,7 +56,9 @@ void frmMain::FinishFormLoad()
     show();
     activeSection = 1;
 
-    if (!showKeyboard) {
+    if (showKeyboard) {
+        buildKeyboard();
+    } else {
         fraKeyboard->hide();
         lblFKey[3]->hide();
     }

@@ -1,0 +1,581 @@
+// The Keyboard section of the main window: the on-screen piano keys, built
+// to fit the screen from the user's keyboard options, and playing them from
+// the PC keyboard and the mouse.
+#include "core/builtin_tables.h"
+#include "core/live_notes.h"
+#include "core/screen_keyboard.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "main_window/keyboard_keys.h"
+#include "platform/display.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kanolu
+{
+
+struct frmMain::KeyboardNotes {
+    StartedNotes started;
+};
+
+namespace
+{
+
+constexpr int16_t focusKeyIndex = 255;
+
+const QString octaveLineText = QStringLiteral("Use          for octave down/up");
+const QString pitchNowText = QStringLiteral("(pitch now:");
+
+// Pixels of a span given in twips, so that neighbouring keys meet exactly
+// whatever the screen's DPI.
+QRect pixelRect(double left, double top, double width, double height)
+{
+    const int x = twipsToPixelsX(left);
+    const int y = twipsToPixelsY(top);
+    return {x, y, twipsToPixelsX(left + width) - x, twipsToPixelsY(top + height) - y};
+}
+
+void paintFrame(QWidget *w, const QColor &back, const QColor &fore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::WindowText, fore);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+// ---- The keys ----
+
+frmMain::PianoKey::PianoKey(frmMain *owner, int16_t index, QWidget *parent)
+    : QWidget(parent), m_owner(owner), m_index(index)
+{
+    setObjectName(QStringLiteral("key%1").arg(index));
+    setFocusPolicy(index == focusKeyIndex ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void frmMain::PianoKey::setValue(int value)
+{
+    if (m_value == value)
+        return;
+    m_value = value;
+    update();
+}
+
+void frmMain::PianoKey::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void frmMain::PianoKey::setColours(const QColor &back, const QColor &fore)
+{
+    m_back = back;
+    m_fore = fore;
+    update();
+}
+
+void frmMain::PianoKey::paintEvent(QPaintEvent *)
+{
+    if (m_index == focusKeyIndex)
+        return;
+    QPainter p(this);
+    const bool dark = m_back.lightness() < 128;
+    QColor face = m_back;
+    if (m_value == 1)
+        face = dark ? QColor(96, 96, 96) : QColor(192, 192, 192);
+    p.fillRect(rect(), face);
+    // A pressed key is sunk: its shadow moves to the top and left.
+    const QColor light = dark ? QColor(128, 128, 128) : Qt::white;
+    const QColor shadow = dark ? Qt::black : QColor(128, 128, 128);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setPen(m_value == 1 ? shadow : light);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(m_value == 1 ? light : shadow);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(Qt::black);
+    p.drawRect(r);
+
+    // Only the last line of the caption carries text: the line breaks
+    // before it push the letter to the bottom of the key.
+    const QString text = m_caption.section(u'\r', -1);
+    if (!text.isEmpty()) {
+        p.setPen(m_fore);
+        p.setFont(font());
+        const int margin = std::max(2, height() / 20);
+        p.drawText(rect().adjusted(0, 0, 0, -margin), Qt::AlignHCenter | Qt::AlignBottom, text);
+    }
+}
+
+void frmMain::PianoKey::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_owner && m_index != focusKeyIndex)
+        m_owner->key_MouseDown(m_index);
+}
+
+void frmMain::PianoKey::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_owner && m_index != focusKeyIndex)
+        m_owner->key_MouseUp(m_index);
+}
+
+void frmMain::PianoKey::keyPressEvent(QKeyEvent *event)
+{
+    QPointer<PianoKey> self(this);
+    if (m_owner && m_owner->key_KeyDown(m_index, event)) {
+        event->accept();
+        return;
+    }
+    if (self)
+        QWidget::keyPressEvent(event);
+}
+
+void frmMain::PianoKey::keyReleaseEvent(QKeyEvent *event)
+{
+    QPointer<PianoKey> self(this);
+    if (m_owner && m_owner->key_KeyUp(m_index, event)) {
+        event->accept();
+        return;
+    }
+    if (self)
+        QWidget::keyReleaseEvent(event);
+}
+
+void frmMain::PianoKey::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_owner)
+        m_owner->key_GotFocus(m_index);
+}
+
+void frmMain::PianoKey::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    // Where the focus goes is settled only once the change is complete. The
+    // window may be closing now: it is not touched until then, and not at
+    // all once this key is gone.
+    QTimer::singleShot(0, this, [owner = m_owner] { owner->releaseKeysLeftBehind(); });
+}
+
+frmMain::ArrowPicture::ArrowPicture(Direction direction, std::function<void()> onClick, QWidget *parent)
+    : QWidget(parent), m_direction(direction), m_onClick(std::move(onClick))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void frmMain::ArrowPicture::click()
+{
+    if (m_onClick)
+        m_onClick();
+}
+
+void frmMain::ArrowPicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(m_down ? QColor(192, 192, 192) : QColor(Qt::white));
+    p.drawRect(box);
+    // A shaft and a head, pointing the way the octave goes.
+    const double cx = box.center().x();
+    const double w = box.width() * 0.32;
+    const double top = box.top() + box.height() * 0.2;
+    const double bottom = box.bottom() - box.height() * 0.2;
+    const double headLength = (bottom - top) * 0.5;
+    QPainterPath arrow;
+    if (m_direction == Direction::Up) {
+        arrow.moveTo(cx, top);
+        arrow.lineTo(cx + w, top + headLength);
+        arrow.lineTo(cx - w, top + headLength);
+    } else {
+        arrow.moveTo(cx, bottom);
+        arrow.lineTo(cx + w, bottom - headLength);
+        arrow.lineTo(cx - w, bottom - headLength);
+    }
+    arrow.closeSubpath();
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    p.drawPath(arrow);
+    const double shaft = std::max(1.5, w * 0.35);
+    if (m_direction == Direction::Up)
+        p.drawRect(QRectF(cx - shaft / 2, top + headLength - 0.5, shaft, bottom - top - headLength + 0.5));
+    else
+        p.drawRect(QRectF(cx - shaft / 2, top, shaft, bottom - top - headLength + 0.5));
+}
+
+void frmMain::ArrowPicture::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_down = true;
+        update();
+    }
+}
+
+void frmMain::ArrowPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_down)
+        return;
+    m_down = false;
+    update();
+    if (rect().contains(event->position().toPoint()))
+        click();
+}
+
+// ---- Building the section ----
+
+void frmMain::buildKeyboardSection()
+{
+    keyboardNotes = std::make_shared<KeyboardNotes>();
+
+    fraKeyboardDetail = new QFrame(fraKeyboard);
+    fraKeyboardDetail->setObjectName(QStringLiteral("fraKeyboardDetail"));
+    setGeometryTwips(fraKeyboardDetail, 90, 240, 11625, 3300);
+    fraKeyboardNoDetail = new QFrame(fraKeyboard);
+    fraKeyboardNoDetail->setObjectName(QStringLiteral("fraKeyboardNoDetail"));
+    setGeometryTwips(fraKeyboardNoDetail, 90, 240, 11625, 3300);
+    fraKeyboardNoDetail->hide();
+    lblKeyboardHidden = new QLabel(fraKeyboardNoDetail);
+    lblKeyboardHidden->setObjectName(QStringLiteral("lblKeyboardHidden"));
+    lblKeyboardHidden->setFont(programFont());
+    lblKeyboardHidden->setWordWrap(true);
+    lblKeyboardHidden->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setGeometryTwips(lblKeyboardHidden, 0, 120, 11500, 600);
+
+    // The F4 label stands at the start of the octave line, with the keys.
+    lblFKey[3]->setParent(fraKeyboardDetail);
+    setGeometryTwips(lblFKey[3], 0, 60, 330, 255);
+
+    fraKeys = new QFrame(fraKeyboardDetail);
+    fraKeys->setObjectName(QStringLiteral("fraKeys"));
+    setGeometryTwips(fraKeys, 0, 360, 11550, 2100);
+
+    fraNoteValues = new QFrame(fraKeyboardDetail);
+    fraNoteValues->setObjectName(QStringLiteral("fraNoteValues"));
+    paintFrame(fraNoteValues, Qt::white, Qt::black);
+    setGeometryTwips(fraNoteValues, 0, 2505, 11550, 255);
+    fraNoteValues->hide();
+
+    // The octave line: "Use [down] [up] for octave down/up (pitch now: normal)".
+    fraOctaveChange = new QFrame(fraKeyboardDetail);
+    fraOctaveChange->setObjectName(QStringLiteral("fraOctaveChange"));
+    setGeometryTwips(fraOctaveChange, 1020, 60, 5445, 285);
+    fraOctaveChange->hide();
+    const QFont font = programFont();
+    const QFontMetrics fm(font);
+    const int lineHeight = twipsToPixelsY(285);
+    auto addLine = [&](int i, const QString &text, int x) {
+        lblOctaveChange[i] = new QLabel(text, fraOctaveChange);
+        lblOctaveChange[i]->setObjectName(QStringLiteral("lblOctaveChange%1").arg(i));
+        lblOctaveChange[i]->setFont(font);
+        lblOctaveChange[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblOctaveChange[i]->setGeometry(x, 0, fm.horizontalAdvance(text) + 2, lineHeight);
+    };
+    addLine(2, octaveLineText, 0);
+    const int pitchLeft = lblOctaveChange[2]->width() + fm.horizontalAdvance(u' ');
+    addLine(0, pitchNowText, pitchLeft);
+    addLine(1, octaveShiftCaption(0), pitchLeft + fm.horizontalAdvance(pitchNowText + u' '));
+    // The two pictures share the gap of blanks in "Use          for".
+    const int gapLeft = fm.horizontalAdvance(QStringLiteral("Use "));
+    const int gapRight = fm.horizontalAdvance(QStringLiteral("Use         "));
+    const int pictureWidth = std::max(8, (gapRight - gapLeft - 2) / 2);
+    const int pictureHeight = std::min(lineHeight - 2, fm.height());
+    const int pictureTop = (lineHeight - pictureHeight) / 2;
+    picOctaveChangeDown = new ArrowPicture(
+        ArrowPicture::Direction::Down, [this] { picOctaveChangeDown_Click(); }, fraOctaveChange);
+    picOctaveChangeDown->setObjectName(QStringLiteral("picOctaveChangeDown"));
+    picOctaveChangeDown->setGeometry(gapLeft, pictureTop, pictureWidth, pictureHeight);
+    picOctaveChangeUp = new ArrowPicture(
+        ArrowPicture::Direction::Up, [this] { picOctaveChangeUp_Click(); }, fraOctaveChange);
+    picOctaveChangeUp->setObjectName(QStringLiteral("picOctaveChangeUp"));
+    picOctaveChangeUp->setGeometry(gapLeft + pictureWidth + 2, pictureTop, pictureWidth, pictureHeight);
+
+    for (int16_t n = 0; n < screenKeyCount; ++n) {
+        key[n] = new PianoKey(this, n, fraKeys);
+        key[n]->hide();
+        lblNoteValue[n] = new QLabel(fraNoteValues);
+        lblNoteValue[n]->setObjectName(QStringLiteral("lblNoteValue%1").arg(n));
+        lblNoteValue[n]->setAlignment(Qt::AlignCenter);
+        lblNoteValue[n]->setFont(programFont(9.75, true));
+        lblNoteValue[n]->hide();
+    }
+    // The focus holder sits under the keys, out of sight.
+    key[focusKeyIndex] = new PianoKey(this, focusKeyIndex, fraKeys);
+    key[focusKeyIndex]->setGeometry(0, 0, 1, 1);
+    key[focusKeyIndex]->lower();
+}
+
+void frmMain::buildKeyboard()
+{
+    KeyboardOptions options;
+    options.numberOfOctaves = numberOfOctaves;
+    options.keySize = keySize;
+    options.showKeyboardShortcuts = showKeyboardShortcuts;
+    options.showWhiteNoteValues = showWhiteNoteValues;
+    options.showBlackNoteValues = showBlackNoteValues;
+    options.showOctaveChange = showOctaveChange;
+    // Start-up sets the limit from the screen; until it has, the screen decides here.
+    options.maxKeyboardWidth =
+        maxKeyboardWidth > 0 ? maxKeyboardWidth : maxKeyboardWidthFor(screenWidthTwips());
+    options.startKeyWidths = startKeyWidths;
+    options.minKeyWidths = minKeyWidths;
+
+    KeyboardFrameMetrics frames;
+    frames.detailLeft = pixelsToTwipsX(fraKeyboardDetail->x());
+    frames.detailTop = pixelsToTwipsY(fraKeyboardDetail->y());
+    frames.keysLeft = pixelsToTwipsX(fraKeys->x());
+    frames.keysTop = pixelsToTwipsY(fraKeys->y());
+    frames.octaveChangeLeft = pixelsToTwipsX(fraOctaveChange->x());
+    frames.octaveChangeWidth = pixelsToTwipsX(fraOctaveChange->width());
+    frames.keyboardLeft = pixelsToTwipsX(fraKeyboard->x());
+    frames.keepingTimeRight = pixelsToTwipsX(fraMainWindow->x() + fraBasicLayout->x() + fraKeepingTime->x() +
+                                             fraKeepingTime->width());
+    frames.recordingBottom = pixelsToTwipsY(fraRecording->y() + fraRecording->height());
+    frames.screenHeight = screenHeightTwips();
+    frames.windowInnerHeight = pixelsToTwipsY(centralWidget()->height());
+
+    const KeyboardLayout layout = layoutKeyboard(options, frames);
+
+    for (int16_t n = 0; n < screenKeyCount; ++n) {
+        key[n]->setCaption(QString());
+        key[n]->hide();
+        lblNoteValue[n]->setText(QString());
+        lblNoteValue[n]->hide();
+    }
+
+    whiteKeyWidth = layout.whiteKeyWidth;
+    whiteKeyHeight = layout.sizes.whiteKeyHeight;
+    blackKeyHeight = layout.sizes.blackKeyHeight;
+    blackKeyWidth = layout.sizes.blackKeyWidth;
+
+    const QFont keyFont = programFont(layout.fontPoints);
+    for (int16_t n = 0; n < screenKeyCount; ++n) {
+        const KeyPlace &place = layout.keys[n];
+        if (!place.visible)
+            continue;
+        PianoKey *k = key[n];
+        k->setGeometry(pixelRect(place.left, 0, place.width, place.height));
+        k->setColours(place.black ? Qt::black : Qt::white, place.black ? Qt::white : Qt::black);
+        k->setFont(keyFont);
+        k->setCaption(place.caption);
+        k->show();
+        if (place.black)
+            k->raise();
+    }
+    key[focusKeyIndex]->lower();
+
+    fraKeys->setGeometry(QRect(fraKeys->pos(), pixelRect(0, 0, layout.keysWidth, layout.keysHeight).size()));
+
+    fraNoteValues->setVisible(layout.noteValuesVisible);
+    if (layout.noteValuesVisible) {
+        fraNoteValues->setGeometry(pixelRect(pixelsToTwipsX(fraNoteValues->x()), layout.noteValuesTop,
+                                             layout.noteValuesWidth, layout.noteValuesHeight));
+        for (int16_t n = 0; n < screenKeyCount; ++n) {
+            const NoteNamePlace &place = layout.names[n];
+            if (!place.visible)
+                continue;
+            QLabel *label = lblNoteValue[n];
+            QString caption = place.caption;
+            caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            label->setText(caption);
+            label->setGeometry(pixelRect(place.left, place.top, place.width, place.height));
+            paintFrame(label, place.black ? Qt::black : Qt::white, place.black ? Qt::white : Qt::black);
+            label->show();
+            if (place.inFront)
+                label->raise();
+        }
+    }
+
+    const QRect detail =
+        pixelRect(frames.detailLeft, frames.detailTop, layout.detailWidth, layout.detailHeight);
+    fraKeyboardDetail->resize(detail.size());
+    fraKeyboardNoDetail->resize(detail.size());
+    lblKeyboardHidden->resize(std::max(1, detail.width() - lblKeyboardHidden->x()),
+                              lblKeyboardHidden->height());
+    fraKeyboard->setGeometry(
+        pixelRect(frames.keyboardLeft, layout.keyboardTop, layout.keyboardWidth, layout.keyboardHeight));
+
+    fraOctaveChange->setVisible(layout.octaveChangeVisible);
+    octaveShift = 0;
+    showOctaveShift(0, lblOctaveChange[1]);
+
+    fraKeyboard->show();
+    lblFKey[3]->show();
+}
+
+void frmMain::showOctaveShift(int16_t shift, QLabel *label)
+{
+    if (!label)
+        return;
+    label->setText(octaveShiftCaption(shift));
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()) + 2, label->height());
+}
+
+// ---- Playing ----
+
+void frmMain::resetOctave(bool goingUp)
+{
+    octaveShift = steppedOctaveShift(octaveShift, goingUp);
+    showOctaveShift(octaveShift, lblOctaveChange[1]);
+}
+
+void frmMain::picOctaveChangeUp_Click()
+{
+    resetOctave(true);
+}
+
+void frmMain::picOctaveChangeDown_Click()
+{
+    resetOctave(false);
+}
+
+void frmMain::pressScreenKey(bool fromMouse, int16_t n)
+{
+    if (n < 0 || n >= screenKeyCount)
+        return;
+    key[n]->setValue(1);
+    const StartedNote note{keyNoteOffset(n, octaveShift), curChannel};
+    const auto source = fromMouse ? StartedNotes::Source::Mouse : StartedNotes::Source::PcKey;
+    // Remembered before anything is sent: sending lets events run, and the
+    // release may arrive inside.
+    const std::optional<StartedNote> leftSounding = keyboardNotes->started.start(source, n, note);
+    QPointer<frmMain> self(this);
+    if (leftSounding)
+        noteOff(leftSounding->offset, leftSounding->channel);
+    if (!self)
+        return;
+    noteOn(note.offset, note.channel, keyVelocity[std::clamp<int16_t>(curTrack, 1, 4)]);
+    if (self)
+        key[focusKeyIndex]->setFocus();
+}
+
+void frmMain::releaseScreenKey(bool fromMouse, int16_t n)
+{
+    if (n < 0 || n >= screenKeyCount)
+        return;
+    key[n]->setValue(0);
+    const auto source = fromMouse ? StartedNotes::Source::Mouse : StartedNotes::Source::PcKey;
+    QPointer<frmMain> self(this);
+    if (const std::optional<StartedNote> note = keyboardNotes->started.finish(source, n))
+        noteOff(note->offset, note->channel);
+    if (self)
+        key[focusKeyIndex]->setFocus();
+}
+
+bool frmMain::key_KeyDown(int16_t, QKeyEvent *event)
+{
+    const int16_t step = octaveStepForKeyEvent(event->text(), event->key());
+    const int16_t s = step != 0 ? int16_t(-1) : semitoneForKeyEvent(event->text(), event->key());
+    if (step == 0 && s < 0)
+        return false;
+    // A held key repeats its press; the note is already sounding and the
+    // octave moves one step a press.
+    if (event->isAutoRepeat())
+        return true;
+    if (step != 0)
+        resetOctave(step > 0);
+    else
+        pressScreenKey(false, s);
+    return true;
+}
+
+bool frmMain::key_KeyUp(int16_t, QKeyEvent *event)
+{
+    if (octaveStepForKeyEvent(event->text(), event->key()) != 0)
+        return true;
+    const int16_t s = semitoneForKeyEvent(event->text(), event->key());
+    if (s < 0)
+        return false;
+    // X11 sends a release before each repeated press of a held key.
+    if (event->isAutoRepeat())
+        return true;
+    releaseScreenKey(false, s);
+    return true;
+}
+
+void frmMain::key_MouseDown(int16_t index)
+{
+    pressScreenKey(true, index);
+}
+
+void frmMain::key_MouseUp(int16_t index)
+{
+    QPointer<frmMain> self(this);
+    if (index >= 0 && index < screenKeyCount)
+        key[index]->setFocus();
+    if (self)
+        releaseScreenKey(true, index);
+}
+
+void frmMain::key_GotFocus(int16_t)
+{
+    activeSection = 3;
+    resetFrameCaptions();
+    resetFocus();
+    FKeyOn();
+}
+
+void frmMain::releaseKeysLeftBehind()
+{
+    // The releases of keys held while the focus left the keyboard go
+    // elsewhere (another control, another program): silence their notes now.
+    if (auto *focused = dynamic_cast<PianoKey *>(QApplication::focusWidget());
+        focused && focused->window() == this)
+        return;
+    const auto notes = keyboardNotes->started.takePcKeyNotes();
+    QPointer<frmMain> self(this);
+    for (int16_t n = 0; n < screenKeyCount && self; ++n) {
+        if (!notes[n])
+            continue;
+        key[n]->setValue(0);
+        noteOff(notes[n]->offset, notes[n]->channel);
+    }
+}
+
+void frmMain::stopAllKeybNotes()
+{
+    QPointer<frmMain> self(this);
+    for (int16_t n = 0; n < screenKeyCount; ++n)
+        key[n]->setValue(0);
+    // Notes the keys started on another channel (the track changed while
+    // they were held) are not on the current channel's list below.
+    StartedNotes &started = keyboardNotes->started;
+    std::array<std::optional<StartedNote>, screenKeyCount> mouseNotes{};
+    for (int16_t n = 0; n < screenKeyCount; ++n)
+        mouseNotes[n] = started.finish(StartedNotes::Source::Mouse, n);
+    const auto pcNotes = started.takePcKeyNotes();
+    for (const auto *notes : std::array{&pcNotes, static_cast<const decltype(mouseNotes) *>(&mouseNotes)})
+        for (const std::optional<StartedNote> &note : *notes)
+            if (self && note && note->channel != curChannel && note->channel >= 0 && note->channel < 16 &&
+                note->offset + lowestKeyNote >= 0 && note->offset + lowestKeyNote < 128 &&
+                heldNotes[note->offset + lowestKeyNote][note->channel] != 0)
+                noteOff(note->offset, note->channel);
+    if (!self)
+        return;
+    const int16_t channel = curChannel;
+    if (channel >= 0 && channel < 16)
+        for (int16_t note = 0; note < 128 && self; ++note)
+            if (heldNotes[note][channel] != 0)
+                noteOff(static_cast<int16_t>(note - lowestKeyNote), channel);
+    if (self)
+        key[focusKeyIndex]->setFocus();
+}
+
+} // namespace kanolu
