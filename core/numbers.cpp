@@ -1,6 +1,7 @@
 #include "core/numbers.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -44,8 +45,16 @@ double leadingNumber(const QString &text)
         if (expDigit)
             digits += exponent;
     }
-    // strtod follows the C locale, which this program never changes.
-    const double v = std::strtod(digits.c_str(), nullptr);
+    // from_chars ignores the locale; strtod would read "2.5" as 2 under a
+    // German one, which Qt puts in force from the environment.
+    const char *first = digits.c_str();
+    const char *last = first + digits.size();
+    if (*first == '+')
+        ++first;
+    double v = 0;
+    const std::from_chars_result parsed = std::from_chars(first, last, v);
+    if (parsed.ec != std::errc())
+        return 0.0;
     return std::isfinite(v) ? v : 0.0;
 }
 
