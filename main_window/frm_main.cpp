@@ -50,6 +50,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     theMainForm = this;
     setFont(programFont());
     buildFrames();
+    buildInstrumentsSection();
     buildKeyboardSection();
     buildMenus();
 }
@@ -73,6 +74,7 @@ void frmMain::buildFrames()
     fraKeepingTime = new SectionFrame(QStringLiteral("Keeping Time:"), fraBasicLayout);
     setGeometryTwips(fraKeepingTime, 7980, 0, 3795, 4185);
     fraPlaybackRate = new SectionFrame(QString(), fraRecording);
+    setGeometryTwips(fraPlaybackRate, 4830, 180, 3000, 1335);
     fraPlaybackRate->hide();
 
     fraScroll = new QFrame(fraMainWindow);
@@ -218,11 +220,6 @@ void frmMain::applyTimeKeepOption()
     fraKeepingTime->setVisible(showTimeKeepButtons);
     lblFKey[4]->setVisible(showTimeKeepButtons);
     timeKeepButtonState = showTimeKeepButtons ? 1 : 0;
-}
-
-void frmMain::showInstSelectButtons()
-{
-    // The Hear and See buttons belong to the Instruments section's controls.
 }
 
 void frmMain::applyColours()

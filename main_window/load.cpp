@@ -34,12 +34,13 @@ void frmMain::FinishFormLoad()
 
     buildTables();
     tuneState = stateEmpty;
-    trackInst.fill(-1);
-    trackInst[0] = 0;
+    setDefaultInsts();
     keyVelocity.fill(99);
+    fillInstrumentTypes();
 
     fraRecording->setTitle(QStringLiteral("Recording/Playback (press F3 R to start recording):"));
     applyRecordingButtonsOption();
+    fillPlayRateTimes();
     applyTimeKeepOption();
 
     openFolder = userFolder;

@@ -1,0 +1,575 @@
+// The Instruments section of the main window: the type and name lists that
+// choose the sound the user plays, Hear and See, the Instruments Chosen
+// rows shown while the details are hidden, and the speed list of the
+// Recording/Playback section.
+#include "core/builtin_tables.h"
+#include "core/instrument_catalogue.h"
+#include "core/live_notes.h"
+#include "core/midi_setup.h"
+#include "core/session_state.h"
+#include "core/timekeeping_scheduler.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/ui/instrument_lists.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "platform/caption_label.h"
+#include "platform/display.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+
+namespace kanolu
+{
+
+namespace
+{
+
+const QColor headingOnColour(128, 255, 128);
+
+const QString instrumentListsNotice = QStringLiteral(
+    "Because you have a MIDI instrument, selecting from these lists on the 'Kanolu' screen has no effect. "
+    "Instead, you should use your MIDI instrument to choose the sound you would like for the main track, "
+    "then "
+    "start playing or recording.\n\nIf you want to use the Instrument lists on the 'Kanolu' screen instead, "
+    "please use the 'MIDI Instrument (Input Device)' option on the 'Setup' menu, and select the appropriate "
+    "option on the second screen.");
+
+// Making a section active: its number, the frame captions, the lit F-key
+// label. The caption and F-key procedures live with the section keys and
+// are called once the window has them, so this file builds on its own.
+template <typename Window> void makeSectionActive(Window &w, int16_t section)
+{
+    w.activeSection = section;
+    if constexpr (requires { w.resetFrameCaptions(); }) {
+        w.resetFrameCaptions();
+    }
+    if constexpr (requires { w.FKeyOn(); }) {
+        w.FKeyOn();
+    }
+}
+
+// A boxed letter lit while its list has the focus; otherwise it shows its
+// frame's colour, whatever applyColours last painted there.
+void lightHeading(QWidget *pic, bool on)
+{
+    if (!pic)
+        return;
+    if (on) {
+        QPalette p = pic->palette();
+        p.setColor(QPalette::Window, headingOnColour);
+        pic->setPalette(p);
+        pic->setAutoFillBackground(true);
+    } else {
+        pic->setAutoFillBackground(false);
+        pic->setPalette(QPalette()); // inherit the frame's colour again
+    }
+}
+
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
+                 double top)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->move(twipsToPixelsX(left), twipsToPixelsY(top));
+    l->adjustSize();
+    return l;
+}
+
+// A heading of two lines whose second line has a boxed access letter
+// drawn as its own picture: "First choose the" / "Instrument [T]ype:".
+void buildListHeading(QFrame *frame, std::array<QLabel *, 3> &lines, QLabel *&pic, const QString &base,
+                      const QString &first, const QString &letter, const QString &rest)
+{
+    const QFont bold = programFont(9.75, true);
+    lines[0] = addLabel(frame, base + u'0', first, bold, 0, 0);
+    lines[1] = addLabel(frame, base + u'1', QStringLiteral("Instrument "), bold, 0, 255);
+    auto *box = new CaptionLabel(letter, 0, frame);
+    box->setFont(bold);
+    box->setCursor(Qt::PointingHandCursor);
+    box->resize(box->sizeHint());
+    const int lineTop = lines[1]->y();
+    const int lineHeight = lines[1]->height();
+    box->move(lines[1]->x() + lines[1]->width(), lineTop + (lineHeight - box->height()) / 2);
+    pic = box;
+    lines[2] = addLabel(frame, base + u'2', rest, bold, 0, 255);
+    lines[2]->move(box->x() + box->width(), lineTop);
+}
+
+void drawSpeaker(QPainter &p, const QRectF &r)
+{
+    const double h = r.height();
+    QPainterPath body;
+    body.moveTo(r.left(), r.top() + h * 0.35);
+    body.lineTo(r.left() + h * 0.25, r.top() + h * 0.35);
+    body.lineTo(r.left() + h * 0.55, r.top() + h * 0.1);
+    body.lineTo(r.left() + h * 0.55, r.top() + h * 0.9);
+    body.lineTo(r.left() + h * 0.25, r.top() + h * 0.65);
+    body.lineTo(r.left(), r.top() + h * 0.65);
+    body.closeSubpath();
+    p.fillPath(body, p.pen().color());
+    for (double k : {0.35, 0.6}) {
+        const QRectF arc(r.left() + h * 0.55 - h * k, r.center().y() - h * k, 2 * h * k, 2 * h * k);
+        p.drawArc(arc, -45 * 16, 90 * 16);
+    }
+}
+
+void drawEye(QPainter &p, const QRectF &r)
+{
+    QPainterPath lid;
+    const QPointF left(r.left(), r.center().y());
+    const QPointF right(r.right(), r.center().y());
+    lid.moveTo(left);
+    lid.quadTo(QPointF(r.center().x(), r.top() - r.height() * 0.2), right);
+    lid.quadTo(QPointF(r.center().x(), r.bottom() + r.height() * 0.2), left);
+    p.drawPath(lid);
+    const double d = r.height() * 0.5;
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+    p.setBrush(Qt::NoBrush);
+}
+
+// The face of a picture button: a small drawing and the caption with its
+// first letter boxed.
+QPixmap buttonFace(const QString &caption, bool hear, const QFont &font)
+{
+    const QSize text = accessCaptionSize(caption, 0, font);
+    const int glyph = text.height();
+    const int gap = 4;
+    QPixmap pm(glyph + gap + text.width(), text.height());
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    if (hear)
+        drawSpeaker(p, QRectF(1, glyph * 0.15, glyph - 2, glyph * 0.7));
+    else
+        drawEye(p, QRectF(1, glyph * 0.2, glyph - 2, glyph * 0.6));
+    p.setPen(Qt::black);
+    QFont boldFont(font);
+    boldFont.setBold(true);
+    const QFontMetrics fm(boldFont);
+    drawAccessCaption(p, QPoint(glyph + gap + 1, (text.height() + fm.ascent() - fm.descent()) / 2), caption,
+                      0, font);
+    return pm;
+}
+
+QPushButton *pictureButton(QWidget *parent, const QString &name, const QString &caption, bool hear)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    const QPixmap face = buttonFace(caption, hear, programFont(9.75, true));
+    b->setIcon(QIcon(face));
+    b->setIconSize(face.size());
+    return b;
+}
+
+// Sends a printable character to a list's search by first character, as
+// the list boxes of the program's first platform did: the next entry that
+// begins with it is selected and the list's Click handler runs.
+void searchList(QListWidget &list, QChar c, const std::function<void()> &click)
+{
+    QStringList texts;
+    texts.reserve(list.count());
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    const int row = nextEntryStartingWith(texts, list.currentRow(), c);
+    if (row < 0)
+        return;
+    setListIndex(list, row);
+    click();
+}
+
+// Focus, key and mouse events of the section's controls, passed on to the
+// window's handlers.
+class InstrumentEvents : public QObject
+{
+public:
+    explicit InstrumentEvents(frmMain *w) : QObject(w) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // While the window is being destroyed its controls still get focus
+        // events, but it is no longer a frmMain: leave them alone.
+        auto *window = qobject_cast<frmMain *>(parent());
+        if (!window)
+            return false;
+        frmMain &w = *window;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            focusIn(w, watched);
+            break;
+        case QEvent::FocusOut:
+            if (watched == w.lstInstrumentTypes)
+                lightHeading(w.picInstTypeLbl, false);
+            else if (watched == w.lstInstrumentNames)
+                lightHeading(w.picInstNameLbl, false);
+            else if (watched == w.lstPlayRateTimes)
+                lightHeading(w.picPlayRateHdg, false);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+                break;
+            if (watched == w.picInstTypeLbl)
+                w.picInstTypeLbl_Click();
+            else if (watched == w.picInstNameLbl)
+                w.picInstNameLbl_Click();
+            else if (watched == w.picPlayRateHdg)
+                w.picPlayRateHdg_Click();
+            break;
+        case QEvent::KeyPress:
+            return keyPress(w, watched, static_cast<QKeyEvent *>(event));
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void focusIn(frmMain &w, QObject *watched)
+    {
+        if (watched == w.lstInstrumentTypes) {
+            lightHeading(w.picInstTypeLbl, true);
+        } else if (watched == w.lstInstrumentNames) {
+            lightHeading(w.picInstNameLbl, true);
+        } else if (watched == w.lstPlayRateTimes) {
+            lightHeading(w.picPlayRateHdg, true);
+            makeSectionActive(w, 2);
+        } else if (watched == w.cmdHearInstrument || watched == w.cmdSeeInstrument) {
+            makeSectionActive(w, 1);
+        }
+    }
+
+    // True when the key is consumed.
+    bool keyPress(frmMain &w, QObject *watched, QKeyEvent *e)
+    {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString text = e->text();
+        const bool character = text.size() == 1 && text.at(0).isPrint();
+        if (watched == w.lstInstrumentTypes) {
+            if (enter) {
+                w.lstInstrumentNames->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            if (character && instrumentTypeKeyPasses(text.at(0)))
+                searchList(*w.lstInstrumentTypes, text.at(0), [&w] { w.lstInstrumentTypes_Click(); });
+            return character;
+        }
+        if (watched == w.lstInstrumentNames) {
+            if (character && instrumentNameKeyPasses(text.at(0)))
+                searchList(*w.lstInstrumentNames, text.at(0), [&w] { w.lstInstrumentNames_Click(); });
+            return character;
+        }
+        if (watched == w.lstPlayRateTimes) {
+            if (enter) {
+                // The Play button may not exist in every build of the
+                // window; it is reached by name, as its section names it.
+                auto *play = w.findChild<QAbstractButton *>(QStringLiteral("cmdStartPlay"));
+                if (play && play->isEnabled())
+                    play->click();
+                return true;
+            }
+            if (character && playRateKeyPasses(text.at(0)))
+                searchList(*w.lstPlayRateTimes, text.at(0), [&w] { w.lstPlayRateTimes_Click(); });
+            return character;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void frmMain::buildInstrumentsSection()
+{
+    const QFont plain = programFont();
+    const QFont bold = programFont(9.75, true);
+
+    // Details: the lists, Hear, See and the picture.
+    fraInstrumentDetail = new QFrame(fraInstrument);
+    fraInstrumentDetail->setObjectName(QStringLiteral("fraInstrumentDetail"));
+    fraInstrumentDetail->setFont(plain);
+    setGeometryTwips(fraInstrumentDetail, 150, 240, 7650, 2205);
+
+    fraInstrumentTypeLbls = new QFrame(fraInstrumentDetail);
+    fraInstrumentTypeLbls->setObjectName(QStringLiteral("fraInstrumentTypeLbls"));
+    setGeometryTwips(fraInstrumentTypeLbls, 0, 0, 2520, 525);
+    buildListHeading(fraInstrumentTypeLbls, lblInstrumentTypes, picInstTypeLbl,
+                     QStringLiteral("lblInstrumentTypes"), QStringLiteral("First choose the"),
+                     QStringLiteral("T"), QStringLiteral("ype:"));
+    picInstTypeLbl->setObjectName(QStringLiteral("picInstTypeLbl"));
+
+    lstInstrumentTypes = new QListWidget(fraInstrumentDetail);
+    lstInstrumentTypes->setObjectName(QStringLiteral("lstInstrumentTypes"));
+    setGeometryTwips(lstInstrumentTypes, 0, 555, 2520, 1650);
+
+    fraInstrumentNameLbls = new QFrame(fraInstrumentDetail);
+    fraInstrumentNameLbls->setObjectName(QStringLiteral("fraInstrumentNameLbls"));
+    setGeometryTwips(fraInstrumentNameLbls, 2640, 0, 2640, 525);
+    buildListHeading(fraInstrumentNameLbls, lblInstrumentNames, picInstNameLbl,
+                     QStringLiteral("lblInstrumentNames"), QStringLiteral("Then choose the"),
+                     QStringLiteral("N"), QStringLiteral("ame:"));
+    picInstNameLbl->setObjectName(QStringLiteral("picInstNameLbl"));
+
+    lstInstrumentNames = new QListWidget(fraInstrumentDetail);
+    lstInstrumentNames->setObjectName(QStringLiteral("lstInstrumentNames"));
+    setGeometryTwips(lstInstrumentNames, 2640, 555, 2640, 1650);
+
+    cmdHearInstrument =
+        pictureButton(fraInstrumentDetail, QStringLiteral("cmdHearInstrument"), QStringLiteral("Hear"), true);
+    setGeometryTwips(cmdHearInstrument, 5400, 0, 1020, 525);
+    cmdSeeInstrument =
+        pictureButton(fraInstrumentDetail, QStringLiteral("cmdSeeInstrument"), QStringLiteral("See"), false);
+    setGeometryTwips(cmdSeeInstrument, 6480, 0, 1020, 525);
+
+    picInstrument = new QLabel(fraInstrumentDetail);
+    picInstrument->setObjectName(QStringLiteral("picInstrument"));
+    picInstrument->setAlignment(Qt::AlignCenter);
+    setGeometryTwips(picInstrument, 5400, 600, 2100, 1590);
+    picInstrument->hide();
+
+    // No details: the instruments the tune uses, shown while a tune is
+    // recorded or once one exists.
+    fraInstrumentNoDetail = new QFrame(fraInstrument);
+    fraInstrumentNoDetail->setObjectName(QStringLiteral("fraInstrumentNoDetail"));
+    fraInstrumentNoDetail->setFont(plain);
+    setGeometryTwips(fraInstrumentNoDetail, 150, 240, 7650, 2205);
+    lblInstChosenHdg = addLabel(fraInstrumentNoDetail, QStringLiteral("lblInstChosenHdg"),
+                                QStringLiteral("Instrument Chosen: "), bold, 30, 60);
+    const std::array<const char *, 5> subHeadings{nullptr, "(Melody) ", "(Accomp.) ", "(Bass) ",
+                                                  "Rhythm Instrument(s): "};
+    const std::array<double, 5> rowTops{0, 60, 330, 600, 870};
+    for (size_t row = 1; row <= 4; ++row) {
+        lblInstChosenSubHdg[row] =
+            addLabel(fraInstrumentNoDetail, QStringLiteral("lblInstChosenSubHdg%1").arg(row),
+                     QString::fromLatin1(subHeadings[row]), bold, row == 4 ? 0 : 30, rowTops[row]);
+        lblInstChosenSubHdg[row]->setVisible(row == 4);
+        lblInstChosen[row] = addLabel(fraInstrumentNoDetail, QStringLiteral("lblInstChosen%1").arg(row),
+                                      QString(), plain, 30, rowTops[row]);
+        lblInstChosen[row]->setVisible(row == 1);
+    }
+    lblInstChosen[4]->setWordWrap(true);
+    lblInstChosen[4]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInstChosen[4]->resize(twipsToPixelsX(5505), twipsToPixelsY(510));
+    QFont italic = plain;
+    italic.setItalic(true);
+    lblRhythmNotRecorded = addLabel(fraInstrumentNoDetail, QStringLiteral("lblRhythmNotRecorded"),
+                                    QStringLiteral("(not being recorded)"), italic, 0, 1080);
+    lblRhythmNotRecorded->hide();
+    for (size_t i = 0; i < lblInstrumentHidden.size(); ++i) {
+        lblInstrumentHidden[i] =
+            addLabel(fraInstrumentNoDetail, QStringLiteral("lblInstrumentHidden%1").arg(i), QString(), plain,
+                     30, i == 0 ? 1440 : 1710);
+        lblInstrumentHidden[i]->setWordWrap(true);
+        lblInstrumentHidden[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblInstrumentHidden[i]->resize(twipsToPixelsX(7500), twipsToPixelsY(i == 0 ? 255 : 480));
+    }
+    fraInstrumentNoDetail->hide();
+
+    // The speed list of the Recording/Playback section.
+    fraPlaybackRate->setFont(plain);
+    auto *rateBox = new CaptionLabel(QStringLiteral("F"), 0, fraPlaybackRate);
+    rateBox->setObjectName(QStringLiteral("picPlayRateHdg"));
+    rateBox->setFont(bold);
+    rateBox->setCursor(Qt::PointingHandCursor);
+    rateBox->resize(rateBox->sizeHint());
+    rateBox->move(twipsToPixelsX(90), twipsToPixelsY(120));
+    picPlayRateHdg = rateBox;
+    lblPlayRateHdg = addLabel(fraPlaybackRate, QStringLiteral("lblPlayRateHdg"),
+                              QStringLiteral("aster/Slower Playback:"), bold, 0, 0);
+    lblPlayRateHdg->move(rateBox->x() + rateBox->width(),
+                         rateBox->y() + (rateBox->height() - lblPlayRateHdg->height()) / 2);
+    lstPlayRateTimes = new QListWidget(fraPlaybackRate);
+    lstPlayRateTimes->setObjectName(QStringLiteral("lstPlayRateTimes"));
+    setGeometryTwips(lstPlayRateTimes, 90, 420, 2880, 840);
+
+    // A user's choice runs the Click handler; choices made by code run it
+    // themselves (setListIndex leaves the handlers alone).
+    connect(lstInstrumentTypes, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!lstInstrumentTypes->selectedItems().isEmpty())
+            lstInstrumentTypes_Click();
+    });
+    connect(lstInstrumentNames, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!lstInstrumentNames->selectedItems().isEmpty())
+            lstInstrumentNames_Click();
+    });
+    connect(lstPlayRateTimes, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!lstPlayRateTimes->selectedItems().isEmpty())
+            lstPlayRateTimes_Click();
+    });
+    connect(cmdHearInstrument, &QPushButton::clicked, this, &frmMain::cmdHearInstrument_Click);
+    connect(cmdSeeInstrument, &QPushButton::clicked, this, &frmMain::cmdSeeInstrument_Click);
+
+    auto *events = new InstrumentEvents(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{lstInstrumentTypes, lstInstrumentNames,
+                                                       lstPlayRateTimes, cmdHearInstrument, cmdSeeInstrument,
+                                                       picInstTypeLbl, picInstNameLbl, picPlayRateHdg})
+        w->installEventFilter(events);
+}
+
+void frmMain::setDefaultInsts()
+{
+    for (size_t slot = 1; slot < trackInst.size(); ++slot)
+        trackInst[slot] = -1;
+}
+
+void frmMain::fillInstrumentTypes()
+{
+    {
+        const QSignalBlocker block(lstInstrumentTypes);
+        lstInstrumentTypes->clear();
+        lstInstrumentTypes->addItems(instrumentTypeItems());
+    }
+    // Type 2 first, then type 1, each through the Click handler, so the
+    // first instrument of the first type ends up chosen and sent.
+    for (int index : {1, 0}) {
+        setListIndex(*lstInstrumentTypes, index);
+        lstInstrumentTypes_Click();
+    }
+}
+
+void frmMain::fillPlayRateTimes()
+{
+    const QSignalBlocker block(lstPlayRateTimes);
+    lstPlayRateTimes->clear();
+    lstPlayRateTimes->addItems(playRateItems());
+    setListIndex(*lstPlayRateTimes, -1);
+}
+
+void frmMain::showInstSelectButtons()
+{
+    cmdSeeInstrument->setVisible(selectInstInKanolu);
+    cmdHearInstrument->setVisible(selectInstInKanolu);
+}
+
+void frmMain::lstInstrumentTypes_Click()
+{
+    const int index = lstInstrumentTypes->currentRow();
+    if (index < 0)
+        return;
+    lastInstType = static_cast<int16_t>(index);
+    makeSectionActive(*this, 1);
+    {
+        const QSignalBlocker block(lstInstrumentNames);
+        lstInstrumentNames->clear();
+    }
+    fillInstrumentNames(*lstInstrumentNames, static_cast<int16_t>(index + 1));
+    setListIndex(*lstInstrumentNames, 0);
+    lstInstrumentNames_Click();
+}
+
+void frmMain::lstInstrumentNames_Click()
+{
+    picInstrument->hide();
+    if (selectInstInKanolu) {
+        const int16_t program = selectedItemNumber(*lstInstrumentNames);
+        if (program > 0 && curTrack >= 1 && static_cast<size_t>(curTrack) < trackInst.size()) {
+            trackInst[static_cast<size_t>(curTrack)] = program;
+            const ChosenSound sound = chosenSound(program);
+            curChannel = sound.channel;
+            sendProgramChange(sound.channel, sound.instrument, programChangeNow);
+        }
+    } else if (formLoaded) {
+        QPointer<frmMain> guard(this);
+        myMsgBox(instrumentListsNotice, msgOKOnly, QStringLiteral("Kanolu Music"));
+        if (!guard)
+            return;
+    }
+    makeSectionActive(*this, 1);
+}
+
+void frmMain::cmdHearInstrument_Click()
+{
+    const int16_t program = trackInst[static_cast<size_t>(curTrack)];
+    if (program == drumKitProgram)
+        auditionInstrument(this, 9, 0, auditionDrumKit);
+    else if (program > 0)
+        auditionInstrument(this, 0, program, auditionMelodic);
+}
+
+void frmMain::cmdSeeInstrument_Click()
+{
+    showInstrumentPicture(this, trackInst[static_cast<size_t>(curTrack)], curTrack);
+}
+
+void frmMain::picInstTypeLbl_Click()
+{
+    makeSectionActive(*this, 1);
+    lstInstrumentTypes->setFocus(Qt::MouseFocusReason);
+}
+
+void frmMain::picInstNameLbl_Click()
+{
+    makeSectionActive(*this, 1);
+    if (lstInstrumentNames->isVisible())
+        lstInstrumentNames->setFocus(Qt::MouseFocusReason);
+}
+
+void frmMain::lstPlayRateTimes_Click()
+{
+    emit playRateTimesChosen();
+}
+
+void frmMain::picPlayRateHdg_Click()
+{
+    if (lstPlayRateTimes->isEnabled())
+        lstPlayRateTimes->setFocus(Qt::MouseFocusReason);
+}
+
+void frmMain::showInstrumentsChosen(int16_t occasion)
+{
+    const InstrumentsChosenTexts t =
+        instrumentsChosenTexts(trackInst, isKanoluTune, occasion, backingOn && recordBacking == 0);
+    for (size_t row = 1; row <= 4; ++row) {
+        lblInstChosenSubHdg[row]->hide();
+        lblInstChosen[row]->hide();
+    }
+    const auto autoSize = [](QLabel *l, const QString &text) {
+        l->setText(text);
+        l->adjustSize();
+    };
+    const auto place = [](QLabel *l, int left) { l->move(left, l->y()); };
+
+    autoSize(lblInstChosenHdg, t.heading);
+    const int afterHeading = lblInstChosenHdg->x() + lblInstChosenHdg->width();
+    if (t.unknownTune) {
+        autoSize(lblInstChosen[1], t.chosen[1]);
+        place(lblInstChosen[1], afterHeading);
+        lblInstChosen[1]->show();
+        return;
+    }
+
+    QLabel *rhythmRow = lblInstChosen[4];
+    autoSize(lblInstChosenSubHdg[4], t.rhythmSubHeading);
+    if (t.severalTracks) {
+        for (size_t row = 1; row <= 4; ++row)
+            place(lblInstChosenSubHdg[row], afterHeading);
+        // Every name starts in one column, after the widest sub-heading.
+        const int column = lblInstChosenSubHdg[2]->x() + lblInstChosenSubHdg[2]->width();
+        for (size_t row = 1; row <= 3; ++row) {
+            autoSize(lblInstChosen[row], t.chosen[row]);
+            place(lblInstChosen[row], column);
+        }
+        place(rhythmRow, column);
+    } else {
+        autoSize(lblInstChosen[1], t.chosen[1]);
+        place(lblInstChosen[1], afterHeading);
+        place(lblInstChosenSubHdg[4], lblInstChosenHdg->x());
+        place(rhythmRow, lblInstChosenSubHdg[4]->x() + lblInstChosenSubHdg[4]->width());
+    }
+    rhythmRow->setText(t.chosen[4]);
+    rhythmRow->resize(twipsToPixelsX(t.rhythmWidth), twipsToPixelsY(510));
+    for (size_t row = 1; row <= 4; ++row) {
+        lblInstChosenSubHdg[row]->setVisible(t.subHeadingShown[row]);
+        lblInstChosen[row]->setVisible(t.chosenShown[row]);
+    }
+    if (t.notRecordedShown)
+        lblRhythmNotRecorded->setVisible(*t.notRecordedShown);
+}
+
+} // namespace kanolu
