@@ -18,6 +18,7 @@
 #include "platform/settings_store.h"
 #include "setup/frm_midi_out_setup.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ class StartupTest : public QObject
     std::shared_ptr<CaptureBackend> capture;
     std::unique_ptr<QTemporaryDir> data;
     double timeOfDay = 1000;
+    QTimer welcomeClock;
+    QStringList guidanceShown;
 
 private slots:
     void init()
@@ -80,14 +83,32 @@ private slots:
         capture = std::make_shared<CaptureBackend>();
         MIDIOutput1().setBackendOverride(capture);
         setMidiMessageReporter([](const QString &) {});
-        // The welcome screen closes after its seconds have passed; let every
-        // reading of the clock move it on a second.
-        setTimeOfDaySource([this] { return timeOfDay += 1.0; });
+        // While the welcome screen shows, time runs fast: the capture's clock
+        // moves on, sending the welcome tune, and the time of day follows it,
+        // so the screen closes after its seconds.
+        setTimeOfDaySource([this] { return timeOfDay + capture->now() / 1000.0; });
+        welcomeClock.setInterval(5);
+        connect(&welcomeClock, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<frmWelcome *>(w) && w->isVisible()) {
+                    capture->advanceBy(100);
+                    return;
+                }
+            // Guidance for a new user (first-use tips, hints) comes up over the
+            // main window; it is not what these tests look at.
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog && !qobject_cast<frmMidiOutSetup *>(dialog) && !qobject_cast<frmMyMsgBox *>(dialog)) {
+                guidanceShown << QLatin1String(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        welcomeClock.start();
         for (const QString &section : {QStringLiteral("MIDI Setup"), QStringLiteral("General"),
                                        QStringLiteral("Users"), QStringLiteral("Settings1"),
                                        QStringLiteral("SettingsGeneral User")})
             deleteSetting(section);
         data = std::make_unique<QTemporaryDir>();
+        guidanceShown.clear();
         outputName.clear();
         midiOutputSet = false;
         personalSettings = false;
@@ -95,6 +116,7 @@ private slots:
 
     void cleanup()
     {
+        welcomeClock.stop();
         MIDIOutput1().closeOutput();
         MIDIOutput1().setBackendOverride({});
         setMidiMessageReporter({});
@@ -156,6 +178,7 @@ private slots:
                     QStringLiteral("a08040"));
         saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("NumberOfOctaves"), QStringLiteral("x"));
         saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("TimesUsed"), QStringLiteral("7"));
+        saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("ShowHints"), QStringLiteral("0"));
         numberOfOctaves = 2;
         frmMain window;
         QVERIFY(Main(window));
@@ -164,8 +187,9 @@ private slots:
         QCOMPARE(instrumentSecColour, colourFromRgb(0x40, 0x80, 0xA0));
         QCOMPARE(numberOfOctaves, int16_t(2)); // not a number: kept
         QCOMPARE(timesUsed, int16_t(7));
+        QVERIFY(!showHints);
+        QVERIFY(guidanceShown.isEmpty()); // an experienced user gets no first-use tips
         // The welcome tune went out through the output.
-        capture->advanceBy(1000);
         bool noteStruck = false;
         for (const CapturedMessage &m : capture->messages())
             noteStruck = noteStruck || (m.bytes.size() == 3 && (uchar(m.bytes[0]) & 0xF0) == 0x90 && m.bytes[2] > 0);
