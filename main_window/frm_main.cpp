@@ -172,15 +172,15 @@ void frmMain::buildMenus()
     mnuHelpContactUs = add(mnuHelp, QStringLiteral("&Contacting Us ..."));
 
     // Commands whose windows the program does not have yet stay disabled.
-    for (QAction *a : {mnuOpenAnyTune, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes, mnuEditNotes,
-                       mnuDisplayRecording, mnuDisplayKeyboard, mnuDisplayTimeKeep, mnuDisplayColours,
-                       mnuDisplayHints, mnuSetupMIDIIn, mnuSetupMIDIRestart, mnuSetupUsers, mnuSetupDataDir,
-                       mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs, mnuFileNewTune,
-                       mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav})
+    for (QAction *a : {mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes, mnuEditNotes, mnuDisplayRecording,
+                       mnuDisplayKeyboard, mnuDisplayTimeKeep, mnuDisplayColours, mnuDisplayHints,
+                       mnuSetupMIDIIn, mnuSetupMIDIRestart, mnuSetupUsers, mnuSetupDataDir, mnuShowHelp,
+                       mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs, mnuFileNewTune, mnuFileConvertToWav})
         a->setEnabled(false);
     mnuFileOpenTune->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
         mnuOpenRecentTune[i]->setVisible(false);
+    connectTuneFileMenus();
 }
 
 void frmMain::Form_Load()
@@ -190,18 +190,6 @@ void frmMain::Form_Load()
     setWindowTitle(QStringLiteral("Kanolu Music"));
     setWindowState(windowState() | Qt::WindowMaximized);
     show();
-}
-
-void frmMain::enableOpen()
-{
-    mnuOpenAnyTune->setEnabled(false); // opening tunes is not available yet
-}
-
-void frmMain::disableOpen()
-{
-    mnuOpenAnyTune->setEnabled(false);
-    for (int i = 1; i <= 6; ++i)
-        mnuOpenRecentTune[i]->setEnabled(false);
 }
 
 void frmMain::applyRecordingButtonsOption()

@@ -288,20 +288,15 @@ public:
     std::function<QString(const TuneFileDialog &)> chooseTuneFile;
     QString showTuneFileDialog(const TuneFileDialog &request);
 
-    // Steps of opening and saving that other sections of the window carry
-    // out, set by their owners when they build their controls. A step not
-    // set is skipped; New Tune then falls back to newTuneState.
+    // Steps of opening that the menus and the Timekeeping section carry
+    // out, set by their owners when they build them. Without a New Tune
+    // step a tune that cannot be opened falls back to newTuneState; without
+    // the Timekeeping step that section is left as it is.
     struct TuneFileSteps {
-        std::function<void()> newTune;                       // File > New Tune
-        std::function<void()> enableStartPlay;               // state 3: Play offered, Record off
-        std::function<void(const QString &name)> showTuneName; // "Tune name: " and the name
-        std::function<void(double seconds)> showTotalTuneLength;
-        std::function<void()> resetRecordingCaption;
-        // The Timekeeping section hidden for an opened tune, its beat rate
-        // (0 none) shown.
+        std::function<void()> newTune; // File > New Tune (mnuFileNewTune_Click)
+        // The Timekeeping section's details hidden for an opened tune
+        // ("... until you start a new tune."), its beat rate (0 none) shown.
         std::function<void(int16_t beatRate)> showOpenedTuneTimeKeep;
-        // As a click on the Recording/Playback section's F-key label.
-        std::function<void()> activateRecordingSection;
     };
     TuneFileSteps tuneFileSteps;
     // The tune's own state as New Tune leaves it, for when no New Tune

@@ -46,6 +46,7 @@ void frmMain::FinishFormLoad()
     openFolder = userFolder;
     saveFolder = userFolder;
     tuneFileName.clear();
+    refreshRecentTunes();
 
     for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
                        mnuDeleteTrack, mnuTracksVolumes})

@@ -1,0 +1,75 @@
+#pragma once
+// Reading a tune file back. The program's own tunes (the format that
+// core/tune_file_writer.h writes) come back as four track lists and their
+// instrument slots, with the play rate and beat rate kept in the file's
+// texts. Any other MIDI file is only measured: its tracks stay in the
+// MIDI file component to be played unchanged.
+//
+// Everything is read into an OpenedTune first, so a file that turns out to
+// be broken halfway changes nothing that the windows share.
+#include "core/midi_file.h"
+#include "core/tune_store.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace kanolu
+{
+
+// What the texts of file track 1 say about a tune.
+struct TuneHeaderTexts {
+    bool isKanoluTune = false;
+    int16_t playRate = 0; // -20..20; any other stored value reads as 0
+    int16_t beatRate = 0; // 20..240; any other stored value reads as 0
+};
+
+struct OpenedTune {
+    float msPerTick = 0;
+    // 1 for a one-track file, else 2 (track 1 holds the tempo and texts).
+    int32_t firstFileTrack = 1;
+    // Seconds, the longest music track measured at msPerTick.
+    double tuneLen = 0;
+    TuneHeaderTexts header;
+    // Filled only for the program's own tunes.
+    TrackLists lists;
+    // Every slot -1 except those the tracks set.
+    InstrumentSlots insts = noInstruments();
+
+    static InstrumentSlots noInstruments()
+    {
+        InstrumentSlots s;
+        s.fill(-1);
+        return s;
+    }
+};
+
+// Milliseconds per tick of the file held, from its division: the first
+// tempo over the ticks per quarter note, or 1000 over frames x ticks per
+// frame for an SMPTE division (10 ms for the program's own files).
+// Nothing, with the reason in *why, when the division or tempo gives no
+// time at all.
+std::optional<float> fileMsPerTick(const MidiFile &file, QString *why = nullptr);
+
+// The program's mark ("Program=" followed by "Kanolu", exact case), play
+// rate and beat rate from the text events of file track 1; a later text
+// overrides an earlier one.
+TuneHeaderTexts readTuneHeader(MidiFile &file);
+
+// Sets tune.firstFileTrack and tune.tuneLen from the tracks that hold music.
+// Tempo changes play no part: the whole file is measured at msPerTick.
+void computeTuneLength(const MidiFile &file, float msPerTick, OpenedTune &tune);
+
+// Reads one file track of an own tune into the track list its "Track="
+// text names (or, without one, the list its first note's channel stands
+// for: 0, 1, 2 or 9), with the track's instrument. False, with the reason,
+// when the text names no track 1 to 4.
+bool readTuneTrack(MidiFile &file, int fileTrack, float msPerTick, OpenedTune &tune, QString &error);
+
+// Reads the file named into `file` (closing whatever it held) and then
+// into `tune`. False, with the reason in `error`, for a file that cannot be
+// read, is damaged, or holds values no tune can have; the component then
+// holds nothing.
+bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune, QString &error);
+
+} // namespace kanolu

@@ -1,0 +1,414 @@
+// Opening and saving tunes: the File menu's open and save commands, the
+// recent-tune items, the offer to save a changed tune and the save prompt.
+#include "core/common_routines.h"
+#include "core/midi_file.h"
+#include "core/midi_setup.h"
+#include "core/note_capture.h"
+#include "core/queued_playback.h"
+#include "core/session_state.h"
+#include "core/tune_file_names.h"
+#include "core/tune_file_reader.h"
+#include "core/tune_file_writer.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "main_window/frm_save.h"
+#include "platform/paths.h"
+#include "platform/recent_tune_store.h"
+#include "setup/dialog_support.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kanolu
+{
+
+namespace
+{
+
+const QString saveQuestion = QStringLiteral("Do you want to save ");
+const QString tuneFileFilter = QStringLiteral("Midi files (*.mid)");
+const QString tuneFileExtension = QStringLiteral("mid");
+const QString notUntilNewTune = QStringLiteral("until you start a new tune");
+
+QString title()
+{
+    return QLatin1String(programTitle);
+}
+
+// The hourglass for the length of an open; put back once whatever happens.
+class BusyPointer
+{
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { release(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+    void release()
+    {
+        if (m_held)
+            QApplication::restoreOverrideCursor();
+        m_held = false;
+    }
+
+private:
+    bool m_held = true;
+};
+
+// The prompt's answer: whether the caller may go on.
+bool mayGoOn(frmSave::Answer answer)
+{
+    return answer == frmSave::saved || answer == frmSave::noSave;
+}
+
+frmSave::Answer showSavePrompt(frmMain *main)
+{
+    QPointer<frmSave> prompt = new frmSave(main, main);
+    prompt->exec();
+    if (!prompt)
+        return frmSave::notAnswered;
+    const frmSave::Answer answer = prompt->answer();
+    delete prompt;
+    return answer;
+}
+
+} // namespace
+
+void frmMain::connectTuneFileMenus()
+{
+    for (int16_t i = 1; i <= 6; ++i)
+        connect(mnuOpenRecentTune[static_cast<size_t>(i)], &QAction::triggered, this,
+                [this, i] { mnuOpenRecentTune_Click(i); });
+    connect(mnuOpenAnyTune, &QAction::triggered, this, &frmMain::mnuOpenAnyTune_Click);
+    connect(mnuFileSaveTune, &QAction::triggered, this, &frmMain::mnuFileSaveTune_Click);
+    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
+}
+
+// ---- Opening ----
+
+void frmMain::finishOpenTune(const QString &fullFileName)
+{
+    if (fullFileName.isEmpty() || !QFileInfo::exists(fullFileName)) {
+        myMsgBox(QStringLiteral("This tune file has been deleted."), msgOKOnly, title());
+        return;
+    }
+    QPointer<frmMain> self(this);
+    BusyPointer busy;
+
+    // The whole file is read before anything changes, so a file that is
+    // broken halfway leaves no half-read tune behind.
+    OpenedTune tune;
+    QString error;
+    if (!readTuneFile(Midifile1(), fullFileName, tune, error)) {
+        busy.release();
+        tuneChanged = false;
+        lstTrackTimes.clear();
+        tuneLen = 0;
+        myMsgBox(QStringLiteral("Error opening tune: ") + error, msgOKOnly, title());
+        if (!self)
+            return;
+        if (tuneFileSteps.newTune)
+            tuneFileSteps.newTune();
+        else
+            newTuneState();
+        return;
+    }
+
+    QString folder, file;
+    splitPath(fullFileName, folder, file);
+    openFolder = folder;
+    tuneFileName = fullFileName;
+    askSaveAfterPlay = false;
+    tuneChanged = false;
+    msPerTick = tune.msPerTick;
+    firstFileTrack = tune.firstFileTrack;
+    tuneLen = tune.tuneLen;
+    isKanoluTune = tune.header.isKanoluTune;
+    playRate = tune.header.playRate;
+    tuneBeatRate = tune.header.beatRate;
+    setDefaultInsts();
+    for (size_t slot = 1; slot < trackInst.size(); ++slot)
+        trackInst[slot] = tune.insts[slot];
+    lstTrackTimes = tune.lists;
+
+    enableStartPlay(); // lets pending events run
+    if (!self)
+        return;
+    cmdStartRecord->setEnabled(false);
+    showTuneName(tuneDisplayName(fullFileName));
+    if (showPlayProgress)
+        showTotalTuneLength(tuneLen);
+
+    mnuFileNewTune->setEnabled(true);
+    for (QAction *a :
+         {mnuFileSaveTune, mnuFileSaveAs, mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes})
+        a->setEnabled(isKanoluTune);
+    mnuFileConvertToWav->setEnabled(true);
+
+    fraInstrumentDetail->hide();
+    showInstrumentsChosen(3);
+    lblInstrumentHidden[0]->setText(QStringLiteral("The details for this section are hidden ") +
+                                    notUntilNewTune + QStringLiteral("."));
+    lblInstrumentHidden[1]->setText(
+        QStringLiteral("To start a new tune: use the 'New Tune' command on the 'File' menu\n"
+                       "(keyboard shortcut F11 or [Alt] F N)."));
+    fraInstrumentNoDetail->show();
+    fraKeyboardDetail->hide();
+    lblKeyboardHidden->setText(QStringLiteral("The keyboard is hidden ") + notUntilNewTune +
+                               QStringLiteral(", or add a new track."));
+    fraKeyboardNoDetail->show();
+    if (tuneFileSteps.showOpenedTuneTimeKeep)
+        tuneFileSteps.showOpenedTuneTimeKeep(tuneBeatRate);
+
+    if (!enablePlaySpeedChange)
+        playRate = 0;
+    lstPlayRateTimes->setCurrentRow(20 - playRate);
+    lstPlayRateTimes_Click();
+
+    lblFKey_Click(2);
+}
+
+void frmMain::newTuneState()
+{
+    tuneState = stateEmpty;
+    recordStart = -1;
+    curChannel = 0;
+    curTrack = 1;
+    chosenTrack = 1;
+    tuneFileName.clear();
+    askSaveAfterPlay = true;
+    tuneChanged = false;
+    isKanoluTune = true;
+    tuneBeatRate = 0;
+    lstTrackTimes.clear();
+    tuneLen = 0;
+    setDefaultInsts();
+    Midifile1().closeFile();
+
+    lblInstrumentHidden[0]->clear();
+    lblInstrumentHidden[1]->clear();
+    lblInstChosenHdg->setText(QStringLiteral("Instrument Chosen: "));
+    fraInstrumentNoDetail->hide();
+    fraInstrumentDetail->show();
+    lblKeyboardHidden->clear();
+    fraKeyboardNoDetail->hide();
+    fraKeyboardDetail->show();
+
+    resetPlayProgress();
+    lblTuneLengthHdg->hide();
+    lblTotalTime->hide();
+    fraPlaybackRate->hide();
+    cmdStartRecord->setEnabled(true);
+    cmdStartRecord->setFocus();
+    cmdStartPlay->setEnabled(false);
+    cmdStopPlayRecord->setEnabled(false);
+    lblFileName->hide();
+    lblPlayStatus->hide();
+    enableOpen();
+    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
+                       mnuDeleteTrack, mnuTracksVolumes})
+        a->setEnabled(false);
+    // Choosing the selected instrument again makes it the first track's.
+    if (selectInstInKanolu && lstInstrumentNames->currentRow() >= 0)
+        lstInstrumentNames_Click();
+}
+
+void frmMain::mnuOpenAnyTune_Click()
+{
+    if (!checkSaveTune(saveQuestion + QStringLiteral("the last tune, before you open another one?")))
+        return;
+    const QString name = showTuneFileDialog({false, QStringLiteral("Open Tune"), openFolder});
+    if (name.isEmpty())
+        return;
+    if (notOnRecentTuneMenu(name)) {
+        addRecentTune(name);
+        refreshRecentTunes();
+    }
+    finishOpenTune(name);
+}
+
+void frmMain::mnuOpenRecentTune_Click(int16_t index)
+{
+    if (index < 1 || index > 6)
+        return;
+    // Taken before the save question: saving the current tune may list it
+    // as recent and move this one down the menu.
+    const QString path = recentTunePaths[static_cast<size_t>(index)];
+    if (path.isEmpty())
+        return;
+    if (!checkSaveTune(saveQuestion + QStringLiteral("the last tune, before you open another one?")))
+        return;
+    promoteRecentTune(path);
+    refreshRecentTunes();
+    finishOpenTune(path);
+}
+
+QString frmMain::showTuneFileDialog(const TuneFileDialog &request)
+{
+    if (chooseTuneFile)
+        return chooseTuneFile(request);
+    QPointer<QFileDialog> dialog = new QFileDialog(this, request.title, request.folder, tuneFileFilter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setDefaultSuffix(tuneFileExtension);
+    if (request.save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return {};
+    const QStringList files = dialog->selectedFiles();
+    delete dialog;
+    return chosen && !files.isEmpty() ? files.first() : QString();
+}
+
+// ---- Saving ----
+
+bool frmMain::checkSaveTune(const QString &msg)
+{
+    if (!showRecordingButtons || !tuneChanged)
+        return true;
+    savePrompt = msg;
+    if (tuneFileName.trimmed().isEmpty())
+        return mayGoOn(showSavePrompt(this));
+    if (myMsgBox(savePrompt, msgYesNo, title()) != msgYes)
+        return true;
+    return saveTune();
+}
+
+void frmMain::mnuFileSaveTune_Click()
+{
+    saveTune();
+}
+
+bool frmMain::saveTune()
+{
+    if (tuneFileName.trimmed().isEmpty()) {
+        savePrompt = saveQuestion + QStringLiteral("this tune now?");
+        return showSavePrompt(this) == frmSave::saved;
+    }
+    return FinishSaveTune(tuneFileName);
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    saveTuneAs();
+}
+
+bool frmMain::saveTuneAs()
+{
+    const QString chosen = showTuneFileDialog({true, QStringLiteral("Save Tune"), saveFolder});
+    if (chosen.isEmpty())
+        return false;
+    // A file already under that name stays until the new one is complete
+    // and takes its place (FinishSaveTune).
+    return FinishSaveTune(withDefaultExtension(chosen, tuneFileExtension));
+}
+
+bool frmMain::FinishSaveTune(const QString &fullFileName)
+{
+    QString folder, file;
+    splitPath(fullFileName, folder, file);
+    const TuneSaveResult result = saveTuneFile(fullFileName);
+    if (!result) {
+        myMsgBox(result.message, msgOKOnly, title());
+        return false;
+    }
+    tuneFileName = fullFileName;
+    if (notOnRecentTuneMenu(fullFileName)) {
+        addRecentTune(fullFileName);
+        refreshRecentTunes();
+        saveFolder = folder;
+    }
+    showTuneName(tuneDisplayName(fullFileName));
+    resetRecordingCaption();
+    tuneChanged = false;
+    return true;
+}
+
+bool frmMain::quickSaveTune()
+{
+    const QString name = nextTuneName(userFolder);
+    const QString path = joinPath(userFolder, name + QLatin1Char('.') + tuneFileExtension);
+    const TuneSaveResult result = saveTuneFile(path);
+    if (!result) {
+        myMsgBox(result.message, msgOKOnly, title());
+        return false;
+    }
+    tuneFileName = path;
+    // A tune deleted since it was listed may have had this name.
+    if (notOnRecentTuneMenu(path))
+        addRecentTune(path);
+    else
+        promoteRecentTune(path);
+    refreshRecentTunes();
+    showTuneName(name);
+    tuneChanged = false;
+    return true;
+}
+
+// ---- The recent-tune menu ----
+
+bool frmMain::notOnRecentTuneMenu(const QString &fullName) const
+{
+    // The stored list, which the menu shows, is asked: with the recording
+    // buttons hidden the menu is empty, and a tune saved then must not be
+    // listed again.
+    const RecentTuneValues stored = storedRecentTunes();
+    return std::none_of(stored.begin() + 1, stored.end(),
+                        [&fullName](const QString &path) { return !path.isEmpty() && path == fullName; });
+}
+
+void frmMain::refreshRecentTunes()
+{
+    for (size_t i = 1; i <= 6; ++i) {
+        mnuOpenRecentTune[i]->setVisible(false);
+        recentTuneFolders[i].clear();
+        recentTuneNames[i].clear();
+        recentTunePaths[i].clear();
+    }
+    if (!showRecordingButtons)
+        return;
+    const RecentTuneMenu menu = recentTuneMenu(storedRecentTunes(), userFolder);
+    if (menu.count == 0) {
+        mnuOpenRecentTune[1]->setText(noRecentTunesCaption());
+        mnuOpenRecentTune[1]->setVisible(true);
+        mnuOpenRecentTune[1]->setEnabled(false);
+        return;
+    }
+    for (size_t i = 1; i <= static_cast<size_t>(menu.count); ++i) {
+        const RecentTuneItem &item = menu.items[i];
+        recentTuneFolders[i] = item.folder;
+        recentTuneNames[i] = item.name;
+        recentTunePaths[i] = item.path;
+        mnuOpenRecentTune[i]->setText(item.caption);
+        mnuOpenRecentTune[i]->setVisible(true);
+        mnuOpenRecentTune[i]->setEnabled(true);
+    }
+}
+
+void frmMain::disableOpen()
+{
+    mnuFileOpenTune->setEnabled(false);
+    for (size_t i = 1; i <= 6; ++i) {
+        mnuOpenRecentTune[i]->setVisible(false);
+        mnuOpenRecentTune[i]->setEnabled(false);
+    }
+    mnuOpenAnyTune->setEnabled(false);
+}
+
+void frmMain::enableOpen()
+{
+    mnuFileOpenTune->setEnabled(true);
+    refreshRecentTunes();
+    mnuOpenAnyTune->setEnabled(true);
+}
+
+} // namespace kanolu

@@ -1,0 +1,642 @@
+// Opening and saving tunes from the main window: the quick save of the
+// save prompt, Save and Save As, opening our own tunes and other programs'
+// MIDI files, broken files, the offer to save a changed tune and the
+// recent-tune items of the File menu.
+#include "box_test_support.h"
+#include "core/live_notes.h"
+#include "core/midi_capture.h"
+#include "core/midi_file.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/queued_playback.h"
+#include "core/session_state.h"
+#include "core/settings_keys.h"
+#include "core/tune_file_reader.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "gui_test_support.h"
+#include "main_window/frm_main.h"
+#include "main_window/frm_save.h"
+#include "platform/settings_store.h"
+#include "setup/dialog_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes chunk(const Bytes &events)
+{
+    const Bytes body = events + Bytes{0x00, 0xFF, 0x2F, 0x00};
+    const auto n = static_cast<uint32_t>(body.size());
+    return Bytes{'M',
+                 'T',
+                 'r',
+                 'k',
+                 static_cast<uint8_t>(n >> 24),
+                 static_cast<uint8_t>(n >> 16),
+                 static_cast<uint8_t>(n >> 8),
+                 static_cast<uint8_t>(n)} +
+           body;
+}
+
+Bytes header(int format, int tracks, uint8_t divisionHigh, uint8_t divisionLow)
+{
+    return Bytes{'M',
+                 'T',
+                 'h',
+                 'd',
+                 0,
+                 0,
+                 0,
+                 6,
+                 0,
+                 static_cast<uint8_t>(format),
+                 0,
+                 static_cast<uint8_t>(tracks),
+                 divisionHigh,
+                 divisionLow};
+}
+
+Bytes text(const char *t)
+{
+    Bytes b{0x00, 0xFF, 0x01, static_cast<uint8_t>(qstrlen(t))};
+    for (const char *p = t; *p; ++p)
+        b.push_back(static_cast<uint8_t>(*p));
+    return b;
+}
+
+// Tempo 120 then 60 beats a minute after one beat (480 ticks).
+const Bytes tempoChanges{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
+                         0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
+// A note two beats long, on the piano.
+const Bytes twoBeatNote{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0};
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Makes every write past `bytes` fail as on a full disk, for the life of
+// the object (EFBIG comes back once SIGXFSZ is ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QString messageOf(QDialog *box)
+{
+    auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TuneFilesTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<CaptureBackend> capture;
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<frmMain> w;
+    QStringList dialogsAsked;
+    QString dialogAnswer;
+
+    QString userPath(const QString &name) const { return userFolder + u'/' + name; }
+
+    QString writeFile(const QString &path, const Bytes &bytes)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    void loadWindow()
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->chooseTuneFile = [this](const frmMain::TuneFileDialog &d) {
+            dialogsAsked << (d.title + u'|' + d.folder);
+            return dialogAnswer;
+        };
+    }
+
+    // A tune as a recording leaves it: two piano notes and a drum.
+    void recordedTune()
+    {
+        lstTrackTimes.clear();
+        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,64,99",
+                                       "0001.60|2|144,64,0"};
+        lstTrackTimes[4] = QStringList{"0000.00|1|153,36,99", "0000.10|2|153,36,0"};
+        trackInst.fill(-1);
+        trackInst[1] = 1;
+        trackInst[4] = 36;
+        tuneState = stateStopped;
+        tuneChanged = true;
+        tuneFileName.clear();
+        tuneLen = 1.6;
+        for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs})
+            a->setEnabled(true);
+    }
+
+    QStringList recentMenuCaptions() const
+    {
+        QStringList captions;
+        for (size_t i = 1; i <= 6; ++i)
+            if (w->mnuOpenRecentTune[i]->isVisible())
+                captions << w->mnuOpenRecentTune[i]->text();
+        return captions;
+    }
+
+    QString storedRecent(int n) const { return getSetting(userSettingsSection(), keys::recentTuneKey(n)); }
+
+    void checkNewEmptyTune()
+    {
+        QCOMPARE(tuneState, int16_t(stateEmpty));
+        QVERIFY(tuneFileName.isEmpty());
+        QVERIFY(!tuneChanged);
+        QVERIFY(isKanoluTune);
+        QCOMPARE(lstTrackTimes, TrackLists{});
+        QCOMPARE(tuneLen, 0.0);
+        QCOMPARE(Midifile1().fileTrackCount(), 0);
+        for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav, w->mnuEditNotes,
+                           w->mnuAddTrack, w->mnuDeleteTrack, w->mnuTracksVolumes})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QVERIFY(w->mnuOpenAnyTune->isEnabled());
+    }
+
+    // Opens a broken file through Open Any Tune and returns the message shown.
+    QString openBroken(const Bytes &bytes)
+    {
+        dialogAnswer = writeFile(data->filePath(QStringLiteral("broken.mid")), bytes);
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            told = messageOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_O);
+        });
+        w->mnuOpenAnyTune->trigger();
+        return told;
+    }
+
+private slots:
+    void init()
+    {
+        capture = std::make_shared<CaptureBackend>();
+        MIDIOutput1().setBackendOverride(capture);
+        openMidiPorts(0, 1);
+        data = std::make_unique<QTemporaryDir>();
+        dataFolder = data->path() + u'/';
+        userName = settingsUser = QStringLiteral("General User");
+        userFolder = data->filePath(userName);
+        QVERIFY(QDir().mkpath(userFolder));
+        deleteSetting(userSettingsSection());
+        selectInstInKanolu = true;
+        showKeyboard = false;
+        showRecordingButtons = true;
+        showTimeKeepButtons = false;
+        showPlayProgress = false;
+        enablePlaySpeedChange = true;
+        timesUsed = 5;
+        isKanoluTune = true;
+        playRate = 0;
+        tuneBeatRate = 0;
+        tuneChanged = false;
+        tuneFileName.clear();
+        lstTrackTimes.clear();
+        dialogsAsked.clear();
+        dialogAnswer.clear();
+        Midifile1().closeFile();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        MIDIOutput1().closeOutput();
+        MIDIOutput1().setBackendOverride({});
+        data.reset();
+    }
+
+    void quickSaveOpenAndSaveAgainGiveTheSameBytes()
+    {
+        loadWindow();
+        QCOMPARE(recentMenuCaptions(), QStringList{QStringLiteral("    (None)")});
+        QVERIFY(!w->mnuOpenRecentTune[1]->isEnabled());
+        recordedTune();
+        const TrackLists recorded = lstTrackTimes;
+
+        QString heading, offered;
+        int16_t helpShown = 0;
+        setHelpScreenOpener([&helpShown](QWidget *) { helpShown = helpTopic; });
+        whenBoxOpens([&](QDialog *box) {
+            heading = box->findChild<QLabel *>(QStringLiteral("lblHdg"))->text();
+            offered = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"))->text();
+            QCOMPARE(box->windowTitle(), QStringLiteral("Kanolu Music: Save Tune"));
+            QTest::keyClick(keyTarget(box), Qt::Key_F1);
+            QTest::keyClick(keyTarget(box), Qt::Key_Q);
+        });
+        w->mnuFileSaveTune->trigger();
+        setHelpScreenOpener({});
+        QCOMPARE(helpShown, int16_t(541));
+        QCOMPARE(heading, QStringLiteral("Do you want to save this tune now?"));
+        QCOMPARE(offered, QStringLiteral("tune0001"));
+
+        const QString saved = userPath(QStringLiteral("tune0001.mid"));
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(tuneFileName, saved);
+        QVERIFY(!tuneChanged);
+        QCOMPARE(storedRecent(1), saved);
+        QCOMPARE(recentMenuCaptions(), QStringList{QStringLiteral("    &1  tune0001")});
+        QCOMPARE(w->recentTunePaths[1], saved);
+        QVERIFY(dialogsAsked.isEmpty());
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Tune name: "));
+        QCOMPARE(w->lblFileName->text(), QStringLiteral("tune0001"));
+
+        // A valid MIDI file holding the notes.
+        MidiFile check;
+        OpenedTune back;
+        QString error;
+        QVERIFY2(readTuneFile(check, saved, back, error), qPrintable(error));
+        QCOMPARE(back.lists[1].mid(0, 4), recorded[1]);
+        QCOMPARE(back.lists[4], recorded[4]);
+
+        // Open it again from the menu, as a new tune stands in its place.
+        lstTrackTimes.clear();
+        trackInst.fill(-1);
+        w->mnuOpenRecentTune[1]->trigger();
+        QCOMPARE(tuneFileName, saved);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(isKanoluTune);
+        QCOMPARE(lstTrackTimes, back.lists);
+        QCOMPARE(trackInst[1], int16_t(1));
+        QCOMPARE(trackInst[4], int16_t(36));
+        QCOMPARE(openFolder, userFolder);
+        for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuEditNotes, w->mnuAddTrack,
+                           w->mnuDeleteTrack, w->mnuTracksVolumes, w->mnuFileConvertToWav, w->mnuFileNewTune})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        QCOMPARE(w->activeSection, int16_t(2));
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStartRecord->isEnabled());
+        QCOMPARE(w->lblFileName->text(), QStringLiteral("tune0001"));
+        QVERIFY(w->fraInstrumentNoDetail->isVisibleTo(w.get()));
+        QVERIFY(!w->fraInstrumentDetail->isVisibleTo(w.get()));
+        QCOMPARE(w->lblInstrumentHidden[0]->text(),
+                 QStringLiteral("The details for this section are hidden until you start a new tune."));
+        QCOMPARE(w->lblKeyboardHidden->text(),
+                 QStringLiteral("The keyboard is hidden until you start a new tune, or add a new track."));
+        QCOMPARE(w->lstPlayRateTimes->currentRow(), 20);
+
+        // Save As elsewhere: byte for byte the file that was opened.
+        const QString copy = data->filePath(QStringLiteral("copy.mid"));
+        dialogAnswer = data->filePath(QStringLiteral("copy"));
+        w->mnuFileSaveAs->trigger();
+        QCOMPARE(dialogsAsked, QStringList{QStringLiteral("Save Tune|") + userFolder});
+        QCOMPARE(contents(copy), contents(saved));
+        QCOMPARE(tuneFileName, copy);
+        QCOMPARE(saveFolder, data->path());
+        QCOMPARE(storedRecent(1), copy);
+        QCOMPARE(storedRecent(2), saved);
+        QCOMPARE(recentMenuCaptions(), (QStringList{QStringLiteral("    &1  ") + data->path() + "/copy",
+                                                    QStringLiteral("    &2  tune0001")}));
+
+        // Save again under its own name: the same bytes, the menu as it was.
+        const QByteArray before = contents(copy);
+        w->mnuFileSaveTune->trigger();
+        QCOMPARE(contents(copy), before);
+        QCOMPARE(storedRecent(1), copy);
+        QCOMPARE(storedRecent(3), QString());
+    }
+
+    void otherProgramsFilesAreMeasuredAndOurCommandsDisabled()
+    {
+        loadWindow();
+        const QString type1 = writeFile(data->filePath(QStringLiteral("type1.mid")),
+                                        header(1, 2, 0x01, 0xE0) + chunk(tempoChanges) + chunk(twoBeatNote));
+        const QString type0 = writeFile(data->filePath(QStringLiteral("type0.MID")),
+                                        header(0, 1, 0x01, 0xE0) + chunk(tempoChanges + twoBeatNote));
+        struct Case {
+            QString path;
+            int32_t firstTrack;
+            double length;
+        };
+        // Measured at the first tempo, as the length shown is.
+        for (const Case &c : {Case{type1, 2, 1.0}, Case{type0, 1, 1.5}}) {
+            dialogsAsked.clear();
+            dialogAnswer = c.path;
+            w->mnuOpenAnyTune->trigger();
+            QCOMPARE(dialogsAsked.size(), 1);
+            QVERIFY(dialogsAsked[0].startsWith(QStringLiteral("Open Tune|")));
+            QCOMPARE(tuneFileName, c.path);
+            QVERIFY(!isKanoluTune);
+            QCOMPARE(tuneState, int16_t(stateStopped));
+            QCOMPARE(firstFileTrack, c.firstTrack);
+            QVERIFY(qAbs(tuneLen - c.length) < 1e-3);
+            QCOMPARE(lstTrackTimes, TrackLists{});
+            QCOMPARE(Midifile1().fileName(), c.path);
+            QCOMPARE(w->lblFileName->text(), QFileInfo(c.path).completeBaseName());
+            QCOMPARE(w->lblInstChosenHdg->text(), QStringLiteral("Instruments Chosen: "));
+            QCOMPARE(w->lblInstChosen[1]->text(),
+                     QStringLiteral("Unknown (tune not created in this program)"));
+            for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuEditNotes, w->mnuAddTrack,
+                               w->mnuDeleteTrack, w->mnuTracksVolumes})
+                QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+            QVERIFY(w->mnuFileConvertToWav->isEnabled());
+            QVERIFY(w->mnuFileNewTune->isEnabled());
+            QCOMPARE(storedRecent(1), c.path);
+        }
+        // Only the file's own name gives the tune's name.
+        QCOMPARE(recentMenuCaptions(), (QStringList{QStringLiteral("    &1  ") + data->path() + "/type0",
+                                                    QStringLiteral("    &2  ") + data->path() + "/type1"}));
+        QCOMPARE(openFolder, data->path());
+    }
+
+    void brokenFilesEndInANewEmptyTune()
+    {
+        loadWindow();
+        const Bytes note{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0};
+        struct Case {
+            const char *what;
+            Bytes bytes;
+            const char *reason;
+        };
+        Bytes truncated = header(1, 2, 0xE7, 0x04) + chunk(text("Program=Kanolu")) + chunk(note);
+        truncated.resize(truncated.size() - 5);
+        const Case cases[] = {
+            {"division 0", header(1, 2, 0x00, 0x00) + chunk(text("Program=Kanolu")) + chunk(note),
+             "division"},
+            {"track 9",
+             header(1, 2, 0xE7, 0x04) + chunk(text("Program=Kanolu")) + chunk(text("KanoluTrack=9") + note),
+             "KanoluTrack=9"},
+            {"truncated", truncated, ""},
+            {"garbage", Bytes{'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF}, ""},
+        };
+        for (const Case &c : cases) {
+            recordedTune();
+            tuneFileName = userPath(QStringLiteral("old.mid"));
+            tuneChanged = false; // nothing to ask before opening
+            const QString told = openBroken(c.bytes);
+            QVERIFY2(told.startsWith(QStringLiteral("Error opening tune: ")), c.what);
+            QVERIFY2(told.size() > 20, c.what);
+            QVERIFY2(told.contains(QLatin1String(c.reason)), qPrintable(told));
+            checkNewEmptyTune();
+        }
+    }
+
+    void missingTuneChangesNothing()
+    {
+        loadWindow();
+        const QString gone = userPath(QStringLiteral("gone.mid"));
+        saveSetting(userSettingsSection(), keys::recentTuneKey(1), gone);
+        w->refreshRecentTunes();
+        recordedTune();
+        tuneChanged = false;
+        const TrackLists before = lstTrackTimes;
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            told = messageOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_O);
+        });
+        w->mnuOpenRecentTune[1]->trigger();
+        QCOMPARE(told, QStringLiteral("This tune file has been deleted."));
+        QCOMPARE(lstTrackTimes, before);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(tuneFileName.isEmpty());
+    }
+
+    void aFailedSaveNeverCountsAsSaved()
+    {
+        loadWindow();
+        // The quick save into a folder that has gone.
+        recordedTune();
+        QVERIFY(QDir(userFolder).removeRecursively());
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            whenBoxOpens([&told](QDialog *message) {
+                told = messageOf(message);
+                QTest::keyClick(keyTarget(message), Qt::Key_O);
+            });
+            QTest::keyClick(keyTarget(box), Qt::Key_Q);
+        });
+        QVERIFY(!w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QVERIFY(told.startsWith(QStringLiteral("Unable to save tune: ")));
+        QVERIFY(tuneChanged);
+        QVERIFY(tuneFileName.isEmpty());
+        QCOMPARE(storedRecent(1), QString());
+        QCOMPARE(recentMenuCaptions(), QStringList{QStringLiteral("    (None)")});
+
+        // Save As over a tune on a disk that fills up halfway: the file
+        // chosen is left as it was.
+        QVERIFY(QDir().mkpath(userFolder));
+        const QString chosen = writeFile(userPath(QStringLiteral("keep.mid")), Bytes{'o', 'l', 'd'});
+        dialogAnswer = chosen;
+        told.clear();
+        whenBoxOpens([&told](QDialog *message) {
+            told = messageOf(message);
+            QTest::keyClick(keyTarget(message), Qt::Key_O);
+        });
+        {
+            const FileSizeLimit diskFull(64);
+            w->mnuFileSaveAs->trigger();
+        }
+        QVERIFY(told.startsWith(QStringLiteral("Unable to save tune: ")));
+        QCOMPARE(contents(chosen), QByteArray("old"));
+        QVERIFY(tuneChanged);
+        QVERIFY(tuneFileName.isEmpty());
+        QCOMPARE(storedRecent(1), QString());
+        QCOMPARE(saveFolder, userFolder);
+    }
+
+    void changedTuneWithANameIsAskedYesOrNo()
+    {
+        loadWindow();
+        recordedTune();
+        const QString path = userPath(QStringLiteral("mine.mid"));
+        tuneFileName = path;
+        QString asked;
+        whenBoxOpens([&asked](QDialog *box) {
+            asked = messageOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_Y);
+        });
+        QVERIFY(w->checkSaveTune(
+            QStringLiteral("Do you want to save the last tune, before you exit the program?")));
+        QCOMPARE(asked, QStringLiteral("Do you want to save the last tune, before you exit the program?"));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!tuneChanged);
+        QVERIFY(dialogsAsked.isEmpty());
+        QCOMPARE(storedRecent(1), path);
+
+        // Answered No: nothing saved, the caller may go on.
+        tuneChanged = true;
+        QFile::remove(path);
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_N); });
+        QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(tuneChanged);
+
+        // With the recording buttons hidden nothing is asked.
+        showRecordingButtons = false;
+        QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void savePromptOffersTheNextFreeNameAndCanBeDeclined()
+    {
+        loadWindow();
+        for (const char *name : {"tune0001.mid", "tune0002.mid"})
+            writeFile(userPath(QLatin1String(name)), Bytes{0});
+        recordedTune();
+        QString offered;
+        whenBoxOpens([&offered](QDialog *box) {
+            offered = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"))->text();
+            auto *bracket = box->findChild<QLabel *>(QStringLiteral("lblRBracket"));
+            auto *name = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"));
+            QVERIFY(bracket->x() > name->x() + name->width());
+            QTest::keyClick(keyTarget(box), Qt::Key_N);
+        });
+        QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QCOMPARE(offered, QStringLiteral("tune0003"));
+        QVERIFY(!QFile::exists(userPath(QStringLiteral("tune0003.mid"))));
+        QVERIFY(tuneChanged);
+
+        // Closed without a button: nothing saved, and the caller should stay.
+        whenBoxOpens([](QDialog *box) { box->close(); });
+        QVERIFY(!w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QVERIFY(tuneChanged);
+
+        // Save As from the prompt, the dialog cancelled.
+        dialogAnswer.clear();
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_S); });
+        QVERIFY(!w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QCOMPARE(dialogsAsked.size(), 1);
+        QVERIFY(tuneChanged);
+        QVERIFY(tuneFileName.isEmpty());
+
+        // Quick save: tune0003, listed at the top.
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Q); });
+        QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
+        QCOMPARE(tuneFileName, userPath(QStringLiteral("tune0003.mid")));
+        QCOMPARE(recentMenuCaptions(), QStringList{QStringLiteral("    &1  tune0003")});
+    }
+
+    void recentItemsOpenTheTunePickedEvenWhenSavingMovesIt()
+    {
+        loadWindow();
+        recordedTune();
+        tuneChanged = false;
+        const QString a = userPath(QStringLiteral("a.mid"));
+        const QString b = userPath(QStringLiteral("b.mid"));
+        QVERIFY(w->FinishSaveTune(a));
+        QVERIFY(w->FinishSaveTune(b));
+        QCOMPARE(recentMenuCaptions(),
+                 (QStringList{QStringLiteral("    &1  b"), QStringLiteral("    &2  a")}));
+
+        // A changed, unsaved tune: item 2 (a) is picked, the quick save
+        // lists tune0001 at the top, and still a is opened and promoted.
+        lstTrackTimes[1] = QStringList{"0000.00|1|144,72,99", "0000.50|2|144,72,0"};
+        tuneFileName.clear();
+        tuneChanged = true;
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Q); });
+        w->mnuOpenRecentTune[2]->trigger();
+        QCOMPARE(tuneFileName, a);
+        QCOMPARE(recentMenuCaptions(),
+                 (QStringList{QStringLiteral("    &1  a"), QStringLiteral("    &2  tune0001"),
+                              QStringLiteral("    &3  b")}));
+        QCOMPARE(lstTrackTimes[1].first(), QStringLiteral("0000.25|1|144,60,99"));
+
+        // Saving under a listed name in other letter case is another file.
+        QVERIFY(w->FinishSaveTune(userPath(QStringLiteral("A.mid"))));
+        QCOMPARE(storedRecent(1), userPath(QStringLiteral("A.mid")));
+        // Saving under a listed name changes neither the menu nor the folder.
+        saveFolder = QStringLiteral("/elsewhere");
+        QVERIFY(w->FinishSaveTune(b));
+        QCOMPARE(storedRecent(1), userPath(QStringLiteral("A.mid")));
+        QCOMPARE(saveFolder, QStringLiteral("/elsewhere"));
+    }
+
+    void openCommandsFollowTheRecordingButtons()
+    {
+        loadWindow();
+        saveSetting(userSettingsSection(), keys::recentTuneKey(3), userPath(QStringLiteral("x.mid")));
+        w->disableOpen();
+        QVERIFY(!w->mnuOpenAnyTune->isEnabled());
+        QVERIFY(!w->mnuFileOpenTune->isEnabled());
+        QCOMPARE(recentMenuCaptions(), QStringList{});
+        w->enableOpen();
+        QVERIFY(w->mnuOpenAnyTune->isEnabled());
+        QVERIFY(w->mnuFileOpenTune->isEnabled());
+        QCOMPARE(recentMenuCaptions(), QStringList{QStringLiteral("    &1  x")});
+        QVERIFY(w->mnuOpenRecentTune[1]->isEnabled());
+        QCOMPARE(w->recentTuneFolders[1], userFolder);
+        QCOMPARE(w->recentTuneNames[1], QStringLiteral("x.mid"));
+
+        // Hidden buttons: no recent tune, not even "(None)".
+        showRecordingButtons = false;
+        w->refreshRecentTunes();
+        QCOMPARE(recentMenuCaptions(), QStringList{});
+        // A tune saved meanwhile is listed once.
+        recordedTune();
+        QVERIFY(w->FinishSaveTune(userPath(QStringLiteral("x.mid"))));
+        QCOMPARE(storedRecent(1), QString());
+        QCOMPARE(storedRecent(3), userPath(QStringLiteral("x.mid")));
+    }
+
+    void savePromptKeepsItsPlaceAndLooks()
+    {
+        loadWindow();
+        savePrompt = QStringLiteral(
+            "You must save a tune before you can edit it.\r\nDo you want to save this tune now?");
+        frmSave prompt(w.get(), w.get());
+        QCOMPARE(prompt.lblHdg->text(), savePrompt);
+        QCOMPARE(prompt.Label1->text(), QStringLiteral("(Tune will be saved as"));
+        QCOMPARE(prompt.lblRBracket->text(), QStringLiteral(")."));
+        QCOMPARE(prompt.Label2->text(), QStringLiteral("(You will be asked for the file name next)."));
+        QCOMPARE(prompt.answer(), frmSave::notAnswered);
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(TuneFilesTest)
+#include "tune_files_test.moc"

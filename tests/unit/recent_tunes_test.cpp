@@ -1,0 +1,129 @@
+#include "core/recent_tunes.h"
+#include "core/settings_keys.h"
+#include "core/tune_file_names.h"
+#include "core/user_settings.h"
+#include "platform/recent_tune_store.h"
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanolu;
+
+namespace
+{
+
+RecentTuneValues listOf(std::initializer_list<const char *> paths)
+{
+    RecentTuneValues v;
+    int i = 1;
+    for (const char *p : paths)
+        v[static_cast<size_t>(i++)] = QString::fromUtf8(p);
+    return v;
+}
+
+} // namespace
+
+TEST(RecentTunes, AddingASeventhDropsTheOldest)
+{
+    RecentTuneValues v = listOf({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
+    pushRecentTune(v, QStringLiteral("/a/7.mid"));
+    EXPECT_EQ(v, listOf({"/a/7.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid"}));
+    // Gaps move down with the rest.
+    RecentTuneValues gaps = listOf({"", "/a/2.mid"});
+    pushRecentTune(gaps, QStringLiteral("/a/x.mid"));
+    EXPECT_EQ(gaps, listOf({"/a/x.mid", "", "/a/2.mid"}));
+}
+
+TEST(RecentTunes, PromotingMovesOnlyTheOnesAbove)
+{
+    const RecentTuneValues six =
+        listOf({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
+    RecentTuneValues v = six;
+    EXPECT_EQ(raiseRecentTune(v, QStringLiteral("/a/4.mid")), 4);
+    EXPECT_EQ(v, listOf({"/a/4.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/5.mid", "/a/6.mid"}));
+
+    v = six;
+    EXPECT_EQ(raiseRecentTune(v, QStringLiteral("/a/1.mid")), 1);
+    EXPECT_EQ(v, six);
+
+    // Names differing only in letter case or blanks are other files.
+    for (const char *other : {"/a/X.mid", "/A/4.mid", "/a/4.mid ", " /a/4.mid", ""}) {
+        v = six;
+        EXPECT_EQ(raiseRecentTune(v, QString::fromUtf8(other)), 0) << other;
+        EXPECT_EQ(v, six);
+    }
+
+    // Listed twice: the last place wins.
+    v = listOf({"/a/1.mid", "/a/2.mid", "/a/1.mid", "/a/3.mid"});
+    EXPECT_EQ(raiseRecentTune(v, QStringLiteral("/a/1.mid")), 3);
+    EXPECT_EQ(v, listOf({"/a/1.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid"}));
+}
+
+TEST(RecentTunes, MenuClosesGapsAndShowsFoldersOutsideTheUsersOwn)
+{
+    RecentTuneValues v;
+    v[3] = QStringLiteral("/data/tunes/Ann/tune0001.mid");
+    v[5] = QStringLiteral("/home/ann/my.songs/Rock & Roll.v2.mid");
+    v[6] = QStringLiteral("/data/tunes/ann/tune0002.mid");
+    const RecentTuneMenu menu = recentTuneMenu(v, QStringLiteral("/data/tunes/Ann/"));
+    ASSERT_EQ(menu.count, 3);
+    EXPECT_EQ(menu.items[1].caption, QStringLiteral("    &1  tune0001"));
+    EXPECT_EQ(menu.items[1].folder, QStringLiteral("/data/tunes/Ann"));
+    EXPECT_EQ(menu.items[1].name, QStringLiteral("tune0001.mid"));
+    EXPECT_EQ(menu.items[1].path, v[3]);
+    EXPECT_EQ(menu.items[2].caption, QStringLiteral("    &2  /home/ann/my.songs/Rock && Roll.v2"));
+    // Another folder in other letter case is another folder.
+    EXPECT_EQ(menu.items[3].caption, QStringLiteral("    &3  /data/tunes/ann/tune0002"));
+
+    EXPECT_EQ(recentTuneMenu(RecentTuneValues{}, QStringLiteral("/x")).count, 0);
+    EXPECT_EQ(noRecentTunesCaption(), QStringLiteral("    (None)"));
+
+    // A tune in the root folder keeps its whole path.
+    RecentTuneValues root;
+    root[1] = QStringLiteral("/song");
+    const RecentTuneMenu rootMenu = recentTuneMenu(root, QStringLiteral("/x"));
+    EXPECT_EQ(rootMenu.items[1].path, QStringLiteral("/song"));
+    EXPECT_EQ(rootMenu.items[1].caption, QStringLiteral("    &1  /song"));
+}
+
+TEST(RecentTunes, StoredInTheUsersSection)
+{
+    settingsUser = QStringLiteral("7");
+    const QString section = userSettingsSection();
+    deleteSetting(section);
+    saveSetting(section, keys::recentTuneKey(2), QStringLiteral("/t/b.mid"));
+    saveSetting(section, keys::recentTuneKey(3), QStringLiteral("/t/c.mid"));
+
+    addRecentTune(QStringLiteral("/t/a.mid"));
+    RecentTuneValues v = storedRecentTunes();
+    EXPECT_EQ(v, listOf({"/t/a.mid", "", "/t/b.mid", "/t/c.mid"}));
+
+    promoteRecentTune(QStringLiteral("/t/c.mid"));
+    EXPECT_EQ(storedRecentTunes(), listOf({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
+
+    promoteRecentTune(QStringLiteral("/t/none.mid"));
+    EXPECT_EQ(storedRecentTunes(), listOf({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
+    deleteSetting(section);
+}
+
+TEST(TuneFileNames, ExtensionsComeFromTheFilesOwnName)
+{
+    struct Case {
+        const char *path;
+        const char *shown;
+        const char *withExtension;
+    };
+    const Case cases[] = {
+        {"/home/ann/tunes/tune0001.mid", "tune0001", "/home/ann/tunes/tune0001.mid"},
+        {"/home/ann/my.songs/waltz", "waltz", "/home/ann/my.songs/waltz.mid"},
+        {"/home/ann/my.songs/waltz.v2.MID", "waltz.v2", "/home/ann/my.songs/waltz.v2.MID"},
+        {"/home/ann/.hidden", ".hidden", "/home/ann/.hidden.mid"},
+        {"song", "song", "song.mid"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(tuneDisplayName(QString::fromUtf8(c.path)), QString::fromUtf8(c.shown)) << c.path;
+        EXPECT_EQ(withDefaultExtension(QString::fromUtf8(c.path), QStringLiteral("mid")),
+                  QString::fromUtf8(c.withExtension))
+            << c.path;
+    }
+}

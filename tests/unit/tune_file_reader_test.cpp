@@ -1,0 +1,268 @@
+#include "core/midi_file.h"
+#include "core/tune_file_reader.h"
+#include "core/tune_file_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kanolu;
+
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes text(const std::string &t, uint8_t delta = 0)
+{
+    Bytes b{delta, 0xFF, 0x01, static_cast<uint8_t>(t.size())};
+    for (const char c : t)
+        b.push_back(static_cast<uint8_t>(c));
+    return b;
+}
+
+Bytes chunk(const Bytes &events)
+{
+    const Bytes body = events + Bytes{0x00, 0xFF, 0x2F, 0x00};
+    const auto n = static_cast<uint32_t>(body.size());
+    return Bytes{'M',
+                 'T',
+                 'r',
+                 'k',
+                 static_cast<uint8_t>(n >> 24),
+                 static_cast<uint8_t>(n >> 16),
+                 static_cast<uint8_t>(n >> 8),
+                 static_cast<uint8_t>(n)} +
+           body;
+}
+
+Bytes header(int format, int tracks, uint8_t divisionHigh, uint8_t divisionLow)
+{
+    return Bytes{'M',
+                 'T',
+                 'h',
+                 'd',
+                 0,
+                 0,
+                 0,
+                 6,
+                 0,
+                 static_cast<uint8_t>(format),
+                 0,
+                 static_cast<uint8_t>(tracks),
+                 divisionHigh,
+                 divisionLow};
+}
+
+// A file as our tunes are written: SMPTE 25 x 4, so one tick is 10 ms.
+Bytes ownTune(const std::vector<Bytes> &tracks, const Bytes &headerTexts = text("Program=Kanolu"))
+{
+    Bytes b = header(1, static_cast<int>(tracks.size()) + 1, 0xE7, 0x04) + chunk(headerTexts);
+    for (const Bytes &t : tracks)
+        b = b + chunk(t);
+    return b;
+}
+
+class TuneFileReaderTest : public ::testing::Test
+{
+protected:
+    QString write(const Bytes &bytes, const QString &name = QStringLiteral("tune.mid"))
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    bool open(const Bytes &bytes)
+    {
+        error.clear();
+        return readTuneFile(file, write(bytes), tune, error);
+    }
+
+    QTemporaryDir dir;
+    MidiFile file;
+    OpenedTune tune;
+    QString error;
+};
+
+} // namespace
+
+TEST_F(TuneFileReaderTest, OwnTuneComesBackAsSavedAndSavesToTheSameBytes)
+{
+    TrackLists lists;
+    lists[1] =
+        QStringList{"0000.50|1|144,60,99", "0001.00|2|144,60,0", "0010.00|1|144,62,99", "0010.10|2|144,62,0"};
+    lists[2] = QStringList{"0000.00|1|153,36,100", "0000.20|2|153,36,0"};
+    lists[3] = QStringList{"0002.00|1|146,40,90", "0002.50|2|130,40,64"};
+    lists[4] = QStringList{"0000.00|1|153,42,80", "0000.05|2|153,42,0", "0000.10|1|153,38,80",
+                           "0000.15|1|153,42,80"};
+    InstrumentSlots insts;
+    insts.fill(-1);
+    insts[1] = 1;
+    insts[2] = 129;
+    insts[3] = 34;
+    const TuneFileValues values{-4, true, 96};
+    const Bytes saved = tuneFileBytes(lists, insts, values);
+
+    ASSERT_TRUE(open(saved)) << error.toStdString();
+    EXPECT_TRUE(tune.header.isKanoluTune);
+    EXPECT_EQ(tune.header.playRate, -4);
+    EXPECT_EQ(tune.header.beatRate, 96);
+    EXPECT_FLOAT_EQ(tune.msPerTick, 10.0f);
+    EXPECT_EQ(tune.firstFileTrack, 2);
+    // The piano's last note got its extra release at 10.20 s when saved.
+    EXPECT_NEAR(tune.tuneLen, 10.2, 1e-9);
+    TrackLists expected = lists;
+    expected[1].append(QStringLiteral("0010.20|2|144,62,0"));
+    expected[2].append(QStringLiteral("0000.50|2|153,36,0"));
+    EXPECT_EQ(tune.lists, expected);
+    EXPECT_EQ(tune.insts[1], 1);
+    EXPECT_EQ(tune.insts[2], 129);
+    EXPECT_EQ(tune.insts[3], 34);
+    // The rhythm sounds in the order first struck; the other slots free.
+    EXPECT_EQ(tune.insts[4], 42);
+    EXPECT_EQ(tune.insts[5], 38);
+    EXPECT_EQ(tune.insts[6], -1);
+    EXPECT_EQ(file.fileName(), dir.filePath(QStringLiteral("tune.mid")));
+
+    EXPECT_EQ(tuneFileBytes(tune.lists, tune.insts, {tune.header.playRate, true, tune.header.beatRate}),
+              saved);
+}
+
+TEST_F(TuneFileReaderTest, HeaderTexts)
+{
+    struct Case {
+        std::vector<std::string> texts;
+        bool own;
+        int playRate;
+        int beatRate;
+    };
+    const Case cases[] = {
+        {{"Program=Kanolu", "KanoluPlayRate=-20", "KanoluBeatRate=240"}, true, -20, 240},
+        {{"Program= Kanolu ", "KanoluPlayRate=  7.6xyz", "KanoluBeatRate=20"}, true, 8, 20},
+        {{"Program=kanolu", "KanoluPlayRate=3"}, false, 3, 0},
+        {{"KanoluBeatRate=120"}, false, 0, 120},
+        {{"Program=Kanolu", "KanoluPlayRate=25", "KanoluBeatRate=300"}, true, 0, 0},
+        {{"Program=Kanolu", "KanoluPlayRate=-99999999", "KanoluBeatRate=1e30"}, true, 0, 0},
+        {{"Program=Kanolu", "KanoluBeatRate=19", "KanoluBeatRate=abc"}, true, 0, 0},
+        // A later text overrides an earlier one.
+        {{"Program=Kanolu", "Program=Other", "KanoluPlayRate=4", "KanoluPlayRate=2"}, false, 2, 0},
+    };
+    for (const Case &c : cases) {
+        Bytes texts;
+        for (const std::string &t : c.texts)
+            texts = texts + text(t);
+        ASSERT_TRUE(open(ownTune({text("KanoluTrack=1")}, texts))) << error.toStdString();
+        EXPECT_EQ(tune.header.isKanoluTune, c.own) << c.texts.front();
+        EXPECT_EQ(tune.header.playRate, c.playRate) << c.texts.front();
+        EXPECT_EQ(tune.header.beatRate, c.beatRate) << c.texts.front();
+    }
+}
+
+TEST_F(TuneFileReaderTest, TracksWithoutTrackTextsFollowTheirFirstNotesChannel)
+{
+    const Bytes melody{0x00, 0xC0, 0x18, 0x00, 0x90, 60, 99, 0x0A, 0x80, 60, 64};
+    const Bytes accomp{0x00, 0x91, 64, 90, 0x0A, 0x91, 64, 0};
+    const Bytes bass{0x00, 0xC2, 0x20, 0x00, 0xC2, 0x21, 0x05, 0x92, 40, 70, 0x05, 0x92, 40, 0};
+    // Notes on channel 5 are dropped until a channel names the list.
+    const Bytes rhythm{0x00, 0x95, 70, 70, 0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0};
+    ASSERT_TRUE(open(ownTune({melody, accomp, bass, rhythm}))) << error.toStdString();
+    EXPECT_EQ(tune.lists[1], (QStringList{"0000.00|1|144,60,99", "0000.10|2|128,60,64"}));
+    EXPECT_EQ(tune.lists[2], (QStringList{"0000.00|1|145,64,90", "0000.10|2|145,64,0"}));
+    EXPECT_EQ(tune.lists[3], (QStringList{"0000.05|1|146,40,70", "0000.10|2|146,40,0"}));
+    EXPECT_EQ(tune.lists[4], (QStringList{"0000.10|1|153,42,80", "0000.20|2|153,42,0"}));
+    EXPECT_EQ(tune.insts[1], 25);
+    EXPECT_EQ(tune.insts[2], 0);  // no program change
+    EXPECT_EQ(tune.insts[3], 34); // the last one
+    EXPECT_EQ(tune.insts[4], 42);
+}
+
+TEST_F(TuneFileReaderTest, MelodicTrackStartingOnTheRhythmChannelGetsTheDrumKit)
+{
+    const Bytes drums =
+        text("KanoluTrack=2") + Bytes{0x00, 0xC1, 0x05, 0x00, 0x99, 36, 100, 0x0A, 0x99, 36, 0};
+    ASSERT_TRUE(open(ownTune({drums}))) << error.toStdString();
+    EXPECT_EQ(tune.lists[2].size(), 2);
+    EXPECT_EQ(tune.insts[2], 129);
+    // Rhythm slots are filled only from the rhythm list.
+    EXPECT_EQ(tune.insts[4], -1);
+}
+
+TEST_F(TuneFileReaderTest, AnotherProgramsFileIsOnlyMeasured)
+{
+    // Format 1 at 480 ticks a quarter, half a second a quarter, with a
+    // tempo change that the length does not follow.
+    const Bytes tempo{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
+                      0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
+    const Bytes notes{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0}; // 960 ticks
+    const Bytes more{0x00, 0x91, 62, 99, 0x83, 0x60, 0x81, 62, 0};                    // 480 ticks
+    ASSERT_TRUE(open(header(1, 3, 0x01, 0xE0) + chunk(tempo) + chunk(notes) + chunk(more)))
+        << error.toStdString();
+    EXPECT_FALSE(tune.header.isKanoluTune);
+    EXPECT_NEAR(tune.msPerTick, 1.0417, 1e-4);
+    EXPECT_EQ(tune.firstFileTrack, 2);
+    EXPECT_NEAR(tune.tuneLen, 0.5 * 2, 1e-6); // track 1's 480 ticks play no part
+    EXPECT_EQ(tune.lists, TrackLists{});
+    EXPECT_EQ(tune.insts, OpenedTune::noInstruments());
+    EXPECT_EQ(file.fileTrackCount(), 3); // left in the component to be played
+
+    // Format 0: its one track is measured.
+    ASSERT_TRUE(open(header(0, 1, 0x00, 0x60) + chunk(tempo + notes))) << error.toStdString();
+    EXPECT_EQ(tune.firstFileTrack, 1);
+    EXPECT_NEAR(tune.msPerTick, 500.0 / 96, 1e-4);
+    EXPECT_NEAR(tune.tuneLen, (480 + 960) * 500.0 / 96 / 1000, 1e-3);
+}
+
+TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)
+{
+    const Bytes goodTrack = text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99};
+    struct Case {
+        const char *what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"division 0", header(1, 2, 0x00, 0x00) + chunk(text("Program=Kanolu")) + chunk(goodTrack)},
+        {"SMPTE with 0 ticks a frame",
+         header(1, 2, 0xE7, 0x00) + chunk(text("Program=Kanolu")) + chunk(goodTrack)},
+        {"track 7", ownTune({text("KanoluTrack=7") + Bytes{0x00, 0x90, 60, 99}})},
+        {"track 0", ownTune({goodTrack, text("KanoluTrack=0")})},
+        {"no number", ownTune({text("KanoluTrack=x")})},
+        {"truncated",
+         [&] {
+             Bytes b = ownTune({goodTrack});
+             b.resize(b.size() - 6);
+             return b;
+         }()},
+        {"not MIDI", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}},
+        {"empty", Bytes{}},
+        {"no tracks", header(1, 0, 0xE7, 0x04)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(open(c.bytes)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_TRUE(file.fileName().isEmpty()) << c.what;
+        EXPECT_EQ(file.fileTrackCount(), 0) << c.what;
+    }
+    EXPECT_TRUE(error.isEmpty() == false);
+
+    EXPECT_FALSE(readTuneFile(file, dir.filePath(QStringLiteral("missing.mid")), tune, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(readTuneFile(file, dir.path(), tune, error)); // a folder
+}
+
+TEST_F(TuneFileReaderTest, TrackTextReasonNamesTheText)
+{
+    ASSERT_FALSE(open(ownTune({text("KanoluTrack=7")})));
+    EXPECT_TRUE(error.contains(QStringLiteral("KanoluTrack=7"))) << error.toStdString();
+}
