@@ -6,6 +6,7 @@
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "help/frm_first_use.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -67,6 +68,10 @@ void frmMain::FinishFormLoad()
     fitMainWindow();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    if (timesUsed == 0) {
+        frmFirstUse tips(this);
+        tips.exec();
+    }
     arrangeMainWindow();
     formLoaded = true;
 }

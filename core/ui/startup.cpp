@@ -10,6 +10,7 @@
 #include "core/ui/midi_message_box.h"
 #include "core/user_settings.h"
 #include "help/frm_welcome.h"
+#include "help/guidance.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -181,6 +182,8 @@ bool Main(frmMain &mainWindow)
     showHints = readFlag(ownSection, keys::showHints);
     nextHintID = storedNumber(getSetting(ownSection, keys::nextHintID.name, keys::nextHintID.defaultValue));
     lastHintAt = storedNumber(getSetting(ownSection, keys::lastHintAt.name, keys::lastHintAt.defaultValue));
+    if (showHints)
+        showStartupHint();
 
     mainWindow.applyColours();
     chooseHighlightColour();

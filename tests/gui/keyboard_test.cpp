@@ -86,6 +86,8 @@ private slots:
         showRecordingButtons = true;
         showTimeKeepButtons = true;
         maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
+        // Not a new user: the load shows no first-use tips.
+        timesUsed = 1;
 
         w = std::make_unique<frmMain>();
         w->Form_Load();

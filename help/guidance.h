@@ -1,0 +1,35 @@
+#pragma once
+// What leads a user through the program: the hint offered at start-up, the
+// introduction to help, the Display > Hints question and the contact
+// details. Each works on the one main window (mainForm()) when there is
+// one, and none needs it.
+#include <QWidget>
+#include <functional>
+
+namespace kanolu
+{
+
+// Run once at start-up while showHints is on, after the user's options and
+// hint counters are read: offers the next hint whose feature is still off
+// when it is due, and turns the feature on when the user says so. The
+// counters are stored when the program is left, not here.
+void showStartupHint();
+
+// Help > How to use Help: explains how help works and offers to open the
+// help window on its first topic.
+void offerHelpIntro();
+
+// Display > Hints: asks whether hints should be shown (the current setting
+// is the default answer) and sets showHints from the answer.
+void showHintsDialog();
+
+// Help > Contacting Us: the contact lines from "author.txt" beside the
+// program, or the program's own when that file cannot be used.
+void showContactDetails();
+
+// The colour set-up, opened when the colours hint is accepted; until it
+// is set, accepting that hint opens nothing. The opener shows the dialog
+// modally over the given parent.
+void setColourSetupOpener(std::function<void(QWidget *parent)> opener);
+
+} // namespace kanolu

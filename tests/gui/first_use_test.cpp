@@ -1,0 +1,234 @@
+// The tips a new user sees: shown by the main window's load while the user
+// has never left the program, stepped through and printed from the keys.
+#include "core/session_state.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/user_settings.h"
+#include "dialogs_test_support.h"
+#include "gui_test_support.h"
+#include "help/frm_first_use.h"
+#include "main_window/frm_main.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+// Runs act once the tips are open and active, inside their own event loop.
+// A dialog that act leaves open is closed after a while, so a broken key
+// fails the test rather than hanging it.
+void whenTipsOpen(QObject *context, std::function<void(frmFirstUse *)> act)
+{
+    QTimer::singleShot(0, context, [act = std::move(act)] {
+        auto *tips = qobject_cast<frmFirstUse *>(QApplication::activeModalWidget());
+        if (!tips)
+            return;
+        QPointer<frmFirstUse> guard(tips);
+        QTimer::singleShot(5000, tips, [tips] { tips->reject(); });
+        if (!QTest::qWaitForWindowActive(tips) || !guard)
+            return;
+        act(tips);
+    });
+}
+
+void press(frmFirstUse *tips, Qt::Key key)
+{
+    QWidget *f = tips->focusWidget();
+    QTest::keyClick(f ? f : tips, key);
+}
+
+} // namespace
+
+class FirstUseTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+
+    // A dialog made and shown the way FinishFormLoad shows it.
+    static std::unique_ptr<frmFirstUse> openTips()
+    {
+        auto tips = std::make_unique<frmFirstUse>();
+        tips->show();
+        tips->activateWindow();
+        if (!QTest::qWaitForWindowActive(tips.get()))
+            return nullptr;
+        return tips;
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        userName = QStringLiteral("General User");
+        settingsUser = QStringLiteral("General User");
+        userFolder = folder->path();
+        showKeyboard = true;
+        numberOfOctaves = 3;
+        keySize = 1;
+        maxKeyboardWidth = 11000;
+    }
+
+    void cleanup()
+    {
+        frmFirstUse::setPrinterFactory({});
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void aNewUserSeesTheTipsOnceTheWindowIsReady()
+    {
+        timesUsed = 0;
+        frmMain window;
+        window.Form_Load();
+        bool shown = false;
+        bool windowReady = false;
+        QObject context;
+        whenTipsOpen(&context, [&](frmFirstUse *tips) {
+            shown = true;
+            // Shown, sized and with its keyboard, but not yet loaded.
+            windowReady = window.isVisible() && window.whiteKeyWidth > 0 && !window.formLoaded &&
+                          !QApplication::overrideCursor();
+            QCOMPARE(tips->windowTitle(), QStringLiteral("Kanolu Music: New User"));
+            QCOMPARE(tips->lblWelcome->text(), QStringLiteral("Welcome to 'Kanolu Music'!"));
+            for (int i = 0; i < 4; ++i)
+                press(tips, Qt::Key_N);
+        });
+        window.FinishFormLoad();
+        QVERIFY(shown);
+        QVERIFY(windowReady);
+        QVERIFY(window.formLoaded);
+    }
+
+    void aUserWhoHasLeftTheProgramBeforeSeesNoTips()
+    {
+        timesUsed = 1;
+        frmMain window;
+        window.Form_Load();
+        bool shown = false;
+        QObject context; // nothing may be left waiting for the next test's dialog
+        whenTipsOpen(&context, [&](frmFirstUse *tips) {
+            shown = true;
+            tips->reject();
+        });
+        window.FinishFormLoad();
+        QVERIFY(window.formLoaded);
+        QVERIFY(!shown);
+    }
+
+    void thePersonalUserIsGreetedByName()
+    {
+        userName = QStringLiteral("Anna");
+        frmFirstUse tips;
+        QCOMPARE(tips.lblWelcome->text(), QStringLiteral("Welcome to 'Kanolu Music', Anna!"));
+    }
+
+    void theKeysStepThroughThePages()
+    {
+        auto tips = openTips();
+        QVERIFY(tips);
+        QCOMPARE(tips->currentPage(), int16_t(1));
+        QVERIFY(tips->fraPage[1]->isVisible());
+        QVERIFY(!tips->cmdBack->isEnabled());
+        QVERIFY(!tips->fraPrint->isVisible());
+        QVERIFY(tips->lblKeyboardShortcuts->text().startsWith(
+            QStringLiteral("Just a few tips, before you get started.\n\nYou can use the mouse")));
+
+        // No print button on page 1; Esc and F1 mean nothing here.
+        for (Qt::Key key : {Qt::Key_P, Qt::Key_Escape, Qt::Key_F1})
+            press(tips.get(), key);
+        QVERIFY(tips->isVisible());
+        QCOMPARE(tips->currentPage(), int16_t(1));
+
+        // F on pages 1 to 3 moves on.
+        press(tips.get(), Qt::Key_F);
+        QCOMPARE(tips->currentPage(), int16_t(2));
+        QVERIFY(tips->fraPage[2]->isVisible() && !tips->fraPage[1]->isVisible());
+        QVERIFY(tips->fraPrint->isVisible());
+        QCOMPARE(tips->focusWidget(), static_cast<QWidget *>(tips->cmdNext));
+        QVERIFY(tips->lblSections->text().endsWith(QStringLiteral("to activate the required command.\n\n")));
+
+        press(tips.get(), Qt::Key_B);
+        QCOMPARE(tips->currentPage(), int16_t(1));
+        // Enter presses the button with the focus.
+        press(tips.get(), Qt::Key_N);
+        press(tips.get(), Qt::Key_Return);
+        QCOMPARE(tips->currentPage(), int16_t(3));
+        press(tips.get(), Qt::Key_N);
+        QCOMPARE(tips->currentPage(), int16_t(4));
+        QVERIFY(tips->cmdFinish->isVisible() && !tips->cmdNext->isVisible());
+        QCOMPARE(tips->focusWidget(), static_cast<QWidget *>(tips->cmdFinish));
+        QVERIFY(tips->lblFinals->text().startsWith(QStringLiteral("Hints:\n")));
+
+        // N on the last page finishes.
+        press(tips.get(), Qt::Key_N);
+        QVERIFY(!tips->isVisible());
+        QCOMPARE(tips->result(), int(QDialog::Accepted));
+    }
+
+    void aPageIsPrintedToAPdf()
+    {
+        const QString pdf = folder->filePath(QStringLiteral("tips.pdf"));
+        int printersMade = 0;
+        frmFirstUse::setPrinterFactory([&] {
+            ++printersMade;
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+        auto tips = openTips();
+        QVERIFY(tips);
+        press(tips.get(), Qt::Key_N);
+        press(tips.get(), Qt::Key_N);
+        QCOMPARE(tips->currentPage(), int16_t(3));
+        const QString before = tips->lblPrint->text();
+        QCOMPARE(before,
+                 QStringLiteral("Press this button if you want to print the instructions on this page:"));
+        QCOMPARE(tips->pageLines(3).size(), 9);
+
+        press(tips.get(), Qt::Key_P);
+        QCOMPARE(printersMade, 1);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        // The welcome line in bold and the page's lines in normal weight.
+        QVERIFY(bytes.contains("/BaseFont /LiberationSans-Bold"));
+        QVERIFY(bytes.contains("/BaseFont /LiberationSans\n"));
+        QCOMPARE(tips->lblPrint->text(), QStringLiteral("Instructions printed to the file 'tips.pdf'."));
+        QVERIFY(tips->isVisible());
+
+        // The label reads as before once the page changes.
+        press(tips.get(), Qt::Key_N);
+        QCOMPARE(tips->lblPrint->text(), before);
+    }
+
+    void aFailedPrintKeepsTheTipsOpen()
+    {
+        frmFirstUse::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+        auto tips = openTips();
+        QVERIFY(tips);
+        press(tips.get(), Qt::Key_N);
+        const QString before = tips->lblPrint->text();
+        MessageBoxAnswerer boxes;
+        press(tips.get(), Qt::Key_P);
+        QCOMPARE(boxes.messages, QStringList{QStringLiteral("The instructions could not be printed.")});
+        QVERIFY(tips->isVisible());
+        QCOMPARE(tips->lblPrint->text(), before);
+        QCOMPARE(tips->currentPage(), int16_t(2));
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(FirstUseTest)
+#include "first_use_test.moc"
