@@ -1,9 +1,11 @@
 #include "main_window/frm_main.h"
 
+#include "core/numbers.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -24,9 +26,13 @@ void paintBackground(QWidget *w, unsigned colour)
         return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colourOf(colour));
-    p.setColor(QPalette::Base, colourOf(colour));
+    // Lists take the colour as their own background; other controls keep
+    // theirs (a text box inside a painted frame stays white).
+    if (qobject_cast<QAbstractItemView *>(w))
+        p.setColor(QPalette::Base, colourOf(colour));
     w->setPalette(p);
-    w->setAutoFillBackground(true);
+    if (!qobject_cast<QAbstractScrollArea *>(w))
+        w->setAutoFillBackground(true);
 }
 } // namespace
 
@@ -50,12 +56,27 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     theMainForm = this;
     setFont(programFont());
     buildFrames();
+    buildRecordingSection();
     buildInstrumentsSection();
     buildKeyboardSection();
+    buildTimekeepingSection();
     buildMenus();
+    buildSectionKeys();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The sections' event filters reach back into this window; let the
+    // controls go while it is still whole, so no filter runs on a window
+    // half torn down.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    QList<QPointer<QWidget>> kids;
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        kids << child;
+    for (const QPointer<QWidget> &child : kids)
+        delete child.data();
+}
 
 void frmMain::buildFrames()
 {
@@ -97,6 +118,21 @@ void frmMain::buildFrames()
     fraKeyboard = new SectionFrame(QStringLiteral("Keyboard"), client);
     setGeometryTwips(fraKeyboard, 90, 4590, 11805, 3615);
 
+    // Named as the sections' own code and the colour table reach them.
+    for (auto [frame, name] : std::initializer_list<std::pair<QWidget *, const char *>>{
+             {fraMainWindow, "fraMainWindow"},
+             {fraBasicLayout, "fraBasicLayout"},
+             {fraInstrument, "fraInstrument"},
+             {fraRecording, "fraRecording"},
+             {fraKeepingTime, "fraKeepingTime"},
+             {fraPlaybackRate, "fraPlaybackRate"},
+             {fraScroll, "fraScroll"},
+             {lblScrollHdg, "lblScrollHdg"},
+             {vsbMainWindowDown, "vsbMainWindowDown"},
+             {hsbMainWindowAcross, "hsbMainWindowAcross"},
+             {fraKeyboard, "fraKeyboard"}})
+        frame->setObjectName(QLatin1String(name));
+
     const std::array<QWidget *, 6> fkeyParents{nullptr, fraInstrument, fraRecording, fraKeyboard, fraKeepingTime,
                                                fraScroll};
     for (int i = 1; i <= 5; ++i) {
@@ -133,7 +169,6 @@ void frmMain::buildMenus()
     mnuFileConvertToWav = add(mnuFile, QStringLiteral("Convert to &WAV Format ..."));
     mnuFile->addSeparator();
     mnuFileExit = add(mnuFile, QStringLiteral("E&xit"), QKeySequence(Qt::Key_F12));
-    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
     mnuTracks = bar->addMenu(QStringLiteral("&Tracks"));
     mnuAddTrack = add(mnuTracks, QStringLiteral("&Add Track ..."));
@@ -171,16 +206,19 @@ void frmMain::buildMenus()
     mnuHelpAbout = add(mnuHelp, QStringLiteral("&About ..."));
     mnuHelpContactUs = add(mnuHelp, QStringLiteral("&Contacting Us ..."));
 
+    // Until the load and the tune say otherwise.
+    for (QAction *a : {mnuFileNewTune, mnuEditNotes, mnuFileConvertToWav})
+        a->setEnabled(false);
     // Commands whose windows the program does not have yet stay disabled.
-    for (QAction *a : {mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes, mnuEditNotes, mnuDisplayRecording,
-                       mnuDisplayKeyboard, mnuDisplayTimeKeep, mnuDisplayColours, mnuDisplayHints,
-                       mnuSetupMIDIIn, mnuSetupMIDIRestart, mnuSetupUsers, mnuSetupDataDir, mnuShowHelp,
-                       mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs, mnuFileNewTune, mnuFileConvertToWav})
+    for (QAction *a : {mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes, mnuDisplayRecording, mnuDisplayKeyboard,
+                       mnuDisplayTimeKeep, mnuDisplayColours, mnuSetupMIDIIn, mnuSetupUsers, mnuSetupDataDir,
+                       mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
         a->setEnabled(false);
     mnuFileOpenTune->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
         mnuOpenRecentTune[i]->setVisible(false);
     connectTuneFileMenus();
+    connectMenuCommands();
 }
 
 void frmMain::Form_Load()
@@ -196,49 +234,164 @@ void frmMain::applyRecordingButtonsOption()
 {
     fraRecording->setVisible(showRecordingButtons);
     lblFKey[2]->setVisible(showRecordingButtons);
+    mnuFileNewTune->setEnabled(showRecordingButtons);
     if (showRecordingButtons)
         enableOpen();
     else
         disableOpen();
-    fraPlaybackRate->setVisible(enablePlaySpeedChange && tuneState == 3);
+    fraPlaybackRate->setVisible(enablePlaySpeedChange && tuneState == stateStopped);
 }
 
 void frmMain::applyTimeKeepOption()
 {
     fraKeepingTime->setVisible(showTimeKeepButtons);
     lblFKey[4]->setVisible(showTimeKeepButtons);
-    timeKeepButtonState = showTimeKeepButtons ? 1 : 0;
+    if (showTimeKeepButtons) {
+        // Start and Stop share one place; the one in front is the only one
+        // shown.
+        if (cmdTimeKeepStart && cmdTimeKeepStop) {
+            cmdTimeKeepStop->hide();
+            cmdTimeKeepStart->show();
+            cmdTimeKeepStart->raise();
+        }
+        timeKeepButtonState = 1;
+    } else {
+        timeKeepButtonState = 0;
+    }
 }
+
+namespace {
+
+// The controls each section colour paints, in painting order. A name with
+// a count stands for the control array name0, name1, ... (first index
+// given); controls that do not exist (yet) are passed over.
+struct PaintedControl {
+    const char *name;
+    int first = -1; // -1: a single control
+    int last = -1;
+};
+
+const std::initializer_list<PaintedControl> instrumentControls{
+    {"fraInstrument"},       {"fraInstrumentDetail"},        {"fraInstrumentTypeLbls"},
+    {"lblInstrumentTypes", 0, 2}, {"picInstTypeLbl"},        {"fraInstrumentNameLbls"},
+    {"lblInstrumentNames", 0, 2}, {"picInstNameLbl"},        {"lstInstrumentTypes"},
+    {"lstInstrumentNames"},  {"fraInstrumentNoDetail"},      {"lblInstChosenHdg"},
+    {"lblInstChosenSubHdg", 1, 4}, {"lblInstChosen", 1, 4},  {"lblInstrumentHidden", 0, 1},
+    {"lblRhythmNotRecorded"}, {"lblNewTrackInd", 0, 1},
+};
+
+const std::initializer_list<PaintedControl> recordingControls{
+    {"fraRecording"},   {"fraPlayProgress"}, {"lblElapsedTime"}, {"lblTuneLengthHdg"},
+    {"lblTotalTime"},   {"lblPlayStatus"},   {"lblFileName"},    {"fraPlaybackRate"},
+    {"picPlayRateHdg"}, {"lblPlayRateHdg"},  {"lstPlayRateTimes"},
+};
+
+const std::initializer_list<PaintedControl> keyboardControls{
+    {"fraKeyboard"},       {"lblOctaveChange", 0, 2}, {"fraOctaveChange"},     {"picOctaveChangeDown"},
+    {"picOctaveChangeUp"}, {"fraKeyboardDetail"},     {"fraKeyboardNoDetail"}, {"lblKeyboardHidden"},
+};
+
+const std::initializer_list<PaintedControl> timeKeepControls{
+    {"fraKeepingTime"},        {"lblCategoriesHdg"},      {"picCategoriesHdg"},
+    {"lstRhythmCategories"},   {"lblRhythmTypeHdg"},      {"picRhythmTypeHdg"},
+    {"lstRhythms"},            {"fraBeatRate"},           {"lblBeatRateHdg", 0, 3},
+    {"picBeatRateHdg"},        {"picBeatRateUp"},         {"picBeatRateDown"},
+    {"fraRhythmInsts"},        {"fraRecordBacking"},      {"chkRecordBacking"},
+    {"picRecordBacking"},      {"lblRecordBackingHdg"},   {"fraRecordBackingOpts"},
+    {"optImmedRecordBacking"}, {"optDelayRecordBacking"}, {"picImmedRecordBacking"},
+    {"picDelayRecordBacking"}, {"fraTimeKeepStart"},      {"lblTimeKeepStartStop"},
+    {"fraTimeKeepDetail"},     {"fraTimeKeepNoDetail"},   {"lblTimeKeepChosenHdg"},
+    {"lblTimeKeepChosen"},     {"lblTimeKeepHidden"},     {"optNoTimeKeep"},
+    {"picNoTimeKeep"},         {"optMetronome"},          {"picMetronome"},
+    {"optRhythm"},             {"picRhythm"},             {"fraMetroBeats"},
+    {"lblMetroBeatHdg"},       {"opt4BeatMetro"},         {"pic4BeatMetro"},
+    {"opt3BeatMetro"},         {"pic3BeatMetro"},
+};
+
+void paintControls(const QWidget &window, std::initializer_list<PaintedControl> controls, Colour colour)
+{
+    const unsigned c = static_cast<unsigned>(colour);
+    for (const PaintedControl &control : controls) {
+        const QString name = QLatin1String(control.name);
+        if (control.first < 0) {
+            paintBackground(window.findChild<QWidget *>(name), c);
+            continue;
+        }
+        for (int i = control.first; i <= control.last; ++i)
+            paintBackground(window.findChild<QWidget *>(name + QString::number(i)), c);
+    }
+}
+
+// A heading whose control has the focus stays lit through a repaint.
+struct LitHeading {
+    const char *control;
+    const char *heading;
+};
+constexpr std::array<LitHeading, 6> litHeadings{{
+    {"lstInstrumentTypes", "picInstTypeLbl"},
+    {"lstInstrumentNames", "picInstNameLbl"},
+    {"lstPlayRateTimes", "picPlayRateHdg"},
+    {"lstRhythmCategories", "picCategoriesHdg"},
+    {"lstRhythms", "picRhythmTypeHdg"},
+    {"txtBeatRate", "picBeatRateHdg"},
+}};
+
+} // namespace
 
 void frmMain::applyColours()
 {
-    fraInstrument->setBackground(static_cast<unsigned>(instrumentSecColour));
-    fraRecording->setBackground(static_cast<unsigned>(recordingSecColour));
-    fraPlaybackRate->setBackground(static_cast<unsigned>(recordingSecColour));
-    fraKeyboard->setBackground(static_cast<unsigned>(keyboardSecColour));
-    fraKeepingTime->setBackground(static_cast<unsigned>(timeKeepSecColour));
+    paintControls(*this, instrumentControls, instrumentSecColour);
+    paintControls(*this, recordingControls, recordingSecColour);
+    paintControls(*this, keyboardControls, keyboardSecColour);
+    paintControls(*this, timeKeepControls, timeKeepSecColour);
+    // The window's own background is its client area: the menu bar keeps
+    // the desktop's colours.
     paintBackground(centralWidget(), static_cast<unsigned>(mainBackgroundColour));
     paintBackground(fraMainWindow, static_cast<unsigned>(mainBackgroundColour));
     paintBackground(fraBasicLayout, static_cast<unsigned>(mainBackgroundColour));
+
+    if (QWidget *focused = focusWidget()) {
+        for (const LitHeading &h : litHeadings) {
+            if (focused->objectName() == QLatin1String(h.control))
+                lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), true, nullptr);
+        }
+    }
 }
 
 void frmMain::fitMainWindow()
 {
-    if (screenWidthTwips() <= 12000) {
+    // The title bar and frame, and the menu bar: what the window has
+    // besides the area the sections are laid out in.
+    const int decorationWidth = frameGeometry().width() - width();
+    const int decorationHeight = frameGeometry().height() - height();
+    const int border = frameGeometry().height() - centralWidget()->height();
+
+    if (layoutScreenWidth() <= 12000) {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    const int border = frameGeometry().height() - height() + (menuBar() ? menuBar()->height() : 0);
-    const QRect kb = fraKeyboard->geometry();
-    const QRect kt = fraKeepingTime->geometry();
-    const int keyboardRight = kb.x() + kb.width();
-    const int keepRight = kt.x() + kt.width();
-    const int width = (keepRight < keyboardRight ? keyboardRight : keepRight) + twipsToPixelsX(300);
-    const int height = kb.y() + kb.height() + twipsToPixelsY(150) + border;
-    resize(width, height);
+    // Each right edge as its frame holds it, within its own container.
+    const QRect keyboard = fraKeyboard->geometry();
+    const QRect keepingTime = fraKeepingTime->geometry();
+    const int keyboardRight = keyboard.x() + keyboard.width();
+    const int keepingTimeRight = keepingTime.x() + keepingTime.width();
+    const int outerWidth = std::max(keyboardRight, keepingTimeRight) + twipsToPixelsX(300);
+    const int outerHeight = keyboard.y() + keyboard.height() + twipsToPixelsY(150) + border;
+    resize(outerWidth - decorationWidth, outerHeight - decorationHeight);
     centreForm(this);
 }
+
+namespace {
+
+// A scroll bar's maximum in twips, as a 16-bit whole number and never
+// below the designed minimum of 0 (Qt would lower the minimum to it).
+int scrollMaximum(double twips)
+{
+    return std::clamp(static_cast<int>(roundHalfEven(twips)), 0, 32767);
+}
+
+} // namespace
 
 void frmMain::arrangeMainWindow()
 {
@@ -246,9 +399,7 @@ void frmMain::arrangeMainWindow()
     lblFKey[5]->hide();
     vsbMainWindowDown->hide();
     hsbMainWindowAcross->hide();
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = s ? s->geometry().width() : 0;
-    if (screenWidth >= fraBasicLayout->width())
+    if (layoutScreenWidth() >= pixelsToTwipsX(fraBasicLayout->width()))
         return;
 
     QWidget *client = centralWidget();
@@ -261,9 +412,9 @@ void frmMain::arrangeMainWindow()
                                 vsbMainWindowDown->y());
         vsbMainWindowDown->resize(vsbMainWindowDown->width(),
                                   fraMainWindow->height() - vsbMainWindowDown->y() - twipsToPixelsY(300));
-        vsbMainWindowDown->setMaximum(static_cast<int16_t>(
-            pixelsToTwipsY(fraBasicLayout->height() - fraMainWindow->height()) + 300));
         vsbMainWindowDown->show();
+        vsbMainWindowDown->setMaximum(
+            scrollMaximum(pixelsToTwipsY(fraBasicLayout->height() - fraMainWindow->height()) + 300));
         vertical = true;
     } else {
         fraMainWindow->resize(fraMainWindow->width(),
@@ -273,7 +424,7 @@ void frmMain::arrangeMainWindow()
     hsbMainWindowAcross->resize(fraMainWindow->width() - hsbMainWindowAcross->x() - twipsToPixelsX(300),
                                 hsbMainWindowAcross->height());
     hsbMainWindowAcross->setMaximum(
-        static_cast<int16_t>(pixelsToTwipsX(fraBasicLayout->width() - fraMainWindow->width()) + 300));
+        scrollMaximum(pixelsToTwipsX(fraBasicLayout->width() - fraMainWindow->width()) + 300));
     fraScroll->move(fraScroll->x(), hsbMainWindowAcross->y());
     bool horizontal = false;
     if (showTimeKeepButtons) {

@@ -7,18 +7,23 @@
 //
 // The behaviour of each section lives in its own file beside this one.
 #include <QAction>
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kanolu {
 
@@ -236,8 +241,139 @@ public:
     void resetFrameCaptions();
     // The focus to the natural control of the active section.
     void resetFocus();
+    // Makes a section (1..5) the active one: captions, optionally the
+    // focus, the lit F-key label. Handlers that already have the focus
+    // where they want it pass moveFocus false.
+    void activateSection(int16_t section, bool moveFocus);
+    // A click on F-key label index (1..5); also how code makes a section
+    // active with the focus in it.
+    void lblFKey_Click(int16_t index);
+    // The window's key preview: every key pressed in the window comes here
+    // first (key: a Qt::Key), then still reaches the control with the
+    // focus. Held keys' repeats are ignored here, bar the arrows.
+    void Form_KeyDown(int key, Qt::KeyboardModifiers shift);
+    // Arrow keys on the scroll bars: each arrow moves the layout its own
+    // way, an arrow across a bar through the other bar (which takes the
+    // focus). True when the key was used up here.
+    bool hsbMainWindowAcross_KeyDown(int key);
+    bool vsbMainWindowDown_KeyDown(int key);
+    // A heading picture lit light green while its list or box has the
+    // focus; unlit it takes frame's background colour again.
+    static void lightHeading(QWidget *heading, bool lit, const QWidget *frame);
+
+    // Operations that other sections' files provide; the key commands call
+    // them when set. Each file sets its own when it builds its section.
+    struct SectionOperations {
+        // Steps the timekeeping rate in txtBeatRate by 10 (Up and Down
+        // while txtBeatRate has the focus).
+        std::function<void(bool goingUp)> resetTimeKeepRate;
+    };
+    SectionOperations sectionOperations;
+
+    // The screen width in twips that fitMainWindow and arrangeMainWindow
+    // fit the window to: the screen's own unless set here (tests).
+    std::optional<double> screenWidthOverride;
+    double layoutScreenWidth() const;
+
+private:
+    // Wires the key preview, the F-key labels, the scroll bars and the
+    // focus headings; run by the constructor.
+    void buildSectionKeys();
+    class SectionEvents;
+
+public:
 
     // ---- Recording and playback (recording.cpp, playback.cpp) ----
+    // Builds the section's buttons, labels, progress bar and timers, and
+    // tells the core what a recording starting and the queue running empty
+    // mean on this window; run by the constructor.
+    void buildRecordingSection();
+
+    // Tune states (TuneStateValue, core/tune_store.h). Record arms a new
+    // tune (state 1) or starts the count-in of an added track (5 -> 6);
+    // the count-in's end starts the queued tracks and the recording (7).
+    void cmdStartRecord_Click();
+    // Stop: ends a recording (1, 2, 7 -> 3), a playback (4 -> 3) or
+    // cancels a count-in (6 -> 5, nothing recorded); also stops a chosen
+    // metronome or backing. The queue running empty and the recording
+    // limit press it too.
+    void cmdStopPlayRecord_Click();
+    void cmdStopRecord();
+    // State 5 for the track in chosenTrack. Add Track calls it, sets the
+    // new track's instrument, and then queueExistingTracks.
+    void setupNewTrack();
+    // Queues (without starting) the tune's tracks at the speed of
+    // playRate, for an added track's count-in to start.
+    bool queueExistingTracks();
+    // State 3: Play offered.
+    void enableStartPlay();
+    void tmrDelay_Timer();
+
+    // Playback at the speed chosen in lstPlayRateTimes.
+    void cmdStartPlay_Click();
+    void cmdStopPlay();
+    // How long aTime seconds of tune last at the speed the list shows.
+    double getScaledTime(double aTime) const;
+    // Keeps a running metronome or backing queued about six seconds ahead
+    // (the Timekeeping section starts and stops tmrTimeKeep, 1000 ms).
+    void tmrTimeKeep_Timer();
+
+    // The track lists after a recording (core/track_cleanup.h).
+    void sortTrackTimes(QStringList &lst);
+    void listBackingTimes();
+    bool AnyNotesInTune() const;
+
+    // Time displays, the recording limit and the section caption.
+    void tmrProgress_Timer();
+    void resetPlayProgress();
+    void showTotalTuneLength(double tuneLength);
+    void resetRecordingCaption();
+    // "Tune name: " and the name, after a tune was opened or saved.
+    void showTuneName(const QString &name);
+    void cmdStartRecord_GotFocus();
+    void cmdStartPlay_GotFocus();
+    void cmdStopPlayRecord_GotFocus();
+    // A speed chosen in the list: the length shown follows it.
+    void playRateChosen();
+
+    QPushButton *cmdStartRecord = nullptr;
+    QPushButton *cmdStartPlay = nullptr;
+    QPushButton *cmdStopPlayRecord = nullptr;
+    QLabel *lblReadyToRecord = nullptr;
+    QLabel *lblPlayStatus = nullptr;
+    QLabel *lblFileName = nullptr;
+    QLabel *lblTuneLengthHdg = nullptr;
+    QLabel *lblTotalTime = nullptr;
+    // 0 "Maximum recording time nearly up: ", 1 "N sec left".
+    std::array<QLabel *, 2> lblMaxTimeMsg{};
+    QFrame *fraPlayProgress = nullptr;
+    QLabel *lblElapsedTime = nullptr;
+    QFrame *picPlayProgress = nullptr;
+    // The bar inside picPlayProgress: its width is the part played.
+    QWidget *picPlayProgressBar = nullptr;
+    QTimer *tmrDelay = nullptr;    // 200 ms, the count-in
+    QTimer *tmrProgress = nullptr; // 200 ms, elapsed time and limit
+    QTimer *tmrTimeKeep = nullptr; // 1000 ms, metronome and backing top-up
+
+    // Monotonic clock readings: the Record press of a count-in, its end,
+    // and the end of the last recording.
+    double countInPressTime = 0;
+    double recordStartAt = 0;
+    double recordStop = 0;
+    // The queue's speed change while an added track recorded.
+    int addedTrackSpeedChange = 0;
+
+private:
+    bool stoppingRecording = false;
+    void recordingClockStarted();
+    void cancelCountIn();
+    void applyTransportButtons();
+    void setRecordingMenusEnabled(bool enabled);
+    void setLabelBackColour(QLabel *label, const QColor &colour);
+    QColor recordingColour() const;
+
+public:
+
 
     // ---- Opening and saving tunes (tune_files.cpp) ----
     // Opens a tune file and sets the window up for it. A file that cannot
@@ -309,8 +445,180 @@ private:
 public:
 
     // ---- Timekeeping (timekeeping.cpp) ----
+    // Builds the section's controls and the three rows of beat lights, and
+    // has the scheduler's beat lights drawn on them; run by the constructor.
+    void buildTimekeepingSection();
+    // The load's steps: the categories of types.txt in backingFolder, the
+    // first one selected with its Click handler run (which lists its
+    // styles); an empty list when the file is missing.
+    void fillRhythmCategories();
+    // The styles of a category into lstRhythms, the first selected; with
+    // titles.txt missing the list stays as it was.
+    void getRhythmTitles(int16_t reqdRhythmCategory);
+    // Reads the style selected in lstRhythms into backingPattern and the
+    // rhythm slots; a style that cannot be read is reported and the
+    // default pattern takes its place.
+    void getRhythmDetails();
+    // Start and stop with the rate in txtBeatRate (20..240; an empty box
+    // starts at 90). Both stops restart the MIDI devices, whether or not
+    // anything runs.
+    void startMetro();
+    void startBacking();
+    void stopMetro();
+    void stopBacking();
+    // The rate 10 up or down (90 from an empty box); changing the text
+    // stops what runs.
+    void resetTimeKeepRate(bool goingUp);
+    // Shows light litLight (1..4) of every row in the highlight colour and
+    // hides the others; 0 hides them all.
+    void drawBeatLights(int16_t litLight);
+    // The Timekeeping section of an opened tune: details hidden, the
+    // tune's beat rate (0 none) shown.
+    void showOpenedTuneTimeKeep(int16_t beatRate);
+
+    void cmdTimeKeepStart_Click();
+    void cmdTimeKeepStop_Click();
+    void optNoTimeKeep_Click();
+    void optMetronome_Click();
+    void optRhythm_Click();
+    void chkRecordBacking_Click();
+    void optImmedRecordBacking_Click();
+    void optDelayRecordBacking_Click();
+    void lstRhythmCategories_Click();
+    void txtBeatRate_Change();
+    // A click on one of the section's boxed-letter or arrow pictures: what
+    // its letter key does.
+    void timeKeepPicture_Click(QWidget *picture);
+
+    QFrame *fraTimeKeepDetail = nullptr;
+    QFrame *fraTimeKeepNoDetail = nullptr;
+    QRadioButton *optNoTimeKeep = nullptr;
+    QRadioButton *optMetronome = nullptr;
+    QRadioButton *optRhythm = nullptr;
+    QLabel *picNoTimeKeep = nullptr; // boxed N
+    QLabel *picMetronome = nullptr;  // boxed M
+    QLabel *picRhythm = nullptr;     // boxed B
+    QFrame *fraMetroBeats = nullptr;
+    QLabel *lblMetroBeatHdg = nullptr;
+    QRadioButton *opt4BeatMetro = nullptr;
+    QRadioButton *opt3BeatMetro = nullptr;
+    QLabel *pic4BeatMetro = nullptr; // boxed F
+    QLabel *pic3BeatMetro = nullptr; // boxed T
+    QFrame *fraRhythmInsts = nullptr;
+    QLabel *lblCategoriesHdg = nullptr;
+    QLabel *picCategoriesHdg = nullptr;         // boxed C
+    QListWidget *lstRhythmCategories = nullptr; // item data: the category
+    QLabel *lblRhythmTypeHdg = nullptr;
+    QLabel *picRhythmTypeHdg = nullptr; // boxed R
+    QListWidget *lstRhythms = nullptr;  // item data: the style
+    QFrame *fraBeatRate = nullptr;
+    QLineEdit *txtBeatRate = nullptr;
+    // 0 "Type the", 1 "ticks" or "beats", 2 "    er minute (20 to 240):", 3 "or use".
+    std::array<QLabel *, 4> lblBeatRateHdg{};
+    QLabel *picBeatRateHdg = nullptr; // boxed P
+    QWidget *picBeatRateUp = nullptr;
+    QWidget *picBeatRateDown = nullptr;
+    QFrame *fraTimeKeepStart = nullptr;
+    QPushButton *cmdTimeKeepStart = nullptr;
+    QPushButton *cmdTimeKeepStop = nullptr;
+    QLabel *lblTimeKeepStartStop = nullptr;
+    QFrame *fraRecordBacking = nullptr;
+    QCheckBox *chkRecordBacking = nullptr;
+    QLabel *picRecordBacking = nullptr; // boxed D
+    QFrame *fraRecordBackingOpts = nullptr;
+    QLabel *lblRecordBackingHdg = nullptr;
+    QRadioButton *optImmedRecordBacking = nullptr;
+    QRadioButton *optDelayRecordBacking = nullptr;
+    QLabel *picImmedRecordBacking = nullptr; // boxed W
+    QLabel *picDelayRecordBacking = nullptr; // boxed U
+    QLabel *lblTimeKeepChosenHdg = nullptr;
+    QLabel *lblTimeKeepChosen = nullptr;
+    QLabel *lblTimeKeepHidden = nullptr;
+    // The beat lights 1..4 (index 0 unused): row 1 beside the rate box,
+    // row 2 with the hidden-details text, row 3 in the Keyboard section.
+    std::array<QWidget *, 5> shpMetroLight1{};
+    std::array<QWidget *, 5> shpMetroLight2{};
+    std::array<QWidget *, 5> shpMetroLight3{};
+
+private:
+    // The rate in txtBeatRate, or nothing after telling the user; the
+    // stored rate of the kind being started is put back in the box.
+    std::optional<int16_t> readTimeKeepRate(int16_t &storedRate);
+    // Start or Stop in front (the other one hidden), and the state line.
+    void showTimeKeepButton(bool startInFront, const QString &state);
+    void setTimeKeepListsEnabled(bool enabled);
+    // The rate, Start/Stop and record-backing frames below whichever of
+    // the metronome's beats and the backing lists is shown.
+    void arrangeTimeKeepDetail();
+    // The rate heading's pieces side by side after "ticks" or "beats" changed.
+    void arrangeBeatRateHeading();
+    void placeKeyboardBeatLights();
+    class TimekeepingEvents;
+
+public:
+
 
     // ---- Menus and exit (menus.cpp) ----
+    // File > New Tune (F11): an empty tune, the sections back to their
+    // full detail and Record ready. A playback still running is stopped
+    // first.
+    void mnuFileNewTune_Click();
+    // File > Convert to WAV Format: once the tune is saved and the user
+    // agrees, plays it back while its sound is recorded (wav_conversion.cpp).
+    void mnuFileConvertToWav_Click();
+    // File > Exit (F12): closes the window, which asks first (Form_Unload).
+    void mnuFileExit_Click();
+    // Display > Screen Keyboard: the keyboard's set-up dialog, then the
+    // keyboard rebuilt or hidden and the window fitted to it.
+    void mnuDisplayKeyboard_Click();
+    // Display > Hints: whether hints are shown from now on.
+    void mnuDisplayHints_Click();
+    // Help > How to use Help and Help > Contacting Us.
+    void mnuUsingHelp_Click();
+    void mnuHelpContactUs_Click();
+    // Setup > PC Sound (Output Device).
+    void mnuSetupMIDIOut_Click();
+    // Setup > Restart MIDI: tells what it is for, then restarts the devices.
+    void mnuSetupMIDIRestart_Click();
+    // Help > About.
+    void mnuHelpAbout_Click();
+
+    // The screen keyboard's set-up dialog, shown modally by Display >
+    // Screen Keyboard; the item is offered once the dialog is set here.
+    void setKeyboardSetupDialog(std::function<void()> showDialog);
+
+    // The exit: asks, offers to save a changed tune, stores the user's
+    // counters, closes the MIDI devices and every other window. Sets
+    // cancel (the window stays open) when the user answers No, or chose to
+    // save and the tune did not get saved.
+    void Form_Unload(int16_t &cancel);
+
+    // Conversion to WAV (wav_conversion.cpp). startRecordWav starts
+    // recording the built-in synthesizer into the WAV file beside the tune
+    // file, lending it the tune's playback when another output is chosen;
+    // false (and the user told) when it cannot. stopRecordWav is the end of
+    // a conversion's playback, however it ended: it finishes the file,
+    // gives the output back, clears convertingToWav and tells the user
+    // whether the whole tune was converted, the conversion was stopped
+    // early, or the file could not be written.
+    bool startRecordWav();
+    void stopRecordWav();
+    // The WAV file of the conversion running or last run.
+    QString wavFileName() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectMenuCommands();
+    // Ends a conversion whose playback never started.
+    void abandonWavConversion();
+    void lendOutputForWav();
+    void giveBackWavOutput();
+    struct WavConversion;
+    std::shared_ptr<WavConversion> wavConversion;
+    std::function<void()> keyboardSetupDialog;
+    bool unloading = false;
 
 private:
     void buildFrames();

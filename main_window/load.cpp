@@ -4,6 +4,7 @@
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/session_state.h"
+#include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "help/frm_first_use.h"
@@ -26,6 +27,10 @@ void frmMain::FinishFormLoad()
     setWindowTitle(personalSettings ? QStringLiteral("Kanolu Music (%1)").arg(userName)
                                     : QStringLiteral("Kanolu Music"));
     mnuHelpAbout->setText(QStringLiteral("&About 'Kanolu Music'"));
+
+    clearBeatLights();
+    fraTimeKeepDetail->move(twipsToPixelsX(60), twipsToPixelsY(240));
+    fraTimeKeepNoDetail->move(fraTimeKeepDetail->pos());
 
     curChannel = 0;
     curTrack = 1;
@@ -53,11 +58,17 @@ void frmMain::FinishFormLoad()
                        mnuDeleteTrack, mnuTracksVolumes})
         a->setEnabled(false);
 
+    fillRhythmCategories();
+    cmdTimeKeepStop->move(cmdTimeKeepStart->pos());
     showInstSelectButtons();
+    fraMetroBeats->move(fraRhythmInsts->pos());
     beatsPerBar = 4;
 
     show();
     activeSection = 1;
+    resetFrameCaptions();
+    resetFocus();
+    FKeyOn();
 
     if (showKeyboard) {
         buildKeyboard();

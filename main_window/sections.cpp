@@ -1,34 +1,304 @@
 // The five sections of the main window, their F-key labels and the keys the
 // window reads before its controls.
+//
+// Controls of sections that other files build are reached by their object
+// names, so a key command works as soon as its control exists and does
+// nothing until then.
 #include "main_window/frm_main.h"
 
+#include "core/instrument_catalogue.h"
 #include "core/tune_store.h"
+#include "core/ui/instrument_lists.h"
+#include "main_window/keyboard_keys.h"
+#include "platform/display.h"
+#include "platform/widget_routines.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace kanolu {
 
 namespace {
-const QColor fKeyOnColour(128, 255, 128);
-const QColor fKeyOffColour(255, 128, 128);
+
+const QColor onColour(128, 255, 128);
+const QColor offColour(255, 128, 128);
+
+// Help topics of sections 1 to 4; the Scroll section keeps the topic of
+// the section before it.
+constexpr std::array<int16_t, 5> sectionHelpTopics{0, 410, 500, 420, 642};
+
+// Whether the user would see the control once the window is shown: a
+// control inside a hidden frame counts as hidden.
+bool shown(const QWidget *c)
+{
+    return c && c->isVisibleTo(c->window());
+}
+
+bool usable(const QWidget *c)
+{
+    return shown(c) && c->isEnabled();
+}
 
 void paintFKey(QLabel *label, bool on)
 {
     if (!label)
         return;
     QPalette p = label->palette();
-    p.setColor(QPalette::Window, on ? fKeyOnColour : fKeyOffColour);
+    p.setColor(QPalette::Window, on ? onColour : offColour);
     label->setPalette(p);
     label->setAutoFillBackground(true);
     label->setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    label->setLineWidth(1);
     QFont f = label->font();
     f.setBold(on);
     label->setFont(f);
 }
+
+bool tuneStateIn(std::initializer_list<int16_t> states)
+{
+    return std::find(states.begin(), states.end(), tuneState) != states.end();
+}
+
+// "Focus it and run its Click handler". The handler may open windows and
+// let events run; the button is not touched if it went meanwhile.
+void pressButton(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    QPointer<QAbstractButton> guard(button);
+    button->setFocus(Qt::ShortcutFocusReason);
+    if (guard)
+        button->click();
+}
+
+// Selecting an option runs its Click handler, as a user's choice would; an
+// option already selected stays as it is.
+void selectOption(QAbstractButton *option)
+{
+    if (option && !option->isChecked())
+        option->click();
+}
+
+void focusControl(QWidget *c)
+{
+    if (c)
+        c->setFocus(Qt::ShortcutFocusReason);
+}
+
+// Headings lit while their control has the focus, in the sections whose
+// controls are built elsewhere by name. The instrument lists and the
+// speed list light their own.
+struct FocusHeading {
+    const char *control;
+    const char *heading;
+};
+constexpr std::array<FocusHeading, 3> timeKeepHeadings{{
+    {"lstRhythmCategories", "picCategoriesHdg"},
+    {"lstRhythms", "picRhythmTypeHdg"},
+    {"txtBeatRate", "picBeatRateHdg"},
+}};
+
+// The Recording/Playback section writes its own caption, with the keys its
+// tune state offers.
+template <typename Window> void writeRecordingCaption(Window &w)
+{
+    if constexpr (requires { w.resetRecordingCaption(); })
+        w.resetRecordingCaption();
+}
+
+// A click on one of the Timekeeping section's boxed-letter pictures, which
+// does what its letter does; otherwise the letter's own effect.
+template <typename Window> void clickTimeKeepPicture(Window &w, const char *name, const std::function<void()> &effect)
+{
+    QWidget *picture = w.template findChild<QWidget *>(QLatin1String(name));
+    if constexpr (requires { w.timeKeepPicture_Click(picture); }) {
+        if (picture) {
+            w.timeKeepPicture_Click(picture);
+            return;
+        }
+    }
+    effect();
+}
+
 } // namespace
+
+// Events of the window, the F-key labels and the scroll bars, handed to
+// the window's handlers.
+class frmMain::SectionEvents : public QObject
+{
+public:
+    explicit SectionEvents(frmMain *w) : QObject(w), m_w(w) {}
+
+    // Keys reach the window's native window before any widget, once each,
+    // whichever widget has the focus: the place for the key preview.
+    void attachToWindowHandle()
+    {
+        QWindow *handle = m_w ? m_w->windowHandle() : nullptr;
+        if (handle == m_handle)
+            return;
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+        m_handle = handle;
+        if (m_handle)
+            m_handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_w)
+            return false;
+        frmMain &w = *m_w;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+            if (watched == m_w)
+                attachToWindowHandle();
+            break;
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (watched == m_handle) {
+                if (!key->isAutoRepeat() || isArrow(key->key()))
+                    w.Form_KeyDown(key->key(), key->modifiers());
+                return false; // the control with the focus still gets the key
+            }
+            if (watched == w.hsbMainWindowAcross)
+                return w.hsbMainWindowAcross_KeyDown(key->key());
+            if (watched == w.vsbMainWindowDown)
+                return w.vsbMainWindowDown_KeyDown(key->key());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            for (int16_t i = 1; i <= 5; ++i) {
+                if (watched == w.lblFKey[i] && w.lblFKey[i]->rect().contains(mouse->position().toPoint())) {
+                    w.lblFKey_Click(i);
+                    break;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool isArrow(int key)
+    {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    }
+
+    QPointer<frmMain> m_w;
+    QPointer<QWindow> m_handle;
+};
+
+void frmMain::buildSectionKeys()
+{
+    auto *events = new SectionEvents(this);
+    installEventFilter(events);
+    events->attachToWindowHandle();
+
+    for (int16_t i = 1; i <= 5; ++i) {
+        lblFKey[i]->installEventFilter(events);
+        lblFKey[i]->setCursor(Qt::PointingHandCursor);
+        paintFKey(lblFKey[i], false);
+    }
+
+    // The scroll bars take the focus like any control, so the Scroll
+    // section has somewhere to put it.
+    for (QScrollBar *bar : {hsbMainWindowAcross, vsbMainWindowDown}) {
+        bar->setFocusPolicy(Qt::StrongFocus);
+        bar->installEventFilter(events);
+    }
+    connect(hsbMainWindowAcross, &QScrollBar::valueChanged, this, [this](int value) {
+        fraBasicLayout->move(-twipsToPixelsX(value), fraBasicLayout->y());
+    });
+    connect(vsbMainWindowDown, &QScrollBar::valueChanged, this, [this](int value) {
+        fraBasicLayout->move(fraBasicLayout->x(), -twipsToPixelsY(value));
+    });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old && old->window() == this) {
+            for (const FocusHeading &h : timeKeepHeadings) {
+                if (old->objectName() == QLatin1String(h.control))
+                    lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), false, fraKeepingTime);
+            }
+        }
+        if (!now || now->window() != this)
+            return;
+        if (now == hsbMainWindowAcross || now == vsbMainWindowDown) {
+            activateSection(5, false);
+            return;
+        }
+        for (const FocusHeading &h : timeKeepHeadings) {
+            if (now->objectName() == QLatin1String(h.control)) {
+                lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), true, nullptr);
+                activateSection(4, false);
+            }
+        }
+    });
+}
+
+double frmMain::layoutScreenWidth() const
+{
+    return screenWidthOverride ? *screenWidthOverride : screenWidthTwips();
+}
+
+void frmMain::lightHeading(QWidget *heading, bool lit, const QWidget *frame)
+{
+    if (!heading)
+        return;
+    QPalette p = heading->palette();
+    if (lit)
+        p.setColor(QPalette::Window, onColour);
+    else if (frame)
+        p.setColor(QPalette::Window, frame->palette().color(QPalette::Window));
+    heading->setPalette(p);
+    heading->setAutoFillBackground(true);
+}
 
 void frmMain::FKeyOn()
 {
-    if (activeSection >= 1 && activeSection <= 5)
-        paintFKey(lblFKey[activeSection], true);
+    if (activeSection < 1 || activeSection > 5)
+        return;
+    paintFKey(lblFKey[activeSection], true);
+    if (activeSection <= 4)
+        helpTopic = sectionHelpTopics[activeSection];
+
+    QScrollBar *across = hsbMainWindowAcross;
+    QScrollBar *down = vsbMainWindowDown;
+    if (!shown(across) && !shown(down))
+        return;
+    switch (activeSection) {
+    case 1:
+        across->setValue(across->minimum());
+        down->setValue(down->minimum());
+        break;
+    case 2:
+        if (shown(fraRecording)) {
+            across->setValue(across->minimum());
+            down->setValue(down->maximum());
+        }
+        break;
+    case 4:
+        if (shown(fraKeepingTime)) {
+            across->setValue(across->maximum());
+            down->setValue(down->minimum());
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void frmMain::FKeyOff(int16_t keyIdx)
@@ -41,10 +311,377 @@ void frmMain::resetFrameCaptions()
 {
     for (int16_t i = 1; i <= 5; ++i)
         FKeyOff(i);
+
+    QString instrument = QStringLiteral("Instruments (press F2 to choose):");
+    QString keyboard = QStringLiteral("Keyboard (press F4 to use):");
+    QString timeKeep = QStringLiteral("Timekeeping (press F5 to use):");
+    QString scroll = QStringLiteral(" To scroll, press F6 then arrow keys.");
+    if (tuneState != stateEmpty) {
+        instrument = QStringLiteral("Instruments:");
+        timeKeep = QStringLiteral("Timekeeping:");
+        keyboard = tuneStateIn({stateArmed, stateRecording}) ? QStringLiteral("Keyboard (ready to use):")
+                                                             : QStringLiteral("Keyboard:");
+        scroll = QStringLiteral(" To scroll, use arrow keys.");
+    } else {
+        switch (activeSection) {
+        case 1:
+            instrument = QStringLiteral("Instruments (choose Type and Name):");
+            break;
+        case 3:
+            keyboard = QStringLiteral("Keyboard (ready to use):");
+            break;
+        case 4:
+            timeKeep = QStringLiteral("Timekeeping (choose type):");
+            break;
+        case 5:
+            scroll = QStringLiteral(" To scroll, use arrow keys.");
+            break;
+        default:
+            break;
+        }
+    }
+    fraInstrument->setTitle(instrument);
+    fraKeyboard->setTitle(keyboard);
+    fraKeepingTime->setTitle(timeKeep);
+    lblScrollHdg->setText(scroll);
+
+    writeRecordingCaption(*this);
 }
 
 void frmMain::resetFocus()
 {
+    switch (activeSection) {
+    case 1:
+        if (!shown(fraInstrument))
+            break;
+        if (lastInstType >= 0 && lastInstType < lstInstrumentTypes->count() &&
+            lstInstrumentTypes->currentRow() != lastInstType) {
+            QPointer<frmMain> self(this);
+            setListIndex(*lstInstrumentTypes, lastInstType);
+            lstInstrumentTypes_Click();
+            if (!self)
+                return;
+        }
+        focusControl(lstInstrumentTypes);
+        break;
+    case 2: {
+        if (!shown(fraRecording))
+            break;
+        const char *name = nullptr;
+        if (tuneState == stateEmpty)
+            name = "cmdStartRecord";
+        else if (tuneStateIn({stateArmed, stateRecording, statePlaying}))
+            name = "cmdStopPlayRecord";
+        else if (tuneState == stateStopped)
+            name = "cmdStartPlay";
+        if (name)
+            focusControl(findChild<QWidget *>(QLatin1String(name)));
+        break;
+    }
+    case 3:
+        // key(255) is never played: it holds the focus for the PC keys.
+        if (shown(fraKeyboard) && key[255] && key[255]->isEnabled())
+            focusControl(key[255]);
+        break;
+    case 4: {
+        auto *metronome = findChild<QAbstractButton *>(QStringLiteral("optMetronome"));
+        auto *rhythm = findChild<QAbstractButton *>(QStringLiteral("optRhythm"));
+        if (metronome && metronome->isChecked())
+            focusControl(metronome);
+        else if (rhythm && rhythm->isChecked())
+            focusControl(rhythm);
+        else
+            focusControl(findChild<QWidget *>(QStringLiteral("optNoTimeKeep")));
+        break;
+    }
+    case 5:
+        if (shown(hsbMainWindowAcross))
+            focusControl(hsbMainWindowAcross);
+        else if (shown(vsbMainWindowDown))
+            focusControl(vsbMainWindowDown);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::activateSection(int16_t section, bool moveFocus)
+{
+    activeSection = section;
+    resetFrameCaptions();
+    if (moveFocus) {
+        QPointer<frmMain> self(this);
+        resetFocus();
+        if (!self)
+            return;
+    }
+    FKeyOn();
+}
+
+void frmMain::lblFKey_Click(int16_t index)
+{
+    if (index < 1 || index > 5)
+        return;
+    for (int16_t i = 1; i <= 5; ++i)
+        FKeyOff(i);
+    activateSection(index, true);
+}
+
+void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
+{
+    const auto byName = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
+    const auto buttonNamed = [this](const char *name) {
+        return findChild<QAbstractButton *>(QLatin1String(name));
+    };
+
+    switch (key) {
+    case Qt::Key_F1:
+        // Show Help Screen; its F1 shortcut takes the key first whenever
+        // the command is available.
+        if (mnuShowHelp)
+            mnuShowHelp->trigger();
+        return;
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F5: {
+        const auto section = static_cast<int16_t>(key - Qt::Key_F1);
+        const std::array<QWidget *, 5> details{nullptr, fraInstrumentDetail, fraRecording, fraKeyboardDetail,
+                                               byName("fraTimeKeepDetail")};
+        if (shown(lblFKey[section]) && shown(details[section]))
+            activateSection(section, true);
+        return;
+    }
+    case Qt::Key_F6:
+        if (shown(lblFKey[5]))
+            activateSection(5, true);
+        return;
+    case Qt::Key_Escape: {
+        QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
+        if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
+            usable(stop))
+            pressButton(stop);
+        return;
+    }
+    default:
+        break;
+    }
+
+    switch (activeSection) {
+    case 1:
+        switch (key) {
+        case Qt::Key_H:
+            if (shown(cmdHearInstrument))
+                pressButton(cmdHearInstrument);
+            break;
+        case Qt::Key_N:
+            if (shown(lstInstrumentNames))
+                focusControl(lstInstrumentNames);
+            break;
+        case Qt::Key_S:
+            if (shown(cmdSeeInstrument))
+                pressButton(cmdSeeInstrument);
+            break;
+        case Qt::Key_T:
+            if (shown(lstInstrumentTypes))
+                focusControl(lstInstrumentTypes);
+            break;
+        default:
+            break;
+        }
+        break;
+    case 2: {
+        // A transport button is pressed only while the user can see it.
+        QAbstractButton *record = buttonNamed("cmdStartRecord");
+        QAbstractButton *play = buttonNamed("cmdStartPlay");
+        QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
+        switch (key) {
+        case Qt::Key_F:
+            if (usable(lstPlayRateTimes))
+                focusControl(lstPlayRateTimes);
+            break;
+        case Qt::Key_P:
+            if (tuneState == stateStopped && usable(play))
+                pressButton(play);
+            else if (tuneState == statePlaying && usable(stop))
+                pressButton(stop);
+            break;
+        case Qt::Key_R:
+            if (tuneStateIn({stateEmpty, stateStopped, stateTrackSetUp, stateCountIn}) && usable(record))
+                pressButton(record);
+            else if (tuneStateIn({stateArmed, stateRecording, stateRecordingTrack}) && usable(stop))
+                pressButton(stop);
+            break;
+        case Qt::Key_S:
+            if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
+                usable(stop))
+                pressButton(stop);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case 4: {
+        if (!shown(fraKeepingTime))
+            break;
+        switch (key) {
+        case Qt::Key_N:
+            selectOption(buttonNamed("optNoTimeKeep"));
+            break;
+        case Qt::Key_M:
+            selectOption(buttonNamed("optMetronome"));
+            break;
+        case Qt::Key_B:
+            selectOption(buttonNamed("optRhythm"));
+            break;
+        case Qt::Key_C:
+            if (shown(byName("picCategoriesHdg"))) {
+                clickTimeKeepPicture(*this, "picCategoriesHdg", [&] {
+                    QWidget *list = byName("lstRhythmCategories");
+                    if (list && list->isEnabled())
+                        focusControl(list);
+                });
+            }
+            break;
+        case Qt::Key_R:
+            if (shown(byName("picRhythmTypeHdg"))) {
+                clickTimeKeepPicture(*this, "picRhythmTypeHdg", [&] {
+                    if (QWidget *list = byName("lstRhythms"); usable(list))
+                        focusControl(list);
+                });
+            }
+            break;
+        case Qt::Key_P:
+            if (QWidget *rate = byName("txtBeatRate"); shown(rate))
+                focusControl(rate);
+            break;
+        case Qt::Key_D:
+            if (shown(byName("picRecordBacking"))) {
+                clickTimeKeepPicture(*this, "picRecordBacking", [&] {
+                    if (QAbstractButton *tick = buttonNamed("chkRecordBacking"))
+                        tick->click();
+                });
+            }
+            break;
+        case Qt::Key_W:
+            if (QAbstractButton *option = buttonNamed("optImmedRecordBacking"); shown(option))
+                selectOption(option);
+            break;
+        case Qt::Key_U:
+            if (QAbstractButton *option = buttonNamed("optDelayRecordBacking"); shown(option))
+                selectOption(option);
+            break;
+        case Qt::Key_S: {
+            QAbstractButton *start = buttonNamed("cmdTimeKeepStart");
+            QAbstractButton *stop = buttonNamed("cmdTimeKeepStop");
+            if (shown(start) && timeKeepButtonState == 1)
+                pressButton(start);
+            else if (shown(stop) && timeKeepButtonState == 2)
+                pressButton(stop);
+            break;
+        }
+        case Qt::Key_F:
+        case Qt::Key_T: {
+            const bool four = key == Qt::Key_F;
+            const char *picture = four ? "pic4BeatMetro" : "pic3BeatMetro";
+            if (usable(byName(picture))) {
+                clickTimeKeepPicture(*this, picture, [&] {
+                    if (QAbstractButton *option = buttonNamed(four ? "opt4BeatMetro" : "opt3BeatMetro");
+                        usable(option))
+                        selectOption(option);
+                });
+            }
+            break;
+        }
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            auto *rate = findChild<QLineEdit *>(QStringLiteral("txtBeatRate"));
+            if (!rate || QApplication::focusWidget() != rate || !sectionOperations.resetTimeKeepRate)
+                break;
+            QPointer<QLineEdit> guard(rate);
+            sectionOperations.resetTimeKeepRate(key == Qt::Key_Up);
+            if (guard)
+                rate->end(false);
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        // The Keyboard section's letters play notes; the Scroll section
+        // has no letters.
+        break;
+    }
+}
+
+// The bars take every arrow here: Qt's own scroll bars step the other way
+// for Left and Right, and the layout should move the way the arrow points.
+bool frmMain::hsbMainWindowAcross_KeyDown(int key)
+{
+    QScrollBar &across = *hsbMainWindowAcross;
+    const bool downShown = shown(vsbMainWindowDown);
+    switch (key) {
+    case Qt::Key_Left:
+        hScrollStepDown(across);
+        return true;
+    case Qt::Key_Right:
+        hScrollStepUp(across);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!downShown) {
+            // Up steps back, Down on, as any horizontal bar does.
+            if (key == Qt::Key_Up)
+                hScrollStepDown(across);
+            else
+                hScrollStepUp(across);
+            return true;
+        }
+        // Up and Down pass to the vertical bar, which takes the focus and
+        // the step; this bar stays where it is.
+        vsbMainWindowDown->setFocus(Qt::OtherFocusReason);
+        if (key == Qt::Key_Up)
+            vScrollStepDown(*vsbMainWindowDown);
+        else
+            vScrollStepUp(*vsbMainWindowDown);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmMain::vsbMainWindowDown_KeyDown(int key)
+{
+    QScrollBar &down = *vsbMainWindowDown;
+    const bool acrossShown = shown(hsbMainWindowAcross);
+    switch (key) {
+    case Qt::Key_Up:
+        vScrollStepDown(down);
+        return true;
+    case Qt::Key_Down:
+        vScrollStepUp(down);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!acrossShown) {
+            if (key == Qt::Key_Left)
+                vScrollStepDown(down);
+            else
+                vScrollStepUp(down);
+            return true;
+        }
+        hsbMainWindowAcross->setFocus(Qt::OtherFocusReason);
+        if (key == Qt::Key_Left)
+            hScrollStepDown(*hsbMainWindowAcross);
+        else
+            hScrollStepUp(*hsbMainWindowAcross);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace kanolu

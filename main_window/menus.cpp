@@ -1,0 +1,328 @@
+// The menu commands of the main window that do work of their own (New
+// Tune, the screen keyboard, the output set-up, Restart MIDI, About, the
+// hints and help items) and the exit. Opening and saving tunes live in
+// tune_files.cpp, the conversion to WAV in wav_conversion.cpp.
+#include "core/exit_settings.h"
+#include "core/midi_file.h"
+#include "core/midi_restart.h"
+#include "core/midi_setup.h"
+#include "core/note_capture.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/ui/instrument_lists.h"
+#include "core/user_settings.h"
+#include "help/frm_welcome.h"
+#include "help/guidance.h"
+#include "main_window/frm_main.h"
+#include "platform/settings_store.h"
+#include "setup/frm_midi_out_setup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <algorithm>
+
+namespace kanolu
+{
+
+namespace
+{
+
+const QString programTitle = QStringLiteral("Kanolu Music");
+const QString saveQuestion = QStringLiteral("Do you want to save ");
+
+// The Timekeeping section's controls belong to its own file and may not
+// be there; New Tune shows its details again when they are.
+template <typename W> void showTimeKeepDetail(W &w)
+{
+    if constexpr (requires {
+                      w.lblTimeKeepHidden->clear();
+                      w.fraTimeKeepNoDetail->hide();
+                      w.fraTimeKeepDetail->show();
+                  }) {
+        if (w.lblTimeKeepHidden)
+            w.lblTimeKeepHidden->clear();
+        if (w.fraTimeKeepNoDetail)
+            w.fraTimeKeepNoDetail->hide();
+        if (w.fraTimeKeepDetail)
+            w.fraTimeKeepDetail->show();
+    }
+}
+
+// A modal dialog made for one showing; the pointer guards against a dialog
+// deleted while its loop ran.
+template <typename Dialog> void showModal(QWidget *parent)
+{
+    QPointer<Dialog> dialog = new Dialog(parent);
+    dialog->exec();
+    delete dialog;
+}
+
+} // namespace
+
+void frmMain::connectMenuCommands()
+{
+    connect(mnuFileNewTune, &QAction::triggered, this, &frmMain::mnuFileNewTune_Click);
+    connect(mnuFileConvertToWav, &QAction::triggered, this, &frmMain::mnuFileConvertToWav_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(mnuDisplayKeyboard, &QAction::triggered, this, &frmMain::mnuDisplayKeyboard_Click);
+    connect(mnuDisplayHints, &QAction::triggered, this, &frmMain::mnuDisplayHints_Click);
+    connect(mnuSetupMIDIOut, &QAction::triggered, this, &frmMain::mnuSetupMIDIOut_Click);
+    connect(mnuSetupMIDIRestart, &QAction::triggered, this, &frmMain::mnuSetupMIDIRestart_Click);
+    connect(mnuUsingHelp, &QAction::triggered, this, &frmMain::mnuUsingHelp_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    connect(mnuHelpContactUs, &QAction::triggered, this, &frmMain::mnuHelpContactUs_Click);
+    for (QAction *a : {mnuDisplayHints, mnuSetupMIDIRestart, mnuUsingHelp, mnuHelpContactUs})
+        a->setEnabled(true);
+    mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
+
+    // A tune that cannot be opened leaves a new one, as New Tune does.
+    tuneFileSteps.newTune = [this] { mnuFileNewTune_Click(); };
+}
+
+// ---- File ----
+
+void frmMain::mnuFileNewTune_Click()
+{
+    QPointer<frmMain> self(this);
+    // The old tune's playback (or conversion) ends with the tune.
+    if (tuneState == statePlaying) {
+        cmdStopPlayRecord_Click();
+        if (!self)
+            return;
+    }
+
+    const int16_t stateBefore = tuneState;
+    const double recordStartBefore = recordStart;
+    tuneState = stateEmpty;
+    recordStart = -1;
+    if (!checkSaveTune(saveQuestion + QStringLiteral("the last tune, before you start a new one?"))) {
+        // The user chose to save and the tune is still unsaved: it stays.
+        tuneState = stateBefore;
+        recordStart = recordStartBefore;
+        return;
+    }
+    if (!self)
+        return;
+
+    curChannel = 0;
+    curTrack = 1;
+    chosenTrack = 1;
+    tuneFileName.clear();
+    askSaveAfterPlay = true;
+    tuneChanged = false;
+    isKanoluTune = true;
+    tuneBeatRate = 0;
+    // Nothing of the old tune may reach the new one, nor another
+    // program's file stay loaded behind it.
+    lstTrackTimes.clear();
+    tuneLen = 0;
+    Midifile1().closeFile();
+
+    setDefaultInsts();
+    if (selectInstInKanolu) {
+        // With no entry selected the track keeps no instrument.
+        if (const int16_t program = selectedItemNumber(*lstInstrumentNames); program > 0)
+            trackInst[static_cast<size_t>(curTrack)] = program;
+    }
+
+    lblInstrumentHidden[0]->clear();
+    lblInstrumentHidden[1]->clear();
+    lblInstChosenHdg->setText(QStringLiteral("Instrument Chosen: "));
+    fraInstrumentNoDetail->hide();
+    fraInstrumentDetail->show();
+
+    lblKeyboardHidden->clear();
+    fraKeyboardNoDetail->hide();
+    fraKeyboardDetail->show();
+
+    showTimeKeepDetail(*this);
+
+    resetPlayProgress();
+    lblTuneLengthHdg->hide();
+    lblTotalTime->hide();
+    fraPlaybackRate->hide();
+
+    cmdStartRecord->setEnabled(true);
+    cmdStartRecord->setFocus();
+    cmdStartPlay->setEnabled(false);
+    cmdStopPlayRecord->setEnabled(false);
+    lblFileName->hide();
+    lblPlayStatus->hide();
+
+    enableOpen();
+    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
+                       mnuDeleteTrack, mnuTracksVolumes})
+        a->setEnabled(false);
+
+    // Choosing the selected instrument again, through a neighbour, makes
+    // its Click handler apply it anew. With nothing selected there is
+    // nothing to apply, and a neighbour's instrument would be applied
+    // while none shows as chosen.
+    const int selected = lstInstrumentNames->currentRow();
+    if (selected < 0 || !lstInstrumentNames->currentItem()->isSelected())
+        return;
+    const int neighbour = selected > 0 ? selected - 1 : 1;
+    if (neighbour < lstInstrumentNames->count()) {
+        setListIndex(*lstInstrumentNames, neighbour);
+        lstInstrumentNames_Click();
+        if (!self)
+            return;
+    }
+    setListIndex(*lstInstrumentNames, selected);
+    lstInstrumentNames_Click();
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    close();
+}
+
+// ---- Display ----
+
+void frmMain::setKeyboardSetupDialog(std::function<void()> showDialog)
+{
+    keyboardSetupDialog = std::move(showDialog);
+    mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
+}
+
+void frmMain::mnuDisplayKeyboard_Click()
+{
+    if (!keyboardSetupDialog)
+        return;
+    QPointer<frmMain> self(this);
+    keyboardSetupDialog();
+    if (!self)
+        return;
+    // Finished or cancelled, the keyboard follows the options as they now
+    // stand: the dialog changes some of them as soon as they are clicked.
+    if (showKeyboard) {
+        buildKeyboard();
+    } else {
+        fraKeyboard->hide();
+        lblFKey[3]->hide();
+    }
+    fitMainWindow();
+    arrangeMainWindow();
+}
+
+void frmMain::mnuDisplayHints_Click()
+{
+    showHintsDialog();
+}
+
+// ---- Setup ----
+
+void frmMain::mnuSetupMIDIOut_Click()
+{
+    showModal<frmMidiOutSetup>(this);
+}
+
+void frmMain::mnuSetupMIDIRestart_Click()
+{
+    QPointer<frmMain> self(this);
+    myMsgBox(
+        QStringLiteral("Although you can use the 'Restart MIDI' command whenever you like, you only really "
+                       "need to use it if you cannot hear the notes you're playing.\n\n(Remember also to "
+                       "make sure that your speakers or headphones are connected and turned on)."),
+        msgOKOnly, programTitle,
+        QStringLiteral("After pressing [Enter] (or the 'OK' button), try playing the notes again."));
+    if (!self)
+        return;
+    MIDIRestart();
+}
+
+// ---- Help ----
+
+void frmMain::mnuUsingHelp_Click()
+{
+    offerHelpIntro();
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    showModal<frmWelcome>(this);
+}
+
+void frmMain::mnuHelpContactUs_Click()
+{
+    showContactDetails();
+}
+
+// ---- The exit ----
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    int16_t cancel = 0;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmMain::Form_Unload(int16_t &cancel)
+{
+    // A second close asked for while the first one's questions are open
+    // waits for their answer.
+    if (unloading) {
+        cancel = 1;
+        return;
+    }
+    QPointer<frmMain> self(this);
+    unloading = true;
+    const int16_t answer = myMsgBox(QStringLiteral("Are you sure you want to exit the '") + programTitle +
+                                        QStringLiteral("' program?"),
+                                    msgYesNo, programTitle);
+    if (!self)
+        return;
+    if (answer != msgYes) {
+        unloading = false;
+        cancel = 1;
+        return;
+    }
+    // A tune the user chose to save, and that did not get saved, keeps the
+    // program open: leaving now would lose it.
+    const bool mayGoOn =
+        checkSaveTune(saveQuestion + QStringLiteral("the last tune, before you exit the program?"));
+    if (!self)
+        return;
+    if (!mayGoOn) {
+        unloading = false;
+        cancel = 1;
+        return;
+    }
+    // A conversion cut short by the exit still leaves its file, and says so.
+    if (convertingToWav) {
+        stopRecordWav();
+        if (!self)
+            return;
+    }
+
+    timesUsed = timesUsedAfterExit(timesUsed);
+    const QString section = userSettingsSection();
+    for (const auto &[name, value] :
+         exitSettingValues({editHintShown, trackHintShown, timesUsed, showHints, nextHintID, lastHintAt}))
+        saveSetting(section, name, value);
+    syncSettings();
+
+    closeDownMIDIControls();
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    // The other windows, the most recent first; this one closes when the
+    // close event is accepted.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget != this && widget->isVisible())
+            others.append(widget);
+    std::reverse(others.begin(), others.end());
+    for (const QPointer<QWidget> &widget : others)
+        if (widget)
+            widget->close();
+    unloading = false;
+}
+
+} // namespace kanolu

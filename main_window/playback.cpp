@@ -1,0 +1,184 @@
+// Playing the tune, or another MIDI file, at the speed chosen in the speed
+// list, through the MIDI output's queue; and the timer that keeps a running
+// metronome or backing queued ahead.
+#include "core/clock.h"
+#include "core/common_routines.h"
+#include "core/live_notes.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/note_capture.h"
+#include "core/queued_playback.h"
+#include "core/recording_logic.h"
+#include "core/session_state.h"
+#include "core/timekeeping_scheduler.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "main_window/recording_hooks.h"
+
+#include <QApplication>
+
+namespace kanolu
+{
+
+namespace
+{
+const QColor lightGreen(128, 255, 128);
+const QString programTitle = QStringLiteral("Kanolu Music");
+} // namespace
+
+void frmMain::cmdStartPlay_Click()
+{
+    if (tuneState != stateStopped)
+        return;
+    QPointer<frmMain> self(this);
+    const TrackSwitches on = allTracksOn;
+
+    QListWidget *speeds = recording::playRateList(*this);
+    if (enablePlaySpeedChange) {
+        const int index = speeds && speeds->currentItem() && speeds->currentItem()->isSelected()
+                              ? speeds->currentRow()
+                              : -1;
+        if (index < 0) {
+            myMsgBox(QString::fromLatin1(chooseSpeedText), msgOKOnly, programTitle);
+            if (self && speeds)
+                speeds->setFocus();
+            return;
+        }
+        playRate = static_cast<int16_t>(20 - index);
+    } else {
+        playRate = 0;
+    }
+
+    if (isKanoluTune) {
+        recording::stopChosenTimeKeeping(*this);
+        if (!self || tuneState != stateStopped)
+            return;
+    }
+
+    tuneState = statePlaying;
+    applyTransportButtons();
+    cmdStopPlayRecord->setFocus();
+    if (enablePlaySpeedChange && speeds)
+        speeds->setEnabled(false);
+
+    lblFileName->hide();
+    setLabelBackColour(lblFileName, lightGreen);
+    lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
+    if (tuneFileName.trimmed().isEmpty())
+        lblFileName->setText(QString::fromLatin1(unsavedTuneText));
+    lblFileName->adjustSize();
+    lblFileName->show();
+
+    lblPlayStatus->hide();
+    lblPlayStatus->setText(QString::fromLatin1(convertingToWav ? convertingToWavText : nowPlayingText));
+    lblPlayStatus->move(lblFileName->x() - lblPlayStatus->width(), lblPlayStatus->y());
+    setLabelBackColour(lblPlayStatus, lightGreen);
+    lblPlayStatus->show();
+
+    resetRecordingCaption();
+
+    resetMidiOutput();
+    processPendingEvents();
+    if (!self || tuneState != statePlaying)
+        return;
+    openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
+    if (!self || tuneState != statePlaying)
+        return;
+
+    const auto speedChange = static_cast<int16_t>(playRate * 25);
+    bool queued;
+    if (isKanoluTune) {
+        queued = queueTune(lstTrackTimes, speedChange, trackInst, 0, on);
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        queued = queueMidiFile(speedChange);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!self || tuneState != statePlaying)
+        return; // stopped while the tune was being queued
+    // A file that could not be queued (none loaded any more) plays an
+    // empty queue, whose end stops the playback at once.
+    if (queued || MIDIOutput1().queuedMessageCount() == 0)
+        MIDIOutput1().startQueue();
+    recordStart = monotonicSeconds();
+
+    if (showPlayProgress) {
+        tmrProgress->start();
+        lblElapsedTime->show();
+        picPlayProgress->show();
+        picPlayProgressBar->resize(0, picPlayProgressBar->height());
+        picPlayProgressBar->show();
+    }
+}
+
+void frmMain::cmdStopPlay()
+{
+    QPointer<frmMain> self(this);
+    tuneState = stateStopped;
+    resetPlayProgress();
+
+    applyTransportButtons();
+    cmdStartPlay->setFocus();
+    QListWidget *speeds = recording::playRateList(*this);
+    if (enablePlaySpeedChange && speeds)
+        speeds->setEnabled(true);
+
+    if (!tuneFileName.trimmed().isEmpty()) {
+        lblPlayStatus->hide();
+        lblPlayStatus->setText(QString::fromLatin1(tuneNameStatusText));
+        setLabelBackColour(lblPlayStatus, recordingColour());
+        lblPlayStatus->move(cmdStartPlay->x(), lblPlayStatus->y());
+        lblPlayStatus->show();
+    } else {
+        lblPlayStatus->hide();
+    }
+    lblFileName->hide();
+    setLabelBackColour(lblFileName, recordingColour());
+    lblFileName->show();
+
+    resetRecordingCaption();
+
+    resetMidiOutput();
+    openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
+    if (!self)
+        return;
+
+    if (askSaveAfterPlay) {
+        recording::checkSaveTune(*this, QString::fromLatin1(saveAfterPlayQuestion));
+        if (!self)
+            return;
+        askSaveAfterPlay = false;
+    }
+
+    if (convertingToWav) {
+        recording::stopRecordWav(*this);
+        convertingToWav = false;
+        myMsgBox(QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
+                     stripExtension(tuneFileName) + QStringLiteral(".wav"),
+                 msgOKOnly, programTitle);
+    }
+}
+
+double frmMain::getScaledTime(double aTime) const
+{
+    int index = -1;
+    if (const QListWidget *speeds = recording::playRateList(*const_cast<frmMain *>(this));
+        speeds && speeds->currentItem() && speeds->currentItem()->isSelected())
+        index = speeds->currentRow();
+    return scaledTime(aTime, index);
+}
+
+void frmMain::tmrTimeKeep_Timer()
+{
+    topUpTimeKeeping();
+}
+
+void frmMain::playRateChosen()
+{
+    if (!lblTotalTime->text().isEmpty() && showPlayProgress)
+        showTotalTuneLength(getScaledTime(tuneLen));
+}
+
+} // namespace kanolu

@@ -1,0 +1,662 @@
+// The Recording/Playback section's controls and the tune's states:
+// arming a new tune, the count-in before an added track, and the end of a
+// recording with its track lists put in order.
+#include "core/builtin_tables.h"
+#include "core/clock.h"
+#include "core/live_notes.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/note_capture.h"
+#include "core/queued_playback.h"
+#include "core/recording_logic.h"
+#include "core/session_state.h"
+#include "core/timekeeping_scheduler.h"
+#include "core/track_cleanup.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "main_window/recording_hooks.h"
+#include "platform/caption_label.h"
+#include "platform/display.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kanolu
+{
+
+namespace
+{
+
+const QColor lightGreen(128, 255, 128);
+const QColor lightOrange(255, 192, 128);
+const QString programTitle = QStringLiteral("Kanolu Music");
+
+enum class Glyph { Record, Play, Stop };
+
+// The face of a transport button: its sign and its caption with the
+// access letter boxed.
+QPixmap transportFace(const QString &caption, Glyph glyph, const QFont &font)
+{
+    const QSize text = accessCaptionSize(caption, 0, font);
+    const int size = text.height();
+    const int gap = 5;
+    QPixmap pm(size + gap + text.width(), text.height());
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(2, size * 0.18, size - 4, size * 0.64);
+    switch (glyph) {
+    case Glyph::Record:
+        p.setBrush(QColor(200, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(box.center().x() - box.height() / 2, box.top(), box.height(), box.height()));
+        break;
+    case Glyph::Play: {
+        QPainterPath triangle;
+        triangle.moveTo(box.left(), box.top());
+        triangle.lineTo(box.right(), box.center().y());
+        triangle.lineTo(box.left(), box.bottom());
+        triangle.closeSubpath();
+        p.fillPath(triangle, QColor(0, 128, 0));
+        break;
+    }
+    case Glyph::Stop:
+        p.fillRect(QRectF(box.center().x() - box.height() / 2, box.top(), box.height(), box.height()),
+                   Qt::black);
+        break;
+    }
+    p.setPen(Qt::black);
+    QFont boldFont(font);
+    boldFont.setBold(true);
+    const QFontMetrics fm(boldFont);
+    drawAccessCaption(p, QPoint(size + gap, (text.height() + fm.ascent() - fm.descent()) / 2), caption, 0,
+                      font);
+    return pm;
+}
+
+QPushButton *transportButton(QWidget *parent, const QString &name, const QString &caption, Glyph glyph)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    const QPixmap face = transportFace(caption, glyph, programFont(9.75, true));
+    b->setIcon(QIcon(face));
+    b->setIconSize(face.size());
+    return b;
+}
+
+QLabel *sectionLabel(QWidget *parent, const QString &name, const QString &text, double left, double top,
+                     double width, double height)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    setGeometryTwips(l, left, top, width, height);
+    return l;
+}
+
+// Focusing a transport button makes the section the active one.
+class TransportFocus : public QObject
+{
+public:
+    explicit TransportFocus(frmMain *w) : QObject(w), m_w(w), m_window(w) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window being taken down is hidden first; focus moving among
+        // its remains then means nothing.
+        if (event->type() == QEvent::FocusIn && m_window && m_window->isVisible()) {
+            if (watched == m_w->cmdStartRecord)
+                m_w->cmdStartRecord_GotFocus();
+            else if (watched == m_w->cmdStartPlay)
+                m_w->cmdStartPlay_GotFocus();
+            else if (watched == m_w->cmdStopPlayRecord)
+                m_w->cmdStopPlayRecord_GotFocus();
+        }
+        return false;
+    }
+
+private:
+    frmMain *m_w;
+    QPointer<QWidget> m_window;
+};
+
+// The steps the opening and saving of tunes borrow from this section,
+// where the window has that table of steps.
+template <typename W> void offerTuneFileSteps(W &w)
+{
+    if constexpr (requires { w.tuneFileSteps.enableStartPlay; }) {
+        w.tuneFileSteps.enableStartPlay = [&w] { w.enableStartPlay(); };
+        w.tuneFileSteps.showTotalTuneLength = [&w](double seconds) { w.showTotalTuneLength(seconds); };
+        w.tuneFileSteps.resetRecordingCaption = [&w] { w.resetRecordingCaption(); };
+        w.tuneFileSteps.showTuneName = [&w](const QString &name) { w.showTuneName(name); };
+    }
+}
+
+template <typename W> void followPlayRateChoice(W &w)
+{
+    if constexpr (requires { &W::playRateTimesChosen; })
+        QObject::connect(&w, &W::playRateTimesChosen, &w, [&w] { w.playRateChosen(); });
+}
+
+} // namespace
+
+// Layout of the section in twips, inside fraRecording (0, 2580, 7905, 1605):
+// the three buttons on the left with the tune's length beside them, the
+// status line below, the elapsed time and the progress bar at the bottom;
+// the speed list (fraPlaybackRate) and the limit warning share the right.
+void frmMain::buildRecordingSection()
+{
+    const QFont bold = programFont(9.75, true);
+    cmdStartRecord = transportButton(fraRecording, QStringLiteral("cmdStartRecord"), QStringLiteral("Record"),
+                                     Glyph::Record);
+    setGeometryTwips(cmdStartRecord, 120, 300, 975, 465);
+    cmdStartPlay =
+        transportButton(fraRecording, QStringLiteral("cmdStartPlay"), QStringLiteral("Play"), Glyph::Play);
+    setGeometryTwips(cmdStartPlay, 1185, 300, 975, 465);
+    cmdStopPlayRecord = transportButton(fraRecording, QStringLiteral("cmdStopPlayRecord"),
+                                        QStringLiteral("Stop"), Glyph::Stop);
+    setGeometryTwips(cmdStopPlayRecord, 2250, 300, 975, 465);
+
+    lblTuneLengthHdg = sectionLabel(fraRecording, QStringLiteral("lblTuneLengthHdg"),
+                                    QString::fromLatin1(lengthHeadingText), 3360, 300, 1380, 240);
+    lblTuneLengthHdg->setFont(bold);
+    lblTuneLengthHdg->hide();
+    lblTotalTime =
+        sectionLabel(fraRecording, QStringLiteral("lblTotalTime"), QString(), 3360, 540, 1440, 240);
+    lblTotalTime->hide();
+
+    lblPlayStatus =
+        sectionLabel(fraRecording, QStringLiteral("lblPlayStatus"), QString(), 1185, 900, 1065, 285);
+    lblPlayStatus->setFont(bold);
+    lblPlayStatus->hide();
+    lblFileName = sectionLabel(fraRecording, QStringLiteral("lblFileName"), QString(), 2250, 900, 2520, 285);
+    lblFileName->hide();
+    lblReadyToRecord =
+        sectionLabel(fraRecording, QStringLiteral("lblReadyToRecord"), QString(), 120, 900, 7665, 285);
+    lblReadyToRecord->setFont(bold);
+    setLabelBackColour(lblReadyToRecord, lightGreen);
+    lblReadyToRecord->hide();
+
+    lblMaxTimeMsg[0] = sectionLabel(fraRecording, QStringLiteral("lblMaxTimeMsg0"),
+                                    QString::fromLatin1(maxTimeNearlyUpText), 4830, 300, 2955, 480);
+    lblMaxTimeMsg[0]->setWordWrap(true);
+    lblMaxTimeMsg[1] =
+        sectionLabel(fraRecording, QStringLiteral("lblMaxTimeMsg1"), QString(), 4830, 810, 1500, 285);
+    for (QLabel *l : lblMaxTimeMsg) {
+        l->setFont(bold);
+        setLabelBackColour(l, lightOrange);
+        l->hide();
+    }
+
+    fraPlayProgress = new QFrame(fraRecording);
+    fraPlayProgress->setObjectName(QStringLiteral("fraPlayProgress"));
+    setGeometryTwips(fraPlayProgress, 120, 1245, 4650, 285);
+    lblElapsedTime =
+        sectionLabel(fraPlayProgress, QStringLiteral("lblElapsedTime"), QString(), 0, 15, 1350, 255);
+    lblElapsedTime->hide();
+    picPlayProgress = new QFrame(fraPlayProgress);
+    picPlayProgress->setObjectName(QStringLiteral("picPlayProgress"));
+    picPlayProgress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picPlayProgress->setLineWidth(1);
+    setGeometryTwips(picPlayProgress, 1395, 30, 3195, 225);
+    QPalette white = picPlayProgress->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picPlayProgress->setPalette(white);
+    picPlayProgress->setAutoFillBackground(true);
+    picPlayProgress->hide();
+    picPlayProgressBar = new QWidget(picPlayProgress);
+    picPlayProgressBar->setObjectName(QStringLiteral("picPlayProgressBar"));
+    QPalette bar = picPlayProgressBar->palette();
+    bar.setColor(QPalette::Window, QColor(0, 0, 160));
+    picPlayProgressBar->setPalette(bar);
+    picPlayProgressBar->setAutoFillBackground(true);
+    picPlayProgressBar->setGeometry(picPlayProgress->contentsRect().x(), picPlayProgress->contentsRect().y(),
+                                    0, picPlayProgress->contentsRect().height());
+    picPlayProgressBar->hide();
+
+    tmrDelay = new QTimer(this);
+    tmrDelay->setInterval(200);
+    connect(tmrDelay, &QTimer::timeout, this, &frmMain::tmrDelay_Timer);
+    tmrProgress = new QTimer(this);
+    tmrProgress->setInterval(200);
+    connect(tmrProgress, &QTimer::timeout, this, &frmMain::tmrProgress_Timer);
+    tmrTimeKeep = new QTimer(this);
+    tmrTimeKeep->setInterval(1000);
+    connect(tmrTimeKeep, &QTimer::timeout, this, &frmMain::tmrTimeKeep_Timer);
+
+    connect(cmdStartRecord, &QPushButton::clicked, this, &frmMain::cmdStartRecord_Click);
+    connect(cmdStartPlay, &QPushButton::clicked, this, &frmMain::cmdStartPlay_Click);
+    connect(cmdStopPlayRecord, &QPushButton::clicked, this, &frmMain::cmdStopPlayRecord_Click);
+    auto *focus = new TransportFocus(this);
+    for (QPushButton *b : {cmdStartRecord, cmdStartPlay, cmdStopPlayRecord})
+        b->installEventFilter(focus);
+    // As the window loads no tune exists: only Record is offered.
+    cmdStartPlay->setEnabled(false);
+    cmdStopPlayRecord->setEnabled(false);
+
+    QPointer<frmMain> self(this);
+    setRecordingStartedHandler([self] {
+        if (self)
+            self->recordingClockStarted();
+    });
+    setQueueEmptyHandler(screenMain, [self] {
+        // With the metronome or the backing running, the queue is only
+        // topped up; otherwise the tune has played to its end.
+        if (continueTimeKeeping())
+            return;
+        if (self)
+            self->cmdStopPlayRecord_Click();
+    });
+    offerTuneFileSteps(*this);
+    followPlayRateChoice(*this);
+}
+
+void frmMain::applyTransportButtons()
+{
+    const TransportButtons b = transportButtonsFor(tuneState);
+    cmdStartRecord->setEnabled(b.record);
+    cmdStartPlay->setEnabled(b.play);
+    cmdStopPlayRecord->setEnabled(b.stop);
+}
+
+void frmMain::setRecordingMenusEnabled(bool enabled)
+{
+    for (QMenu *m : {mnuFile, mnuTracks, mnuDisplay, mnuSetup})
+        if (m)
+            m->menuAction()->setEnabled(enabled);
+}
+
+void frmMain::setLabelBackColour(QLabel *label, const QColor &colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colour);
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+QColor frmMain::recordingColour() const
+{
+    return fraRecording->palette().color(QPalette::Window);
+}
+
+// A new tune's recording clock started (its first note, or the backing's
+// first position): the status line and the elapsed time take over.
+void frmMain::recordingClockStarted()
+{
+    lblReadyToRecord->hide();
+    lblPlayStatus->show();
+    tmrProgress->start();
+    if (showPlayProgress) {
+        lblElapsedTime->hide();
+        lblElapsedTime->setText(formatMinSec(0, true));
+        lblElapsedTime->show();
+        picPlayProgress->hide();
+        lblTuneLengthHdg->hide();
+        lblTotalTime->hide();
+    }
+}
+
+void frmMain::cmdStartRecord_Click()
+{
+    if (tuneState != stateEmpty && tuneState != stateTrackSetUp)
+        return;
+    QPointer<frmMain> self(this);
+    const int16_t startState = tuneState;
+    isKanoluTune = true;
+
+    if (selectInstInKanolu) {
+        if (trackInst[curTrack] < 1)
+            trackInst[curTrack] = recording::chosenInstrument(*this);
+    } else {
+        if (midiProgramIn < 1) {
+            myMsgBox(QString::fromLatin1(chooseMidiSoundText), msgOKOnly, programTitle);
+            return;
+        }
+        trackInst[curTrack] = midiProgramIn;
+        if (chosenTrack >= 1 && chosenTrack <= 3) {
+            curChannel = channelForTrack(trackInst[curTrack], curTrack);
+            sendProgramChange(curChannel, trackInst[curTrack], programChangeNow);
+            if (!self || tuneState != startState)
+                return;
+            recording::showInstrumentsChosen(*this, 4);
+        }
+    }
+    if (trackInst[curTrack] < 1)
+        trackInst[curTrack] = 1;
+
+    if (tuneState == stateTrackSetUp) {
+        // The tracks Add Track queued may have been emptied since (a
+        // metronome stopped restarts the output): the count-in must have
+        // them to start.
+        if (MIDIOutput1().queuedMessageCount() == 0 && AnyNotesInTune()) {
+            if (!queueExistingTracks() || !self || tuneState != stateTrackSetUp)
+                return;
+        }
+        tuneState = stateCountIn;
+        // The backing is never recorded with an added track; a choice left
+        // from the tune's own recording must not start a new one.
+        recordBacking = 0;
+        countInPressTime = monotonicSeconds();
+        recordStartAt = countInPressTime + countInSecs;
+        lblReadyToRecord->setText(
+            countInPressText(trackTypeNames[curTrack], recordStartAt, countInPressTime));
+        lblReadyToRecord->show();
+        tmrDelay->start();
+        applyTransportButtons();
+        cmdStopPlayRecord->setFocus();
+        setRecordingMenusEnabled(false);
+        lblFileName->hide();
+        resetRecordingCaption();
+        lblPlayStatus->hide();
+        lblPlayStatus->setText(QString::fromLatin1(recordingStatusText));
+        setLabelBackColour(lblPlayStatus, lightGreen);
+        lblPlayStatus->move(cmdStopPlayRecord->x(), lblPlayStatus->y());
+        if (fraKeyboard->isVisible())
+            recording::activateSectionWithFocus(*this, 3);
+        fraInstrument->setTitle(QStringLiteral("Instruments:"));
+        return;
+    }
+
+    tuneState = stateArmed;
+    tuneLen = 0;
+    recordBacking = recording::recordBackingChoice(*this);
+    backingRecordStarted = false;
+    // A start position left from an earlier recording would place the
+    // rhythm track before this one began.
+    backingStartPos = 0;
+
+    recording::hideInstrumentDetail(*this, QString::fromLatin1(hiddenWhileRecordingText), QString());
+    recording::showInstrumentsChosen(*this, 1);
+    recording::showTimeKeepChosen(*this,
+                                  timeKeepChosenText(metroOn, backingOn, recording::beatRateText(*this),
+                                                     recording::rhythmTitle(*this)) +
+                                      QLatin1Char('.'),
+                                  QString::fromLatin1(hiddenWhileRecordingText));
+
+    if (!metroOn && !backingOn && MIDIOutput1().outputState() != 1) {
+        openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
+        if (!self || tuneState != stateArmed)
+            return;
+    }
+    lstTrackTimes.clear();
+    playRate = 0;
+
+    applyTransportButtons();
+    cmdStopPlayRecord->setFocus();
+    lblTuneLengthHdg->hide();
+    lblTotalTime->hide();
+    fraPlaybackRate->hide();
+    setRecordingMenusEnabled(false);
+    lblFileName->hide();
+
+    lblPlayStatus->hide();
+    lblPlayStatus->setText(QString::fromLatin1(recordingStatusText));
+    setLabelBackColour(lblPlayStatus, lightGreen);
+    lblPlayStatus->move(cmdStopPlayRecord->x(), lblPlayStatus->y());
+
+    lblReadyToRecord->setText(QString::fromLatin1(recordBacking == 1 ? startOnRhythmText : startOnNoteText));
+    lblReadyToRecord->show();
+
+    resetRecordingCaption();
+    if (fraKeyboard->isVisible())
+        recording::activateSectionWithFocus(*this, 3);
+    fraInstrument->setTitle(QStringLiteral("Instruments:"));
+}
+
+void frmMain::tmrDelay_Timer()
+{
+    if (tuneState != stateCountIn) {
+        tmrDelay->stop();
+        return;
+    }
+    const double now = monotonicSeconds();
+    lblReadyToRecord->setText(countInTickText(trackTypeNames[curTrack], recordStartAt, now));
+    if (!countInOver(countInPressTime, now))
+        return;
+
+    // The recording's time 0 is taken just before the queue starts, so the
+    // added track lines up with the tracks that play.
+    tmrDelay->stop();
+    addedTrackSpeedChange = MIDIOutput1().speedChange();
+    MIDIOutput1().startQueue();
+    QPointer<frmMain> self(this);
+    processPendingEvents();
+    if (!self || tuneState != stateCountIn)
+        return; // stopped meanwhile
+
+    tuneState = stateRecordingTrack;
+    backingRecordStarted = false;
+    lblReadyToRecord->hide();
+    lblPlayStatus->show();
+    tmrProgress->start();
+    if (showPlayProgress) {
+        lblElapsedTime->setText(formatMinSec(0, true));
+        lblElapsedTime->show();
+    }
+    resetRecordingCaption();
+    recordStart = now;
+    if (showPlayProgress) {
+        lblElapsedTime->show();
+        picPlayProgress->show();
+        picPlayProgressBar->resize(0, picPlayProgressBar->height());
+        picPlayProgressBar->show();
+    }
+}
+
+void frmMain::cmdStopPlayRecord_Click()
+{
+    QPointer<frmMain> self(this);
+    for (QMenu *m : {mnuFile, mnuTracks, mnuDisplay, mnuSetup, mnuHelp})
+        if (m)
+            m->menuAction()->setEnabled(true);
+    lblMaxTimeMsg[0]->hide();
+    lblMaxTimeMsg[1]->hide();
+
+    recording::stopChosenTimeKeeping(*this);
+    if (!self)
+        return;
+
+    switch (tuneState) {
+    case stateArmed:
+    case stateRecording:
+    case stateRecordingTrack:
+        cmdStopRecord();
+        break;
+    case statePlaying:
+        cmdStopPlay();
+        break;
+    case stateCountIn:
+        cancelCountIn();
+        break;
+    default:
+        break;
+    }
+    if (self && cmdStartPlay->isVisible() && cmdStartPlay->isEnabled())
+        cmdStartPlay->setFocus();
+}
+
+// Stop during the count-in: no recording, the accompaniment it would have
+// started is dropped and queued afresh, and Record is offered again.
+void frmMain::cancelCountIn()
+{
+    tmrDelay->stop();
+    lblReadyToRecord->hide();
+    MIDIOutput1().prepareQueue();
+    setupNewTrack();
+    queueExistingTracks();
+}
+
+void frmMain::cmdStopRecord()
+{
+    // Releasing the held keys lets events run while the recording is still
+    // on (so their releases are recorded); a limit tick or a key then must
+    // not end it a second time.
+    if (stoppingRecording)
+        return;
+    QPointer<frmMain> self(this);
+    stoppingRecording = true;
+    struct Done {
+        QPointer<frmMain> w;
+        ~Done()
+        {
+            if (w)
+                w->stoppingRecording = false;
+        }
+    } done{self};
+    const int16_t state = tuneState;
+    recordStop = monotonicSeconds();
+    tmrProgress->stop();
+    if (state == stateRecordingTrack) {
+        // Emptying the queue stops the tracks that played along.
+        MIDIOutput1().prepareQueue();
+        lblPlayStatus->hide();
+        lblPlayStatus->setText(QString::fromLatin1(tuneNameStatusText));
+        setLabelBackColour(lblPlayStatus, recordingColour());
+        lblPlayStatus->move(cmdStartPlay->x(), lblPlayStatus->y());
+        lblPlayStatus->show();
+        lblFileName->hide();
+        setLabelBackColour(lblFileName, recordingColour());
+        lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
+        QFont f = lblFileName->font();
+        f.setBold(true);
+        lblFileName->setFont(f);
+        lblFileName->show();
+    }
+    recording::stopAllKeybNotes(*this);
+    if (!self)
+        return;
+
+    for (int t = 1; t <= 3; ++t)
+        if (lstTrackTimes[t].isEmpty())
+            trackInst[t] = -1;
+    if ((state == stateRecordingTrack && lstTrackTimes[4].isEmpty()) ||
+        (state != stateRecordingTrack && recordBacking == 0))
+        for (int slot = 4; slot <= 9; ++slot)
+            trackInst[slot] = -1;
+
+    recording::hideInstrumentDetail(*this, QString::fromLatin1(instrumentsHiddenAfterText),
+                                    newTuneHintText());
+    recording::showInstrumentsChosen(*this, 2);
+    recording::showKeyboardDetail(*this, false, QString::fromLatin1(keyboardHiddenAfterText));
+    recording::setTimeKeepHiddenText(*this, QString::fromLatin1(instrumentsHiddenAfterText));
+
+    // The added track was played against the tune at the queue's speed:
+    // its times are brought into the tune's own time.
+    if (state == stateRecordingTrack && curTrack >= 1 && curTrack <= 4) {
+        const double factor = addedTrackSpeedChange >= 0 ? 1.0 + addedTrackSpeedChange / 100.0
+                                                         : 1.0 / (1.0 - addedTrackSpeedChange / 100.0);
+        if (addedTrackSpeedChange != 0)
+            lstTrackTimes[curTrack] = toTuneTime(lstTrackTimes[curTrack], factor, maxRecordSecs);
+    }
+
+    int16_t answer = msgYes;
+    if (state == stateRecordingTrack) {
+        answer = myMsgBox(keepNewTrackMessage(), msgYesNo, QString::fromLatin1(keepNewTrackTitle),
+                          QString::fromLatin1(keepNewTrackTitle));
+        if (!self)
+            return;
+    }
+    if (answer == msgNo) {
+        lstTrackTimes[curTrack].clear();
+        trackInst[curTrack] = 0;
+        recording::showInstrumentsChosen(*this, 2);
+    } else if (state != stateRecordingTrack) {
+        const double trackEnd = trackEndTime(lstTrackTimes, curTrack, trackInst[curTrack]);
+        tuneLen = recordedTuneLength(trackEnd, recordBacking, recordStart, recordStop);
+        if (showPlayProgress)
+            showTotalTuneLength(tuneLen);
+    } else {
+        // With the metronome or the backing keeping the queue alive, the
+        // new track can outlast the tune it was added to.
+        const double trackEnd = trackEndTime(lstTrackTimes, curTrack, trackInst[curTrack], tuneLen);
+        if (trackEnd > tuneLen) {
+            tuneLen = trackEnd;
+            if (showPlayProgress)
+                showTotalTuneLength(tuneLen);
+        }
+    }
+
+    if (state != stateRecordingTrack && lstTrackTimes[4].isEmpty())
+        listBackingTimes();
+    for (int t = 1; t <= 4; ++t)
+        if (!lstTrackTimes[t].isEmpty())
+            kanolu::sortTrackTimes(lstTrackTimes[t]);
+
+    if (AnyNotesInTune()) {
+        tuneChanged = true;
+        for (QAction *a : {mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes})
+            a->setEnabled(true);
+    }
+    for (QAction *a : {mnuFileNewTune, mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav})
+        a->setEnabled(true);
+
+    if (enablePlaySpeedChange) {
+        recording::choosePlayRateItem(*this, normalSpeedItem + 1);
+        recording::choosePlayRateItem(*this, normalSpeedItem);
+        if (!self)
+            return;
+    }
+    if (state != stateRecordingTrack)
+        lblPlayStatus->hide();
+    lblReadyToRecord->hide();
+    enableStartPlay();
+}
+
+void frmMain::setupNewTrack()
+{
+    tuneState = stateTrackSetUp;
+    curTrack = chosenTrack;
+    askSaveAfterPlay = true;
+    resetPlayProgress();
+    fraPlaybackRate->hide();
+    recording::showKeyboardDetail(*this, true, QString());
+    applyTransportButtons();
+    cmdStartRecord->setFocus();
+    lblFileName->hide();
+    lblPlayStatus->hide();
+    resetRecordingCaption();
+}
+
+bool frmMain::queueExistingTracks()
+{
+    return queueTune(lstTrackTimes, static_cast<int16_t>(playRate * 25), trackInst, 0, allTracksOn);
+}
+
+void frmMain::enableStartPlay()
+{
+    tuneState = stateStopped;
+    applyTransportButtons();
+    fraPlaybackRate->setVisible(enablePlaySpeedChange);
+    resetRecordingCaption();
+    cmdStartPlay->setFocus();
+    processPendingEvents();
+}
+
+void frmMain::sortTrackTimes(QStringList &lst)
+{
+    kanolu::sortTrackTimes(lst);
+}
+
+void frmMain::listBackingTimes()
+{
+    BackingRecording r;
+    r.recordBacking = recordBacking;
+    r.recordStart = recordStart;
+    r.recordStop = recordStop;
+    r.backingStartPos = backingStartPos;
+    r.backingStartTimer = backingStartTimer;
+    r.backingRate = backingRate;
+    if (auto lines = backingTrackLines(backingPattern, r))
+        lstTrackTimes[4] = *lines;
+}
+
+bool frmMain::AnyNotesInTune() const
+{
+    return kanolu::AnyNotesInTune(lstTrackTimes);
+}
+
+} // namespace kanolu

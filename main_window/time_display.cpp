@@ -1,0 +1,116 @@
+// What the Recording/Playback section tells the user while a tune records
+// or plays: the elapsed time, the progress bar, the tune's length, the
+// last ten seconds before the recording limit, and the caption naming the
+// keys that apply.
+#include "core/builtin_tables.h"
+#include "core/clock.h"
+#include "core/note_capture.h"
+#include "core/recording_logic.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "main_window/frm_main.h"
+#include "main_window/recording_hooks.h"
+
+namespace kanolu
+{
+
+void frmMain::tmrProgress_Timer()
+{
+    if (recordStart < 0)
+        return;
+    const double elapsed = elapsedSince(recordStart, monotonicSeconds());
+    const double total = enablePlaySpeedChange ? getScaledTime(tuneLen) : tuneLen;
+    lblElapsedTime->setText(formatMinSec(elapsed, true));
+
+    if (tuneState == statePlaying || tuneState == stateRecordingTrack) {
+        const QRect area = picPlayProgress->contentsRect();
+        picPlayProgressBar->setGeometry(area.x(), area.y(), progressBarWidth(area.width(), elapsed, total),
+                                        area.height());
+    }
+
+    if (tuneState == stateRecording || tuneState == stateRecordingTrack) {
+        const RecordingLimitCheck limit = checkRecordingLimit(elapsed, maxRecordSecs);
+        if (limit.stop) {
+            cmdStopPlayRecord_Click();
+        } else if (limit.warn) {
+            lblMaxTimeMsg[0]->show();
+            lblMaxTimeMsg[1]->setText(secondsLeftText(limit.secondsLeft));
+            lblMaxTimeMsg[1]->show();
+        }
+    }
+}
+
+void frmMain::resetPlayProgress()
+{
+    tmrProgress->stop();
+    if (showPlayProgress) {
+        lblElapsedTime->clear();
+        lblElapsedTime->hide();
+        picPlayProgressBar->resize(0, picPlayProgressBar->height());
+        picPlayProgress->hide();
+    }
+}
+
+void frmMain::showTotalTuneLength(double tuneLength)
+{
+    lblElapsedTime->clear();
+    lblElapsedTime->hide();
+    picPlayProgressBar->resize(0, picPlayProgressBar->height());
+    picPlayProgress->hide();
+    lblTuneLengthHdg->show();
+    lblTotalTime->setText(formatMinSec(tuneLength, false));
+    lblTotalTime->show();
+}
+
+void frmMain::resetRecordingCaption()
+{
+    const int16_t track = curTrack >= 1 && curTrack <= 4 ? curTrack : 1;
+    fraRecording->setTitle(recordingCaption(tuneState, activeSection, trackTypeNames[track]));
+}
+
+void frmMain::showTuneName(const QString &name)
+{
+    lblPlayStatus->hide();
+    lblPlayStatus->setText(QString::fromLatin1(tuneNameStatusText));
+    setLabelBackColour(lblPlayStatus, recordingColour());
+    lblPlayStatus->move(cmdStartPlay->x(), lblPlayStatus->y());
+    lblPlayStatus->show();
+    lblFileName->hide();
+    setLabelBackColour(lblFileName, recordingColour());
+    lblFileName->setText(name);
+    lblFileName->adjustSize();
+    lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
+    QFont f = lblFileName->font();
+    f.setBold(true);
+    lblFileName->setFont(f);
+    lblFileName->show();
+}
+
+namespace
+{
+template <typename W> void activateRecordingSection(W &w)
+{
+    w.activeSection = 2;
+    recording::resetFrameCaptions(w);
+    recording::fKeyOn(w);
+    // The caption of this section follows the active section too.
+    w.resetRecordingCaption();
+}
+} // namespace
+
+void frmMain::cmdStartRecord_GotFocus()
+{
+    activateRecordingSection(*this);
+}
+
+void frmMain::cmdStartPlay_GotFocus()
+{
+    activateRecordingSection(*this);
+}
+
+void frmMain::cmdStopPlayRecord_GotFocus()
+{
+    activateRecordingSection(*this);
+}
+
+} // namespace kanolu

@@ -1,0 +1,584 @@
+// The Recording/Playback section: a tune recorded from the PC keys plays
+// back at its recorded times and twice as fast at half of them; an added
+// track counts in, plays against the tune (also at another speed) and is
+// kept or dropped as answered; Stop during the count-in records nothing;
+// the recording limit warns and stops; a tune of no length shows an empty
+// bar. The clock is the test's; what was played is read from the capture.
+#include "core/builtin_tables.h"
+#include "core/clock.h"
+#include "core/live_notes.h"
+#include "core/midi_capture.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/note_capture.h"
+#include "core/screen_keyboard.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/ui/frm_my_msg_box.h"
+#include "core/user_settings.h"
+#include "gui_test_support.h"
+#include "main_window/frm_main.h"
+#include "main_window/keyboard_keys.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include <memory>
+#include <vector>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+struct NoteAt {
+    double ms;
+    int status;
+    int note;
+    int velocity;
+};
+
+// Answers the next modal box once it is open, however many events run
+// before it opens; a box left open is closed after ten seconds, so a
+// broken answer fails the test instead of hanging it.
+void answerNextBox(std::function<void(QDialog *)> act)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(20);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (started->elapsed() > 10000)
+                poll->deleteLater();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(10000, box, [box] { box->reject(); });
+        act(box);
+    });
+    poll->start();
+}
+
+void answerKeepNewTrack(int16_t answer)
+{
+    answerNextBox([answer](QDialog *box) {
+        auto *msg = qobject_cast<frmMyMsgBox *>(box);
+        QVERIFY(msg);
+        QCOMPARE(msg->windowTitle(), QStringLiteral("Keep New Track?"));
+        msg->button(answer)->click();
+    });
+}
+
+} // namespace
+
+class RecordingTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<CaptureBackend> capture;
+    std::unique_ptr<frmMain> w;
+    double clockNow = 1000.0;
+
+    void setClock(double seconds) { clockNow = seconds; }
+
+    // Note messages sent since the capture's clock stood at `from`, with
+    // their times from then.
+    std::vector<NoteAt> notesSince(double from) const
+    {
+        std::vector<NoteAt> notes;
+        for (const CapturedMessage &m : capture->messages()) {
+            const int status = static_cast<uint8_t>(m.bytes.at(0));
+            if (m.bytes.size() == 3 && (status & 0xF0) == 0x90)
+                notes.push_back({m.timeMs - from, status, static_cast<uint8_t>(m.bytes.at(1)),
+                                 static_cast<uint8_t>(m.bytes.at(2))});
+        }
+        return notes;
+    }
+
+    static QWidget *focused()
+    {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f : QApplication::activeWindow();
+    }
+
+    void focusKeyboard()
+    {
+        if (QApplication::focusWidget() != w->key[255])
+            w->key[255]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->key[255]));
+    }
+
+    void keyAt(double seconds, Qt::Key key, bool press)
+    {
+        setClock(seconds);
+        if (press)
+            QTest::keyPress(focused(), key);
+        else
+            QTest::keyRelease(focused(), key);
+    }
+
+    // Z (note 50) 0.00-0.50 s, X (note 52) 1.00-1.75 s, Z 2.25-2.50 s,
+    // from a recording clock that starts at `start`.
+    void playThreeNotes(double start)
+    {
+        keyAt(start, Qt::Key_Z, true);
+        keyAt(start + 0.5, Qt::Key_Z, false);
+        keyAt(start + 1.0, Qt::Key_X, true);
+        keyAt(start + 1.75, Qt::Key_X, false);
+        keyAt(start + 2.25, Qt::Key_Z, true);
+        keyAt(start + 2.5, Qt::Key_Z, false);
+    }
+
+    const QStringList threeNotes{"0000.00|1|144,50,99", "0000.50|2|144,50,0",  "0001.00|1|144,52,99",
+                                 "0001.75|2|144,52,0",  "0002.25|1|144,50,99", "0002.50|2|144,50,0"};
+
+    // Records the three notes as a new tune and stops.
+    void recordNewTune()
+    {
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        focusKeyboard();
+        playThreeNotes(1000);
+        setClock(1003);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[1], threeNotes);
+    }
+
+    // Plays the tune and returns its notes, the save question answered
+    // (or none asked) and the playback over.
+    std::vector<NoteAt> playTune()
+    {
+        bool asked = false;
+        if (askSaveAfterPlay && tuneChanged)
+            answerNextBox([&asked](QDialog *box) {
+                asked = true;
+                box->reject();
+            });
+        const bool expectAsked = askSaveAfterPlay && tuneChanged;
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        [&] { QCOMPARE(tuneState, int16_t(statePlaying)); }();
+        capture->clearMessages();
+        const double start = capture->now();
+        capture->advanceBy(10000);
+        const std::vector<NoteAt> notes = notesSince(start);
+        // The queue's end presses Stop.
+        [&] { QTRY_COMPARE(tuneState, int16_t(stateStopped)); }();
+        [&] { QCOMPARE(asked, expectAsked); }();
+        return notes;
+    }
+
+    // As Tracks > Add Track does: the new track set up, its instrument
+    // chosen and the tune queued.
+    void addTrack(int16_t track, int16_t instrument)
+    {
+        chosenTrack = track;
+        w->setupNewTrack();
+        trackInst[track] = instrument;
+        curChannel = channelForTrack(instrument, track);
+        QVERIFY(w->queueExistingTracks());
+    }
+
+    // Record pressed for an added track; returns when it records (state 7),
+    // the clock at the recording's start.
+    double countIn()
+    {
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        [&] { QCOMPARE(tuneState, int16_t(stateCountIn)); }();
+        const double press = clockNow;
+        setClock(press + 2.9);
+        w->tmrDelay_Timer();
+        setClock(press + 3.0);
+        w->tmrDelay_Timer();
+        [&] { QCOMPARE(tuneState, int16_t(stateRecordingTrack)); }();
+        return press + 3.0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        capture = std::make_shared<CaptureBackend>();
+        MIDIOutput1().setBackendOverride(capture);
+        setMonotonicSource([this] { return clockNow; });
+        outputPort = 1;
+        inputPort = 0;
+        selectInstInKanolu = true;
+        showKeyboard = true;
+        numberOfOctaves = 3;
+        keySize = 1;
+        showKeyboardShortcuts = true;
+        showOctaveChange = true;
+        showRecordingButtons = true;
+        enablePlaySpeedChange = true;
+        showPlayProgress = true;
+        showTimeKeepButtons = true;
+        timesUsed = 1;
+        currentScreen = screenMain;
+        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
+    }
+
+    void cleanupTestCase()
+    {
+        MIDIOutput1().closeOutput();
+        MIDIOutput1().setBackendOverride({});
+        setMonotonicSource({});
+    }
+
+    void init()
+    {
+        setClock(1000);
+        heldNotes = {};
+        tuneChanged = false;
+        askSaveAfterPlay = true;
+        enablePlaySpeedChange = true;
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        openMidiPorts(0, 1);
+        QCOMPARE(MIDIOutput1().outputState(), 1);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(tuneState, int16_t(stateEmpty));
+        QVERIFY(w->cmdStartRecord->isEnabled());
+        QVERIFY(!w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        MIDIOutput1().closeOutput();
+    }
+
+    void recordedTunePlaysBackAtItsTimesAndTwiceAsFast()
+    {
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        QVERIFY(w->lblReadyToRecord->isVisible());
+        QCOMPARE(w->lblReadyToRecord->text(),
+                 QStringLiteral("(Recording will start when you play the first note)"));
+        QVERIFY(!w->cmdStartRecord->isEnabled());
+        QVERIFY(w->cmdStopPlayRecord->isEnabled());
+        QVERIFY(!w->mnuFile->menuAction()->isEnabled());
+        QVERIFY(w->fraRecording->title().endsWith(QStringLiteral("S to stop recording):")));
+
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        QVERIFY(!w->lblReadyToRecord->isVisible());
+        QVERIFY(w->lblPlayStatus->isVisible());
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Recording ..."));
+        QVERIFY(w->tmrProgress->isActive());
+        keyAt(1000.5, Qt::Key_Z, false);
+        keyAt(1001, Qt::Key_X, true);
+        keyAt(1001.75, Qt::Key_X, false);
+        keyAt(1002.25, Qt::Key_Z, true);
+        keyAt(1002.5, Qt::Key_Z, false);
+        setClock(1001.5);
+        w->tmrProgress_Timer();
+        QCOMPARE(w->lblElapsedTime->text(), QStringLiteral("1 sec"));
+
+        setClock(1003);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[1], threeNotes);
+        QCOMPARE(trackInst[1], int16_t(1));
+        QCOMPARE(trackInst[2], int16_t(-1));
+        QVERIFY(std::abs(tuneLen - 2.5) < 1e-9);
+        QVERIFY(tuneChanged);
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+        QVERIFY(!w->cmdStartRecord->isEnabled());
+        QVERIFY(w->mnuFile->menuAction()->isEnabled());
+        QVERIFY(w->mnuFileSaveTune->isEnabled());
+        QCOMPARE(w->lstPlayRateTimes->currentRow(), 20);
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("2.5 sec"));
+        QVERIFY(w->fraPlaybackRate->isVisible());
+
+        // Normal speed; the first playback after a recording offers to save.
+        const std::vector<NoteAt> expected{{0, 0x90, 50, 99},   {500, 0x90, 50, 0},   {1000, 0x90, 52, 99},
+                                           {1750, 0x90, 52, 0}, {2250, 0x90, 50, 99}, {2500, 0x90, 50, 0}};
+        std::vector<NoteAt> played = playTune();
+        QCOMPARE(played.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QVERIFY2(std::abs(played[i].ms - expected[i].ms) <= 10,
+                     qPrintable(QString::number(played[i].ms)));
+            QCOMPARE(played[i].note, expected[i].note);
+            QCOMPARE(played[i].velocity, expected[i].velocity);
+        }
+        QVERIFY(!askSaveAfterPlay);
+
+        // "2 times faster": the length shown and the notes take half the time.
+        w->lstPlayRateTimes->setCurrentRow(16);
+        QCOMPARE(w->lstPlayRateTimes->currentItem()->text(), QStringLiteral("2 times faster"));
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("1.2 sec"));
+        played = playTune();
+        QCOMPARE(playRate, int16_t(4));
+        QCOMPARE(played.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            QVERIFY2(std::abs(played[i].ms - expected[i].ms / 2) <= 10,
+                     qPrintable(QString::number(played[i].ms)));
+    }
+
+    void playingShowsTheTuneAndStopEndsIt()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Now playing  "));
+        QCOMPARE(w->lblFileName->text(), QStringLiteral("(unsaved tune)"));
+        QCOMPARE(w->lblPlayStatus->geometry().right() + 1, w->lblFileName->x());
+        QVERIFY(!w->lstPlayRateTimes->isEnabled());
+        QVERIFY(w->fraRecording->title().endsWith(QStringLiteral("S to stop playing):")));
+
+        setClock(clockNow + 1.25);
+        capture->advanceBy(1250);
+        w->tmrProgress_Timer();
+        QCOMPARE(w->lblElapsedTime->text(), QStringLiteral("1 sec"));
+        const int full = w->picPlayProgress->contentsRect().width();
+        QCOMPARE(w->picPlayProgressBar->width(), static_cast<int>(full * 1.25 / 2.5));
+
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!w->lblPlayStatus->isVisible()); // no name to show
+        QVERIFY(w->lstPlayRateTimes->isEnabled());
+        QVERIFY(!w->tmrProgress->isActive());
+        capture->clearMessages();
+        capture->advanceBy(5000);
+        QVERIFY(notesSince(0).empty()); // the rest of the tune is gone
+    }
+
+    void withoutTheSpeedListTheTunePlaysAtNormalSpeed()
+    {
+        enablePlaySpeedChange = false;
+        recordNewTune();
+        QVERIFY(!w->fraPlaybackRate->isVisible());
+        w->lstPlayRateTimes->setCurrentRow(16);
+        askSaveAfterPlay = false;
+        const std::vector<NoteAt> played = playTune();
+        QCOMPARE(playRate, int16_t(0));
+        QCOMPARE(played.size(), size_t(6));
+        QVERIFY(std::abs(played[5].ms - 2500) <= 10);
+    }
+
+    void addedTrackIsRecordedInStepAndKept()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        addTrack(2, 33);
+        QCOMPARE(tuneState, int16_t(stateTrackSetUp));
+        QCOMPARE(curTrack, int16_t(2));
+        QVERIFY(w->cmdStartRecord->isEnabled());
+
+        setClock(2000);
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateCountIn));
+        QCOMPARE(w->lblReadyToRecord->text(),
+                 QStringLiteral("Recording of Accompaniment track will start in 3 sec"));
+        QVERIFY(w->tmrDelay->isActive());
+        QVERIFY(!w->mnuTracks->menuAction()->isEnabled());
+        for (auto [t, shown] : {std::pair{2000.2, 3}, {2001.2, 2}, {2002.5, 1}}) {
+            setClock(t);
+            w->tmrDelay_Timer();
+            QCOMPARE(w->lblReadyToRecord->text(),
+                     QStringLiteral("Recording of the Accompaniment track will start in %1 sec").arg(shown));
+        }
+        QCOMPARE(tuneState, int16_t(stateCountIn));
+
+        // The count-in ends: the tune starts playing and the new track records.
+        capture->clearMessages();
+        const double queueStart = capture->now();
+        setClock(2003);
+        w->tmrDelay_Timer();
+        QCOMPARE(tuneState, int16_t(stateRecordingTrack));
+        QVERIFY(!w->tmrDelay->isActive());
+        QVERIFY(!w->lblReadyToRecord->isVisible());
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Recording ..."));
+        QVERIFY(w->picPlayProgress->isVisible());
+
+        focusKeyboard();
+        // The user plays along with the second note of the melody.
+        capture->advanceBy(1000);
+        keyAt(2004, Qt::Key_Z, true);
+        capture->advanceBy(500);
+        keyAt(2004.5, Qt::Key_Z, false);
+        const std::vector<NoteAt> heard = notesSince(queueStart);
+        QVERIFY(heard.size() >= 4);
+        QCOMPARE(heard[2].note, 52); // the melody's second note, from the queue
+        QVERIFY(std::abs(heard[2].ms - 1000) <= 10);
+
+        setClock(2005);
+        answerKeepNewTrack(msgYes);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[2], (QStringList{"0001.00|1|145,50,99", "0001.50|2|145,50,0"}));
+        QCOMPARE(lstTrackTimes[1], threeNotes);
+        QCOMPARE(trackInst[2], int16_t(33));
+        QVERIFY(std::abs(tuneLen - 2.5) < 1e-9);
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Tune name: "));
+
+        // Played back, the two tracks sound together.
+        const std::vector<NoteAt> played = playTune();
+        auto startOf = [&played](int status, int note) {
+            for (const NoteAt &n : played)
+                if (n.status == status && n.note == note && n.velocity > 0)
+                    return n.ms;
+            return -1.0;
+        };
+        QVERIFY(std::abs(startOf(0x90, 52) - 1000) <= 10);
+        QVERIFY(std::abs(startOf(0x91, 50) - 1000) <= 10);
+    }
+
+    void addedTrackAtAnotherSpeedIsStoredInTuneTime()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        w->lstPlayRateTimes->setCurrentRow(16); // "2 times faster"
+        playTune();
+        QCOMPARE(playRate, int16_t(4));
+
+        addTrack(3, 34);
+        capture->clearMessages();
+        const double queueStart = capture->now();
+        const double start = countIn();
+        focusKeyboard();
+        // At twice the speed the melody's second note comes after 0.5 s.
+        capture->advanceBy(500);
+        const std::vector<NoteAt> heard = notesSince(queueStart);
+        QVERIFY(heard.size() >= 3);
+        QVERIFY(std::abs(heard[2].ms - 500) <= 10);
+        keyAt(start + 0.5, Qt::Key_X, true);
+        keyAt(start + 0.75, Qt::Key_X, false);
+
+        answerKeepNewTrack(msgYes);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[3], (QStringList{"0001.00|1|146,52,99", "0001.50|2|146,52,0"}));
+    }
+
+    void addedTrackDroppedWhenNotKept()
+    {
+        recordNewTune();
+        addTrack(3, 34);
+        const double start = countIn();
+        focusKeyboard();
+        keyAt(start + 0.5, Qt::Key_X, true);
+        keyAt(start + 0.75, Qt::Key_X, false);
+        QCOMPARE(lstTrackTimes[3].size(), 2);
+        // The tune playing to its end ends the recording too.
+        answerKeepNewTrack(msgNo);
+        capture->advanceBy(10000);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(lstTrackTimes[3].isEmpty());
+        QCOMPARE(trackInst[3], int16_t(0));
+        QCOMPARE(lstTrackTimes[1], threeNotes);
+        QVERIFY(std::abs(tuneLen - 2.5) < 1e-9);
+    }
+
+    void stopDuringTheCountInRecordsNothing()
+    {
+        recordNewTune();
+        addTrack(3, 34);
+        const int queued = MIDIOutput1().queuedMessageCount();
+        QVERIFY(queued > 0);
+
+        setClock(3000);
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateCountIn));
+        setClock(3001);
+        w->tmrDelay_Timer();
+        focusKeyboard();
+        keyAt(3001.5, Qt::Key_X, true); // heard, not recorded
+        keyAt(3001.7, Qt::Key_X, false);
+
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateTrackSetUp));
+        QVERIFY(!w->tmrDelay->isActive());
+        QVERIFY(!w->lblReadyToRecord->isVisible());
+        QVERIFY(w->cmdStartRecord->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+        QVERIFY(w->mnuFile->menuAction()->isEnabled());
+        QVERIFY(lstTrackTimes[3].isEmpty());
+        QVERIFY(w->fraRecording->title().endsWith(QStringLiteral("R to start recording Bass track):")));
+
+        // The tune is ready again for Record, and plays only when asked.
+        QCOMPARE(MIDIOutput1().queuedMessageCount(), queued);
+        capture->clearMessages();
+        setClock(3004);
+        w->tmrDelay_Timer();
+        capture->advanceBy(5000);
+        QVERIFY(notesSince(0).empty());
+        QCOMPARE(tuneState, int16_t(stateTrackSetUp));
+
+        const double start = countIn();
+        QVERIFY(start > 3004);
+        answerKeepNewTrack(msgNo);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+    }
+
+    void fiveMinuteRecordingWarnsThenStopsItself()
+    {
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1001, Qt::Key_Z, false);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+
+        setClock(1290);
+        w->tmrProgress_Timer();
+        QVERIFY(!w->lblMaxTimeMsg[0]->isVisible());
+        for (auto [t, left] : {std::pair{1290.1, 10}, {1295.5, 5}, {1300.0, 1}}) {
+            setClock(t);
+            w->tmrProgress_Timer();
+            QVERIFY(w->lblMaxTimeMsg[0]->isVisible());
+            QCOMPARE(w->lblMaxTimeMsg[0]->text(), QStringLiteral("Maximum recording time nearly up: "));
+            QVERIFY(w->lblMaxTimeMsg[1]->isVisible());
+            QCOMPARE(w->lblMaxTimeMsg[1]->text(), QStringLiteral("%1 sec left").arg(left));
+            QCOMPARE(tuneState, int16_t(stateRecording));
+        }
+        QCOMPARE(w->lblElapsedTime->text(), QStringLiteral("5 min 0 sec"));
+        setClock(1300.2);
+        w->tmrProgress_Timer();
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!w->lblMaxTimeMsg[0]->isVisible());
+        QVERIFY(!w->lblMaxTimeMsg[1]->isVisible());
+        QVERIFY(!w->tmrProgress->isActive());
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0001.00|2|144,50,0"}));
+    }
+
+    void stopWhileArmedGivesAnEmptyTuneOfNoLength()
+    {
+        trackInst[2] = 40;
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        for (int t = 1; t <= 4; ++t)
+            QVERIFY(lstTrackTimes[t].isEmpty());
+        for (int slot = 1; slot <= 9; ++slot)
+            QCOMPARE(trackInst[slot], int16_t(-1));
+        QCOMPARE(tuneLen, 0.0);
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("0.0 sec"));
+        QVERIFY(!tuneChanged);
+
+        // Playing it: no time passes, the bar stays empty, the empty queue ends it.
+        askSaveAfterPlay = false;
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        if (tuneState == statePlaying) {
+            setClock(clockNow + 0.4);
+            w->tmrProgress_Timer();
+            QCOMPARE(w->picPlayProgressBar->width(), 0);
+        }
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(RecordingTest)
+#include "recording_test.moc"
