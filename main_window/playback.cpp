@@ -153,11 +153,14 @@ void frmMain::cmdStopPlay()
     }
 
     if (convertingToWav) {
-        recording::stopRecordWav(*this);
-        convertingToWav = false;
-        myMsgBox(QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
-                     stripExtension(tuneFileName) + QStringLiteral(".wav"),
-                 msgOKOnly, programTitle);
+        if (!recording::stopRecordWav(*this)) {
+            convertingToWav = false;
+            myMsgBox(QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
+                         stripExtension(tuneFileName) + QStringLiteral(".wav"),
+                     msgOKOnly, programTitle);
+        }
+        if (self)
+            convertingToWav = false;
     }
 }
 

@@ -73,10 +73,15 @@ template <typename W> void checkSaveTune(W &w, const QString &question)
         w.checkSaveTune(question);
 }
 
-template <typename W> void stopRecordWav(W &w)
+// Ends a conversion's recording, which tells the user how it went; false
+// when the window has no conversion of its own to end.
+template <typename W> bool stopRecordWav(W &w)
 {
-    if constexpr (requires { w.stopRecordWav(); })
+    if constexpr (requires { w.stopRecordWav(); }) {
         w.stopRecordWav();
+        return true;
+    }
+    return false;
 }
 
 // The plain way of stopping the metronome or the backing, for a window
