@@ -78,6 +78,15 @@ class StartupTest : public QObject
     QStringList guidanceShown;
 
 private slots:
+    void initTestCase()
+    {
+        // The welcome tune ships beside the program; other tests may have
+        // taken it away.
+        const QString tune = QCoreApplication::applicationDirPath() + QStringLiteral("/intro.mid");
+        if (!QFile::exists(tune))
+            QFile::copy(QStringLiteral(KANOLU_SOURCE_DIR "/resources/intro.mid"), tune);
+    }
+
     void init()
     {
         capture = std::make_shared<CaptureBackend>();
