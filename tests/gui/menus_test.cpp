@@ -17,6 +17,7 @@
 #include "main_window/keyboard_keys.h"
 #include "platform/midi_backends.h"
 #include "platform/settings_store.h"
+#include "platform/synth_engine.h"
 #include "setup/frm_midi_out_setup.h"
 
 #include <QDir>
@@ -586,11 +587,9 @@ private slots:
         QCOMPARE(outputPort, int16_t(2));
         QTRY_VERIFY_WITH_TIMEOUT(!w->convertingToWav && tuneState == stateStopped, 15000);
         const QStringList told = endMessages(answers);
-        QVERIFY(!told.isEmpty());
-        for (const QString &message : told)
-            QCOMPARE(message,
-                     QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
-                         wav);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0],
+                 QStringLiteral("The tune has been converted to WAV format, with a file name of\n") + wav);
         QCOMPARE(outputPort, int16_t(3));
 
         const WavFile file = readWav(wav);
@@ -622,26 +621,23 @@ private slots:
         w->mnuFileConvertToWav->trigger();
         QVERIFY(w->convertingToWav);
         QCOMPARE(tuneState, int16_t(statePlaying));
+        // Stopped once the first hi-hat has played, long before the second.
+        const int64_t started = sharedSynthEngine()->framesRendered();
+        QTRY_VERIFY(sharedSynthEngine()->framesRendered() - started > synthSampleRate / 2);
         QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
         QTRY_VERIFY(!w->convertingToWav);
         const QStringList told = endMessages(answers);
-        QVERIFY(!told.isEmpty());
+        // One message, and it does not claim the whole tune was converted.
+        QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].startsWith(
                      QStringLiteral("The conversion to WAV format was stopped before the end of the tune")),
                  qPrintable(told[0]));
         QVERIFY(told[0].endsWith(QLatin1Char('\n') + wav));
-        // The Play button's end may still add its own fixed line after the
-        // report (stripExtension of the tune's name); nothing else may.
-        QVERIFY2(told.size() == 1 ||
-                     (told.size() == 2 &&
-                      told[1] ==
-                          QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
-                              wav),
-                 qPrintable(told.join(QStringLiteral(" | "))));
         // The file holds what was played.
         const WavFile file = readWav(wav);
         QVERIFY(file.riff);
-        QVERIFY(file.seconds() < 8.0);
+        QVERIFY2(file.seconds() >= 0.5 && file.seconds() < 1.5, qPrintable(QString::number(file.seconds())));
+        QCOMPARE(onsets(file).size(), size_t(1));
     }
 
     void aConversionThatCannotPlayLeavesTheOldFileAlone()
