@@ -280,6 +280,17 @@ private:
     // focus headings; run by the constructor.
     void buildSectionKeys();
     class SectionEvents;
+    // Undone as the window starts to go, before any of its controls: focus
+    // moves while they are deleted must not reach this window's handlers.
+    struct SectionWiring {
+        QMetaObject::Connection focusChanged;
+        QPointer<QObject> events;
+        SectionWiring() = default;
+        SectionWiring(const SectionWiring &) = delete;
+        SectionWiring &operator=(const SectionWiring &) = delete;
+        ~SectionWiring();
+    };
+    SectionWiring sectionWiring;
 
 public:
 

@@ -22,9 +22,11 @@
 
 #include <algorithm>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 
 const QColor onColour(128, 255, 128);
 const QColor offColour(255, 128, 128);
@@ -114,7 +116,8 @@ template <typename Window> void writeRecordingCaption(Window &w)
 
 // A click on one of the Timekeeping section's boxed-letter pictures, which
 // does what its letter does; otherwise the letter's own effect.
-template <typename Window> void clickTimeKeepPicture(Window &w, const char *name, const std::function<void()> &effect)
+template <typename Window>
+void clickTimeKeepPicture(Window &w, const char *name, const std::function<void()> &effect)
 {
     QWidget *picture = w.template findChild<QWidget *>(QLatin1String(name));
     if constexpr (requires { w.timeKeepPicture_Click(picture); }) {
@@ -133,7 +136,7 @@ template <typename Window> void clickTimeKeepPicture(Window &w, const char *name
 class frmMain::SectionEvents : public QObject
 {
 public:
-    explicit SectionEvents(frmMain *w) : QObject(w), m_w(w) {}
+    explicit SectionEvents(frmMain *w) : QObject(w), m_w(w), m_window(w) {}
 
     // Keys reach the window's native window before any widget, once each,
     // whichever widget has the focus: the place for the key preview.
@@ -152,13 +155,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WinIdChange && type != QEvent::KeyPress &&
+            type != QEvent::MouseButtonRelease)
+            return false;
         if (!m_w)
             return false;
         frmMain &w = *m_w;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::Show:
         case QEvent::WinIdChange:
-            if (watched == m_w)
+            if (watched == m_window)
                 attachToWindowHandle();
             break;
         case QEvent::KeyPress: {
@@ -199,12 +206,20 @@ private:
     }
 
     QPointer<frmMain> m_w;
+    QObject *m_window; // compared only: events may come while it goes
     QPointer<QWindow> m_handle;
 };
+
+frmMain::SectionWiring::~SectionWiring()
+{
+    QObject::disconnect(focusChanged);
+    delete events.data();
+}
 
 void frmMain::buildSectionKeys()
 {
     auto *events = new SectionEvents(this);
+    sectionWiring.events = events;
     installEventFilter(events);
     events->attachToWindowHandle();
 
@@ -220,33 +235,33 @@ void frmMain::buildSectionKeys()
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->installEventFilter(events);
     }
-    connect(hsbMainWindowAcross, &QScrollBar::valueChanged, this, [this](int value) {
-        fraBasicLayout->move(-twipsToPixelsX(value), fraBasicLayout->y());
-    });
-    connect(vsbMainWindowDown, &QScrollBar::valueChanged, this, [this](int value) {
-        fraBasicLayout->move(fraBasicLayout->x(), -twipsToPixelsY(value));
-    });
+    connect(hsbMainWindowAcross, &QScrollBar::valueChanged, this,
+            [this](int value) { fraBasicLayout->move(-twipsToPixelsX(value), fraBasicLayout->y()); });
+    connect(vsbMainWindowDown, &QScrollBar::valueChanged, this,
+            [this](int value) { fraBasicLayout->move(fraBasicLayout->x(), -twipsToPixelsY(value)); });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old && old->window() == this) {
+    sectionWiring.focusChanged =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (old && old->window() == this) {
+                for (const FocusHeading &h : timeKeepHeadings) {
+                    if (old->objectName() == QLatin1String(h.control))
+                        lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), false,
+                                     findChild<QWidget *>(QStringLiteral("fraKeepingTime")));
+                }
+            }
+            if (!now || now->window() != this)
+                return;
+            if (now == hsbMainWindowAcross || now == vsbMainWindowDown) {
+                activateSection(5, false);
+                return;
+            }
             for (const FocusHeading &h : timeKeepHeadings) {
-                if (old->objectName() == QLatin1String(h.control))
-                    lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), false, fraKeepingTime);
+                if (now->objectName() == QLatin1String(h.control)) {
+                    lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), true, nullptr);
+                    activateSection(4, false);
+                }
             }
-        }
-        if (!now || now->window() != this)
-            return;
-        if (now == hsbMainWindowAcross || now == vsbMainWindowDown) {
-            activateSection(5, false);
-            return;
-        }
-        for (const FocusHeading &h : timeKeepHeadings) {
-            if (now->objectName() == QLatin1String(h.control)) {
-                lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), true, nullptr);
-                activateSection(4, false);
-            }
-        }
-    });
+        });
 }
 
 double frmMain::layoutScreenWidth() const

@@ -28,7 +28,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 
 const QColor lightGreen(128, 255, 128);
 const QColor lightRed(255, 128, 128);
@@ -64,10 +65,7 @@ class SectionsTest : public QObject
 
     static QWidget *focused() { return QApplication::focusWidget(); }
 
-    template <typename T> T *named(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
+    template <typename T> T *named(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
 
     // The controls of sections whose files may not be in this build yet
     // are stood in for by plain ones of the same name.
@@ -187,9 +185,12 @@ private slots:
         QTest::addColumn<int>("topic");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("keyboardCaption");
-        QTest::newRow("F3") << int(Qt::Key_F3) << false << 2 << 500 << "" << "Keyboard (press F4 to use):";
-        QTest::newRow("F4") << int(Qt::Key_F4) << false << 3 << 420 << "" << "Keyboard (ready to use):";
-        QTest::newRow("F5") << int(Qt::Key_F5) << false << 4 << 642 << "optNoTimeKeep" << "Keyboard (press F4 to use):";
+        QTest::newRow("F3") << int(Qt::Key_F3) << false << 2 << 500 << ""
+                            << "Keyboard (press F4 to use):";
+        QTest::newRow("F4") << int(Qt::Key_F4) << false << 3 << 420 << ""
+                            << "Keyboard (ready to use):";
+        QTest::newRow("F5") << int(Qt::Key_F5) << false << 4 << 642 << "optNoTimeKeep"
+                            << "Keyboard (press F4 to use):";
         QTest::newRow("shifted F4") << int(Qt::Key_F4) << true << 3 << 420 << ""
                                     << "Keyboard (ready to use):";
     }
@@ -272,8 +273,9 @@ private slots:
             int16_t state;
             const char *keyboard;
         };
-        for (const Case &c : {Case{stateArmed, "Keyboard (ready to use):"}, Case{stateRecording, "Keyboard (ready to use):"},
-                              Case{stateStopped, "Keyboard:"}, Case{statePlaying, "Keyboard:"}}) {
+        for (const Case &c :
+             {Case{stateArmed, "Keyboard (ready to use):"}, Case{stateRecording, "Keyboard (ready to use):"},
+              Case{stateStopped, "Keyboard:"}, Case{statePlaying, "Keyboard:"}}) {
             tuneState = c.state;
             w->resetFrameCaptions();
             QCOMPARE(w->fraInstrument->title(), QStringLiteral("Instruments:"));
@@ -295,11 +297,23 @@ private slots:
         QCOMPARE(focused(), static_cast<QWidget *>(w->lstInstrumentTypes));
         QCOMPARE(w->lstInstrumentTypes->currentRow(), type);
 
-        // S shows the picture of the instrument chosen.
-        QVERIFY(!w->picInstrument->isVisible());
+        // H and S press Hear and See.
+        QSignalSpy heard(countedButton(w->fraInstrumentDetail, "cmdHearInstrument"),
+                         &QAbstractButton::clicked);
+        QSignalSpy seen(countedButton(w->fraInstrumentDetail, "cmdSeeInstrument"), &QAbstractButton::clicked);
+        press(Qt::Key_H);
+        QCOMPARE(heard.count(), 1);
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdHearInstrument));
         press(Qt::Key_S);
-        QTRY_VERIFY(w->picInstrument->isVisible());
+        QCOMPARE(seen.count(), 1);
         QCOMPARE(w->activeSection, int16_t(1));
+        // Chosen on the MIDI keyboard, there are no Hear and See to press.
+        selectInstInKanolu = false;
+        w->showInstSelectButtons();
+        press(Qt::Key_H);
+        QCOMPARE(heard.count(), 1);
+        selectInstInKanolu = true;
+        w->showInstSelectButtons();
     }
 
     void f2KeepsTheChosenTypeAndScrollsBackToTheTop()
@@ -335,14 +349,17 @@ private slots:
         QTest::newRow("P plays a stopped tune") << int(stateStopped) << int(Qt::Key_P) << "cmdStartPlay";
         QTest::newRow("P stops the playing") << int(statePlaying) << int(Qt::Key_P) << "cmdStopPlayRecord";
         QTest::newRow("R while playing: nothing") << int(statePlaying) << int(Qt::Key_R) << "";
-        QTest::newRow("R stops an added track") << int(stateRecordingTrack) << int(Qt::Key_R)
-                                                << "cmdStopPlayRecord";
-        QTest::newRow("S stops the recording") << int(stateRecording) << int(Qt::Key_S) << "cmdStopPlayRecord";
+        QTest::newRow("R stops an added track")
+            << int(stateRecordingTrack) << int(Qt::Key_R) << "cmdStopPlayRecord";
+        QTest::newRow("S stops the recording")
+            << int(stateRecording) << int(Qt::Key_S) << "cmdStopPlayRecord";
         QTest::newRow("S with a new track set up: nothing") << int(stateTrackSetUp) << int(Qt::Key_S) << "";
-        QTest::newRow("Esc with a new track set up: nothing") << int(stateTrackSetUp) << int(Qt::Key_Escape) << "";
-        QTest::newRow("Esc in the count-in stops") << int(stateCountIn) << int(Qt::Key_Escape)
-                                                   << "cmdStopPlayRecord";
-        QTest::newRow("Esc while armed stops") << int(stateArmed) << int(Qt::Key_Escape) << "cmdStopPlayRecord";
+        QTest::newRow("Esc with a new track set up: nothing")
+            << int(stateTrackSetUp) << int(Qt::Key_Escape) << "";
+        QTest::newRow("Esc in the count-in stops")
+            << int(stateCountIn) << int(Qt::Key_Escape) << "cmdStopPlayRecord";
+        QTest::newRow("Esc while armed stops")
+            << int(stateArmed) << int(Qt::Key_Escape) << "cmdStopPlayRecord";
     }
 
     void transportKeysFollowTheTuneState()
@@ -352,8 +369,8 @@ private slots:
         QFETCH(QString, pressed);
         std::map<QString, std::unique_ptr<QSignalSpy>> spies;
         for (const char *name : {"cmdStartRecord", "cmdStartPlay", "cmdStopPlayRecord"})
-            spies[QLatin1String(name)] = std::make_unique<QSignalSpy>(countedButton(w->fraRecording, name),
-                                                                      &QAbstractButton::clicked);
+            spies[QLatin1String(name)] =
+                std::make_unique<QSignalSpy>(countedButton(w->fraRecording, name), &QAbstractButton::clicked);
         tuneState = int16_t(state);
         press(Qt::Key_F3);
         QCOMPARE(w->activeSection, int16_t(2));
@@ -464,7 +481,8 @@ private slots:
         const int right = std::max(keyboard.x() + keyboard.width(), keepingTime.x() + keepingTime.width());
         QTRY_COMPARE(w->frameGeometry().width(), right + twipsToPixelsX(300));
         const int border = w->frameGeometry().height() - w->centralWidget()->height();
-        QCOMPARE(w->frameGeometry().height(), keyboard.y() + keyboard.height() + twipsToPixelsY(150) + border);
+        QCOMPARE(w->frameGeometry().height(),
+                 keyboard.y() + keyboard.height() + twipsToPixelsY(150) + border);
     }
 
     void theWidthFollowsTheWiderOfKeyboardAndTimekeeping()
@@ -475,14 +493,14 @@ private slots:
                                     twipsToPixelsY(3615));
         w->fitMainWindow();
         const QRect keepingTime = w->fraKeepingTime->geometry();
-        QTRY_COMPARE(w->frameGeometry().width(),
-                     keepingTime.x() + keepingTime.width() + twipsToPixelsX(300));
+        QTRY_COMPARE(w->frameGeometry().width(), keepingTime.x() + keepingTime.width() + twipsToPixelsX(300));
         // A wide one: the keyboard's right edge, whether shown or not.
         w->fraKeyboard->hide();
         w->fraKeyboard->setGeometry(twipsToPixelsX(90), twipsToPixelsY(4590), twipsToPixelsX(13000),
                                     twipsToPixelsY(3615));
         w->fitMainWindow();
-        QTRY_COMPARE(w->frameGeometry().width(), twipsToPixelsX(90) + twipsToPixelsX(13000) + twipsToPixelsX(300));
+        QTRY_COMPARE(w->frameGeometry().width(),
+                     twipsToPixelsX(90) + twipsToPixelsX(13000) + twipsToPixelsX(300));
     }
 
     void scrollBarsFollowTheScreenAndTheOptions_data()
@@ -519,7 +537,8 @@ private slots:
         if (screen >= 11835)
             return;
 
-        QCOMPARE(w->fraMainWindow->width(), w->centralWidget()->width() - w->fraMainWindow->x() - twipsToPixelsX(30));
+        QCOMPARE(w->fraMainWindow->width(),
+                 w->centralWidget()->width() - w->fraMainWindow->x() - twipsToPixelsX(30));
         QWidget *across = w->hsbMainWindowAcross;
         if (vertical) {
             QCOMPARE(w->fraMainWindow->height(), w->fraKeyboard->y() - twipsToPixelsY(150));
@@ -645,7 +664,8 @@ private slots:
         keyboardSecColour = colourFromRgb(230, 230, 255);
         timeKeepSecColour = colourFromRgb(255, 220, 240);
         mainBackgroundColour = colourFromRgb(240, 240, 240);
-        auto *rate = control<QLineEdit>(control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail"), "txtBeatRate");
+        auto *rate =
+            control<QLineEdit>(control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail"), "txtBeatRate");
         const QColor rateBase = rate->palette().color(QPalette::Base);
         w->applyColours();
 
@@ -653,20 +673,18 @@ private slots:
             QWidget *control;
             Colour colour;
         };
-        for (const Painted &p : {Painted{w->fraInstrument, instrumentSecColour},
-                                 Painted{w->fraInstrumentTypeLbls, instrumentSecColour},
-                                 Painted{w->lblInstrumentTypes[2], instrumentSecColour},
-                                 Painted{w->lblInstChosen[4], instrumentSecColour},
-                                 Painted{w->fraRecording, recordingSecColour},
-                                 Painted{w->fraPlaybackRate, recordingSecColour},
-                                 Painted{w->picPlayRateHdg, recordingSecColour},
-                                 Painted{w->fraKeyboard, keyboardSecColour},
-                                 Painted{w->lblOctaveChange[0], keyboardSecColour},
-                                 Painted{w->fraKeyboardNoDetail, keyboardSecColour},
-                                 Painted{w->fraKeepingTime, timeKeepSecColour},
-                                 Painted{named<QWidget>("fraTimeKeepDetail"), timeKeepSecColour},
-                                 Painted{w->centralWidget(), mainBackgroundColour},
-                                 Painted{w->fraBasicLayout, mainBackgroundColour}}) {
+        for (const Painted &p :
+             {Painted{w->fraInstrument, instrumentSecColour},
+              Painted{w->fraInstrumentTypeLbls, instrumentSecColour},
+              Painted{w->lblInstrumentTypes[2], instrumentSecColour},
+              Painted{w->lblInstChosen[4], instrumentSecColour}, Painted{w->fraRecording, recordingSecColour},
+              Painted{w->fraPlaybackRate, recordingSecColour}, Painted{w->picPlayRateHdg, recordingSecColour},
+              Painted{w->fraKeyboard, keyboardSecColour}, Painted{w->lblOctaveChange[0], keyboardSecColour},
+              Painted{w->fraKeyboardNoDetail, keyboardSecColour},
+              Painted{w->fraKeepingTime, timeKeepSecColour},
+              Painted{named<QWidget>("fraTimeKeepDetail"), timeKeepSecColour},
+              Painted{w->centralWidget(), mainBackgroundColour},
+              Painted{w->fraBasicLayout, mainBackgroundColour}}) {
             QVERIFY(p.control);
             QCOMPARE(backColour(p.control), colourOf(p.colour));
             QVERIFY(p.control->autoFillBackground());
