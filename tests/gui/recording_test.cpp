@@ -4,6 +4,7 @@
 // kept or dropped as answered; Stop during the count-in records nothing;
 // the recording limit warns and stops; a tune of no length shows an empty
 // bar. The clock is the test's; what was played is read from the capture.
+#include "core/backing_files.h"
 #include "core/builtin_tables.h"
 #include "core/clock.h"
 #include "core/live_notes.h"
@@ -13,6 +14,7 @@
 #include "core/note_capture.h"
 #include "core/screen_keyboard.h"
 #include "core/session_state.h"
+#include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
 #include "core/ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
@@ -552,6 +554,57 @@ private slots:
         QVERIFY(!w->lblMaxTimeMsg[1]->isVisible());
         QVERIFY(!w->tmrProgress->isActive());
         QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0001.00|2|144,50,0"}));
+    }
+
+    void recordingWithTheBackingStartsAtItsFirstPosition()
+    {
+        w->optRhythm->click();
+        QVERIFY(backingChosen);
+        w->txtBeatRate->clear();
+        QTest::keyClicks(w->txtBeatRate, QStringLiteral("120"));
+        QVERIFY(w->lstRhythms->currentItem()); // the backing files beside the program
+        const QString style = w->lstRhythms->currentItem()->text();
+        capture->clearMessages();
+        const double origin = capture->now();
+        const double t0 = clockNow;
+        auto playUntil = [&](double ms) {
+            capture->advanceTo(origin + ms);
+            setClock(t0 + ms / 1000.0);
+            QCoreApplication::processEvents();
+        };
+        QTest::mouseClick(w->cmdTimeKeepStart, Qt::LeftButton);
+        QVERIFY(backingOn);
+        QVERIFY(w->chkRecordBacking->isChecked());
+        w->optImmedRecordBacking->click();
+        const double barMs = 500.0 * backingPattern.patternSubBeats / backingPattern.subBeatsPerBeat;
+        playUntil(250); // the first bar has begun
+
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        QCOMPARE(w->lblReadyToRecord->text(),
+                 QStringLiteral("(Recording will start when the rhythm returns to the start)"));
+        QCOMPARE(w->lblTimeKeepChosen->text(),
+                 QStringLiteral("Backing (%1),\nat 120 beats per minute.").arg(style));
+        QVERIFY(!w->fraTimeKeepDetail->isVisible());
+        playUntil(barMs - 100);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        playUntil(barMs + 100);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        QCOMPARE(recordStart, t0 + barMs / 1000.0);
+
+        focusKeyboard();
+        keyAt(recordStart + 0.5, Qt::Key_Z, true);
+        keyAt(recordStart + 0.75, Qt::Key_Z, false);
+        playUntil(barMs + 1200);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!backingOn);
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.50|1|144,50,99", "0000.75|2|144,50,0"}));
+        // The rhythm track is the backing from its first position on.
+        QVERIFY(!lstTrackTimes[4].isEmpty());
+        QVERIFY(lstTrackTimes[4].first().startsWith(QStringLiteral("0000.00|1|153,")));
+        QVERIFY(trackInst[4] > 0);
+        QVERIFY(tuneLen >= 1.2 - 1e-9);
     }
 
     void stopWhileArmedGivesAnEmptyTuneOfNoLength()
