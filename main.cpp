@@ -1,4 +1,4 @@
-#include "core/ui/startup.h"
+#include "startup.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/midi_backends.h"

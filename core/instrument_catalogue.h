@@ -6,7 +6,7 @@
 //
 // Everything reads the built-in tables (core/builtin_tables.h), which must
 // be built first. The windows that hold the lists are in
-// core/ui/instrument_lists.h.
+// ui/instrument_lists.h.
 #include "core/tune_store.h"
 
 #include <QChar>

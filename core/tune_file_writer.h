@@ -45,7 +45,7 @@ TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists, co
 // default) with the shared playRate, tuneBeatRate and
 // enablePlaySpeedChange. tuneBeatRate becomes 0 when it lies outside
 // 20..240. The caller shows the message of a failed save (see
-// core/ui/save_tune_box.h for a caller that does).
+// ui/save_tune_box.h for a caller that does).
 TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists = lstTrackTimes,
                             const InstrumentSlots &insts = trackInst);
 

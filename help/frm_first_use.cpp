@@ -1,10 +1,10 @@
 #include "help/frm_first_use.h"
 
 #include "core/settings_keys.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QDir>
 #include <QFileInfo>

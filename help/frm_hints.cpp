@@ -5,7 +5,7 @@
 #include "core/tune_store.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QApplication>
 #include <QFrame>

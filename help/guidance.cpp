@@ -3,12 +3,12 @@
 #include "core/session_state.h"
 #include "core/startup_hints.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "help/frm_hints.h"
 #include "main_window/frm_main.h"
 #include "platform/settings_writers.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 namespace kanolu
 {

@@ -5,7 +5,7 @@
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QEvent>
 #include <QKeyEvent>

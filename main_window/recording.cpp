@@ -13,7 +13,7 @@
 #include "core/timekeeping_scheduler.h"
 #include "core/track_cleanup.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/recording_hooks.h"

@@ -9,7 +9,7 @@
 #include "core/numbers.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
-#include "core/ui/instrument_lists.h"
+#include "ui/instrument_lists.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -8,7 +8,7 @@
 
 #include "core/instrument_catalogue.h"
 #include "core/tune_store.h"
-#include "core/ui/instrument_lists.h"
+#include "ui/instrument_lists.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "platform/widget_routines.h"

@@ -10,13 +10,13 @@
 #include "core/tune_file_reader.h"
 #include "core/tune_file_writer.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
 #include "platform/paths.h"
 #include "platform/recent_tune_store.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QApplication>
 #include <QFileDialog>

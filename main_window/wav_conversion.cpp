@@ -7,7 +7,7 @@
 #include "core/midi_setup.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "main_window/frm_main.h"
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"

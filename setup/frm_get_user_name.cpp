@@ -2,12 +2,12 @@
 
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "platform/widget_routines.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QApplication>
 #include <QFrame>

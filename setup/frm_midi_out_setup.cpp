@@ -6,11 +6,11 @@
 #include "core/midi_setup.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QApplication>
 #include <QComboBox>

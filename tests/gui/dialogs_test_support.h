@@ -2,8 +2,8 @@
 // Helpers for driving the program's dialogs from the window tests: answering
 // the program's own message boxes as they appear, and sending keys where the
 // user's keys would go.
-#include "core/ui/common_module.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/common_module.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // The tips a new user sees: shown by the main window's load while the user
 // has never left the program, stepped through and printed from the keys.
 #include "core/session_state.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"

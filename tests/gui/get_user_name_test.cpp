@@ -6,7 +6,7 @@
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
 #include "platform/settings_store.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 #include "setup/frm_get_user_name.h"
 
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "core/settings_keys.h"
 #include "core/startup_hints.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
-#include "core/ui/startup.h"
+#include "ui/frm_my_msg_box.h"
+#include "startup.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
@@ -22,7 +22,7 @@
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QFile>
 #include <QLabel>

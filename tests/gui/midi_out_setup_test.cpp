@@ -13,7 +13,7 @@
 #include "gui_test_support.h"
 #include "platform/caption_label.h"
 #include "platform/settings_store.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 #include "setup/frm_midi_out_setup.h"
 
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"

@@ -2,8 +2,8 @@
 // shows nothing.
 #include "box_test_support.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
-#include "core/ui/save_tune_box.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/save_tune_box.h"
 #include "gui_test_support.h"
 
 #include <QFile>

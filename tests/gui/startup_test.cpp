@@ -9,7 +9,7 @@
 #include "core/session_state.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "core/ui/startup.h"
+#include "startup.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"

@@ -1,9 +1,9 @@
 // The input box: the default shown selected, Enter and Esc, the answer as
 // typed, and boxes closed by other means.
 #include "box_test_support.h"
-#include "core/ui/common_module.h"
-#include "core/ui/frm_my_input_box.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/common_module.h"
+#include "ui/frm_my_input_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "gui_test_support.h"
 #include "platform/display.h"
 

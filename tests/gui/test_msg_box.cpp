@@ -1,9 +1,9 @@
 // The message box: answers by button and key, default buttons, sizing to
 // the message, the short line, and boxes closed or nested unexpectedly.
 #include "box_test_support.h"
-#include "core/ui/common_module.h"
-#include "core/ui/frm_my_msg_box.h"
-#include "core/ui/wrapping_label.h"
+#include "ui/common_module.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/wrapping_label.h"
 #include "gui_test_support.h"
 #include "platform/display.h"
 

@@ -18,7 +18,7 @@
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
 #include "platform/settings_store.h"
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "core/ui/midi_message_box.h"
+#include "ui/midi_message_box.h"
 
 #include "core/live_notes.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 
 namespace kanolu
 {

@@ -1,4 +1,4 @@
-#include "setup/dialog_support.h"
+#include "ui/dialog_support.h"
 
 #include "platform/caption_label.h"
 #include "platform/display.h"

@@ -1,4 +1,4 @@
-#include "core/ui/wrapping_label.h"
+#include "ui/wrapping_label.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,7 +1,7 @@
-#include "core/ui/instrument_lists.h"
+#include "ui/instrument_lists.h"
 
 #include "core/instrument_catalogue.h"
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 #include "platform/paths.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "core/ui/save_tune_box.h"
+#include "ui/save_tune_box.h"
 
-#include "core/ui/frm_my_msg_box.h"
+#include "ui/frm_my_msg_box.h"
 
 namespace kanolu
 {

@@ -1,7 +1,7 @@
-#include "core/ui/frm_my_input_box.h"
+#include "ui/frm_my_input_box.h"
 
-#include "core/ui/common_module.h"
-#include "core/ui/wrapping_label.h"
+#include "ui/common_module.h"
+#include "ui/wrapping_label.h"
 #include "platform/display.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/ui/startup.h"
+#include "startup.h"
 
 #include "core/live_notes.h"
 #include "core/midi_setup.h"
@@ -6,8 +6,8 @@
 #include "core/session_state.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "core/ui/frm_my_msg_box.h"
-#include "core/ui/midi_message_box.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/midi_message_box.h"
 #include "core/user_settings.h"
 #include "help/frm_welcome.h"
 #include "help/guidance.h"

@@ -1,4 +1,4 @@
-#include "core/ui/common_module.h"
+#include "ui/common_module.h"
 
 namespace kanolu
 {
