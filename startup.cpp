@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
+#include "platform/user_options.h"
 #include "setup/frm_get_user_name.h"
 #include "setup/frm_midi_out_setup.h"
 
@@ -43,28 +44,9 @@ int16_t storedNumber(const QString &text)
     return static_cast<int16_t>(std::clamp<int64_t>(roundHalfEven(leadingNumber(text)), INT16_MIN, INT16_MAX));
 }
 
-// A number option keeps its previous value when the text is not a number.
-void readNumberOption(const QString &section, const keys::Value &value, int16_t &target)
-{
-    const QString text = getSetting(section, value.name, value.defaultValue).trimmed();
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (ok && std::isfinite(v))
-        target = static_cast<int16_t>(std::clamp<int64_t>(roundHalfEven(v), INT16_MIN, INT16_MAX));
-}
-
 bool readFlag(const QString &section, const keys::Value &value)
 {
     return getSetting(section, value.name, value.defaultValue) == QLatin1String(keys::flagOn);
-}
-
-void readColour(const QString &section, const keys::Value &value, Colour &target)
-{
-    const QString text = getSetting(section, value.name, value.defaultValue);
-    if (text != QLatin1String(value.defaultValue))
-        coloursChanged = true;
-    if (const auto c = hexToColour(text))
-        target = *c;
 }
 
 bool folderIsWritable(const QString &folder)
@@ -124,7 +106,10 @@ bool Main(frmMain &mainWindow)
     helpFolder = joinPath(programFolder(), QStringLiteral("help"));
     const QString storedFolder =
         getSetting(QLatin1String(keys::generalSection), QLatin1String(keys::dataFolder), QString());
-    dataFolder = storedFolder.isEmpty() ? defaultDataFolder() : withSeparator(nativePath(storedFolder));
+    // A damaged value (not a full path) falls back to the default.
+    dataFolder = storedFolder.isEmpty() || !QDir::isAbsolutePath(nativePath(storedFolder))
+                     ? defaultDataFolder()
+                     : withSeparator(nativePath(storedFolder));
 
     {
         frmWelcome welcome;
@@ -152,36 +137,9 @@ bool Main(frmMain &mainWindow)
     QDir().mkpath(userFolder);
     QDir().mkpath(joinPath(dataFolder, QLatin1String(keys::generalUser)));
 
-    const QString ownSection = userSettingsSection();
-    const QString optionsSection =
-        getAllSettings(ownSection).empty() ? keys::userSection(QLatin1String(keys::generalUser)) : ownSection;
-
-    showKeyboard = readFlag(optionsSection, keys::showKeyboard);
-    readNumberOption(optionsSection, keys::numberOfOctaves, numberOfOctaves);
-    showKeyboardShortcuts = readFlag(optionsSection, keys::showKeyboardShortcuts);
-    showWhiteNoteValues = readFlag(optionsSection, keys::showWhiteNoteValues);
-    showBlackNoteValues = readFlag(optionsSection, keys::showBlackNoteValues);
-    readNumberOption(optionsSection, keys::keySize, keySize);
-    showOctaveChange = readFlag(optionsSection, keys::showOctaveChange);
-    showRecordingButtons = readFlag(optionsSection, keys::showRecordingButtons);
-    enablePlaySpeedChange = readFlag(optionsSection, keys::enablePlaySpeedChange);
-    showPlayProgress = readFlag(optionsSection, keys::showPlayProgress);
-    showTimeKeepButtons = readFlag(optionsSection, keys::showTimeKeepButtons);
-
-    coloursChanged = false;
-    readColour(optionsSection, keys::instrumentSecColour, instrumentSecColour);
-    readColour(optionsSection, keys::recordingSecColour, recordingSecColour);
-    readColour(optionsSection, keys::keyboardSecColour, keyboardSecColour);
-    readColour(optionsSection, keys::timeKeepSecColour, timeKeepSecColour);
-    readColour(optionsSection, keys::mainBackgroundColour, mainBackgroundColour);
-
-    editHintShown = readFlag(optionsSection, keys::editHintShown);
-    trackHintShown = readFlag(optionsSection, keys::trackHintShown);
-
-    timesUsed = storedNumber(getSetting(ownSection, keys::timesUsed.name, keys::timesUsed.defaultValue));
-    showHints = readFlag(ownSection, keys::showHints);
-    nextHintID = storedNumber(getSetting(ownSection, keys::nextHintID.name, keys::nextHintID.defaultValue));
-    lastHintAt = storedNumber(getSetting(ownSection, keys::lastHintAt.name, keys::lastHintAt.defaultValue));
+    // Value by value, so a damaged or half-written settings file never
+    // resets the other options.
+    loadUserOptions();
     if (showHints)
         showStartupHint();
 

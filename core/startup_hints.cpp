@@ -1,5 +1,6 @@
 #include "core/startup_hints.h"
 
+#include "core/keyboard_choices.h"
 #include "core/session_state.h"
 #include "core/user_settings.h"
 
@@ -160,6 +161,14 @@ HintFollowUp applyHintAnswer(int16_t hint, int16_t answer)
         showWhiteNoteValues = true;
         showBlackNoteValues = true;
         showOctaveChange = true;
+        {
+            // Names take room: the keys and octaves the keyboard set-up
+            // would offer with them.
+            const KeyboardChoice fits = limitKeyboardChoice(
+                {keySize, numberOfOctaves}, true, maxKeyboardWidth + 360.0, maxKeyboardWidth, minKeyWidths);
+            keySize = fits.keySize;
+            numberOfOctaves = fits.numberOfOctaves;
+        }
         return HintFollowUp::rebuildKeyboard;
     case 4:
         if (!showRecordingButtons)

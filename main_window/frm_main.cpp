@@ -1,9 +1,11 @@
 #include "main_window/frm_main.h"
 
 #include "core/numbers.h"
+#include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
+#include "ui/instrument_lists.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -230,8 +232,22 @@ void frmMain::Form_Load()
     show();
 }
 
+bool frmMain::stopRunningTune()
+{
+    const bool running = tuneState == stateArmed || tuneState == stateRecording || tuneState == statePlaying ||
+                         tuneState == stateCountIn || tuneState == stateRecordingTrack;
+    if (running)
+        cmdStopPlayRecord_Click();
+    return running;
+}
+
 void frmMain::applyRecordingButtonsOption()
 {
+    // A recording or playback (a WAV conversion too) cannot go on without
+    // the buttons that stop it.
+    QPointer<frmMain> self(this);
+    if (!showRecordingButtons && stopRunningTune() && !self)
+        return;
     fraRecording->setVisible(showRecordingButtons);
     lblFKey[2]->setVisible(showRecordingButtons);
     mnuFileNewTune->setEnabled(showRecordingButtons);
@@ -239,25 +255,45 @@ void frmMain::applyRecordingButtonsOption()
         enableOpen();
     else
         disableOpen();
-    fraPlaybackRate->setVisible(enablePlaySpeedChange && tuneState == stateStopped);
+    const bool speedList = enablePlaySpeedChange && tuneState == stateStopped;
+    if (speedList && fraPlaybackRate->isHidden() && lstPlayRateTimes &&
+        (!lstPlayRateTimes->currentItem() || !lstPlayRateTimes->currentItem()->isSelected())) {
+        // The list comes on showing the speed the tune has.
+        const QSignalBlocker block(lstPlayRateTimes);
+        setListIndex(*lstPlayRateTimes, 20 - playRate);
+    }
+    fraPlaybackRate->setVisible(speedList);
 }
 
 void frmMain::applyTimeKeepOption()
 {
+    if (!showTimeKeepButtons && (metroOn || backingOn)) {
+        // Nothing may run that the hidden section cannot stop.
+        QPointer<frmMain> self(this);
+        if (metroOn)
+            stopMetro();
+        if (self && backingOn)
+            stopBacking();
+        if (!self)
+            return;
+    }
     fraKeepingTime->setVisible(showTimeKeepButtons);
     lblFKey[4]->setVisible(showTimeKeepButtons);
-    if (showTimeKeepButtons) {
-        // Start and Stop share one place; the one in front is the only one
-        // shown.
-        if (cmdTimeKeepStart && cmdTimeKeepStop) {
-            cmdTimeKeepStop->hide();
-            cmdTimeKeepStart->show();
-            cmdTimeKeepStart->raise();
-        }
-        timeKeepButtonState = 1;
-    } else {
+    if (!showTimeKeepButtons) {
         timeKeepButtonState = 0;
+        return;
     }
+    // Start and Stop share one place; the one in front is the only one
+    // shown, and a running metronome or backing keeps Stop there.
+    const bool running = metroOn || backingOn;
+    if (cmdTimeKeepStart && cmdTimeKeepStop) {
+        QPushButton *front = running ? cmdTimeKeepStop : cmdTimeKeepStart;
+        QPushButton *back = running ? cmdTimeKeepStart : cmdTimeKeepStop;
+        back->hide();
+        front->show();
+        front->raise();
+    }
+    timeKeepButtonState = running ? 2 : 1;
 }
 
 namespace {

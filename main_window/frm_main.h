@@ -54,6 +54,15 @@ public:
     void arrangeMainWindow();
     void applyColours();
     void applyRecordingButtonsOption();
+    // The running user renamed (the tune folder moved with the name): the
+    // folders, the open tune's name and the recent tunes follow.
+    void renameRunningUser(const QString &oldName, const QString &newName);
+    // Another user takes over: his folders, options, colours, hint counters
+    // and recent tunes, shown at once.
+    void switchToUser(const QString &name, const QString &settingsUser);
+    // Stops a recording, count-in or playback (a WAV conversion too);
+    // true when one was running. Events run meanwhile.
+    bool stopRunningTune();
     void applyTimeKeepOption();
     void showInstSelectButtons();
 
@@ -396,7 +405,10 @@ public:
     // the tune is still unsaved (the save failed, its dialog was cancelled
     // or the prompt closed without an answer): the caller should not go on
     // to lose it. True otherwise, also when the user declined.
-    bool checkSaveTune(const QString &msg);
+    // evenWhenHidden: asked also while the Recording/Playback section is
+    // hidden (the exit, where a tune recorded before it was hidden would
+    // otherwise be lost).
+    bool checkSaveTune(const QString &msg, bool evenWhenHidden = false);
     // Saves the tune under that path and makes it the tune's file. True
     // when saved; a failed save is reported and counts for nothing.
     bool FinishSaveTune(const QString &fullFileName);
@@ -582,6 +594,12 @@ public:
     // Display > Screen Keyboard: the keyboard's set-up dialog, then the
     // keyboard rebuilt or hidden and the window fitted to it.
     void mnuDisplayKeyboard_Click();
+    // Display > Recording/Playback Buttons and Display > Keeping Time: the
+    // sections' set-up dialogs, which apply their own choices.
+    void mnuDisplayRecording_Click();
+    void mnuDisplayTimeKeep_Click();
+    // Display > Colours: the sections' colours, applied by the dialog.
+    void mnuDisplayColours_Click();
     // Display > Hints: whether hints are shown from now on.
     void mnuDisplayHints_Click();
     // Help > How to use Help and Help > Contacting Us.
@@ -589,13 +607,18 @@ public:
     void mnuHelpContactUs_Click();
     // Setup > PC Sound (Output Device).
     void mnuSetupMIDIOut_Click();
+    // Setup > MIDI Instrument (Input Device).
+    void mnuSetupMIDIIn_Click();
+    // Setup > Users and Setup > Default Folder for Tunes.
+    void mnuSetupUsers_Click();
+    void mnuSetupDataDir_Click();
     // Setup > Restart MIDI: tells what it is for, then restarts the devices.
     void mnuSetupMIDIRestart_Click();
     // Help > About.
     void mnuHelpAbout_Click();
 
-    // The screen keyboard's set-up dialog, shown modally by Display >
-    // Screen Keyboard; the item is offered once the dialog is set here.
+    // Stands in for the screen keyboard's set-up dialog in Display >
+    // Screen Keyboard (which then rebuilds the keyboard as after Finish).
     void setKeyboardSetupDialog(std::function<void()> showDialog);
 
     // The exit: asks, offers to save a changed tune, stores the user's

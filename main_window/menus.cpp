@@ -16,7 +16,14 @@
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
+#include "setup/frm_colours.h"
+#include "setup/frm_keyboard_setup.h"
+#include "setup/frm_midi_in_setup.h"
 #include "setup/frm_midi_out_setup.h"
+#include "setup/frm_recording_buttons.h"
+#include "setup/frm_time_keep.h"
+#include "setup/frm_user_setup.h"
+#include "setup/frm_data_dir.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,15 +74,25 @@ void frmMain::connectMenuCommands()
     connect(mnuFileConvertToWav, &QAction::triggered, this, &frmMain::mnuFileConvertToWav_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuDisplayKeyboard, &QAction::triggered, this, &frmMain::mnuDisplayKeyboard_Click);
+    connect(mnuDisplayRecording, &QAction::triggered, this, &frmMain::mnuDisplayRecording_Click);
+    connect(mnuDisplayTimeKeep, &QAction::triggered, this, &frmMain::mnuDisplayTimeKeep_Click);
+    connect(mnuDisplayColours, &QAction::triggered, this, &frmMain::mnuDisplayColours_Click);
     connect(mnuDisplayHints, &QAction::triggered, this, &frmMain::mnuDisplayHints_Click);
     connect(mnuSetupMIDIOut, &QAction::triggered, this, &frmMain::mnuSetupMIDIOut_Click);
+    connect(mnuSetupMIDIIn, &QAction::triggered, this, &frmMain::mnuSetupMIDIIn_Click);
+    connect(mnuSetupUsers, &QAction::triggered, this, &frmMain::mnuSetupUsers_Click);
+    connect(mnuSetupDataDir, &QAction::triggered, this, &frmMain::mnuSetupDataDir_Click);
     connect(mnuSetupMIDIRestart, &QAction::triggered, this, &frmMain::mnuSetupMIDIRestart_Click);
     connect(mnuUsingHelp, &QAction::triggered, this, &frmMain::mnuUsingHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(mnuHelpContactUs, &QAction::triggered, this, &frmMain::mnuHelpContactUs_Click);
-    for (QAction *a : {mnuDisplayHints, mnuSetupMIDIRestart, mnuUsingHelp, mnuHelpContactUs})
+    for (QAction *a : {mnuDisplayRecording, mnuDisplayTimeKeep, mnuDisplayColours, mnuDisplayHints, mnuSetupMIDIIn,
+                       mnuSetupUsers, mnuSetupDataDir, mnuSetupMIDIRestart, mnuUsingHelp, mnuHelpContactUs})
         a->setEnabled(true);
-    mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
+    mnuDisplayKeyboard->setEnabled(true);
+
+    // The colour hint, accepted at start-up, opens the colour set-up.
+    setColourSetupOpener([](QWidget *parent) { showModal<frmColours>(parent); });
 
     // A tune that cannot be opened leaves a new one, as New Tune does.
     tuneFileSteps.newTune = [this] { mnuFileNewTune_Click(); };
@@ -184,19 +201,24 @@ void frmMain::mnuFileExit_Click()
 void frmMain::setKeyboardSetupDialog(std::function<void()> showDialog)
 {
     keyboardSetupDialog = std::move(showDialog);
-    mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
 }
 
 void frmMain::mnuDisplayKeyboard_Click()
 {
-    if (!keyboardSetupDialog)
-        return;
     QPointer<frmMain> self(this);
-    keyboardSetupDialog();
-    if (!self)
+    bool finished = true;
+    if (keyboardSetupDialog) {
+        keyboardSetupDialog();
+    } else {
+        QPointer<frmKeyboardSetup> dialog = new frmKeyboardSetup(this);
+        dialog->exec();
+        finished = dialog && dialog->finished();
+        delete dialog;
+    }
+    // Only a finished set-up changes the keyboard: a rebuild would also
+    // put the octave shift back to normal.
+    if (!self || !finished)
         return;
-    // Finished or cancelled, the keyboard follows the options as they now
-    // stand: the dialog changes some of them as soon as they are clicked.
     if (showKeyboard) {
         buildKeyboard();
     } else {
@@ -207,6 +229,21 @@ void frmMain::mnuDisplayKeyboard_Click()
     arrangeMainWindow();
 }
 
+void frmMain::mnuDisplayRecording_Click()
+{
+    showModal<frmRecordingButtons>(this);
+}
+
+void frmMain::mnuDisplayTimeKeep_Click()
+{
+    showModal<frmTimeKeep>(this);
+}
+
+void frmMain::mnuDisplayColours_Click()
+{
+    showModal<frmColours>(this);
+}
+
 void frmMain::mnuDisplayHints_Click()
 {
     showHintsDialog();
@@ -214,9 +251,47 @@ void frmMain::mnuDisplayHints_Click()
 
 // ---- Setup ----
 
+// The device set-ups reopen the MIDI ports, which would cut off whatever
+// plays: it is stopped first, and the user told. False when the window
+// went meanwhile.
+static bool stopForMidiSetup(frmMain &w)
+{
+    QPointer<frmMain> self(&w);
+    bool stopped = w.stopRunningTune();
+    if (self && metroOn) {
+        w.stopMetro();
+        stopped = true;
+    }
+    if (self && backingOn) {
+        w.stopBacking();
+        stopped = true;
+    }
+    if (self && stopped)
+        myMsgBox(QStringLiteral("What was playing has been stopped, so that the MIDI devices can be set up."),
+                 msgOKOnly, programTitle);
+    return self;
+}
+
 void frmMain::mnuSetupMIDIOut_Click()
 {
-    showModal<frmMidiOutSetup>(this);
+    if (stopForMidiSetup(*this))
+        showModal<frmMidiOutSetup>(this);
+}
+
+void frmMain::mnuSetupMIDIIn_Click()
+{
+    if (stopForMidiSetup(*this))
+        showModal<frmMidiInSetup>(this);
+}
+
+void frmMain::mnuSetupUsers_Click()
+{
+    showModal<frmUserSetup>(this);
+}
+
+void frmMain::mnuSetupDataDir_Click()
+{
+    showModal<frmDataDir>(this);
 }
 
 void frmMain::mnuSetupMIDIRestart_Click()
@@ -285,7 +360,7 @@ void frmMain::Form_Unload(int16_t &cancel)
     // A tune the user chose to save, and that did not get saved, keeps the
     // program open: leaving now would lose it.
     const bool mayGoOn =
-        checkSaveTune(saveQuestion + QStringLiteral("the last tune, before you exit the program?"));
+        checkSaveTune(saveQuestion + QStringLiteral("the last tune, before you exit the program?"), true);
     if (!self)
         return;
     if (!mayGoOn) {

@@ -271,9 +271,9 @@ QString frmMain::showTuneFileDialog(const TuneFileDialog &request)
 
 // ---- Saving ----
 
-bool frmMain::checkSaveTune(const QString &msg)
+bool frmMain::checkSaveTune(const QString &msg, bool evenWhenHidden)
 {
-    if (!showRecordingButtons || !tuneChanged)
+    if ((!showRecordingButtons && !evenWhenHidden) || !tuneChanged)
         return true;
     savePrompt = msg;
     if (tuneFileName.trimmed().isEmpty())

@@ -302,13 +302,13 @@ private slots:
     {
         useCapture();
         loadWindow();
-        for (QAction *a : {w->mnuFileNewTune, w->mnuFileExit, w->mnuDisplayHints, w->mnuSetupMIDIOut,
-                           w->mnuSetupMIDIRestart, w->mnuUsingHelp, w->mnuHelpAbout, w->mnuHelpContactUs})
+        for (QAction *a : {w->mnuFileNewTune, w->mnuFileExit, w->mnuDisplayRecording, w->mnuDisplayKeyboard,
+                           w->mnuDisplayTimeKeep, w->mnuDisplayColours, w->mnuDisplayHints, w->mnuSetupMIDIOut,
+                           w->mnuSetupMIDIIn, w->mnuSetupUsers, w->mnuSetupDataDir, w->mnuSetupMIDIRestart,
+                           w->mnuUsingHelp, w->mnuHelpAbout, w->mnuHelpContactUs})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         // Their windows come later.
-        for (QAction *a :
-             {w->mnuDisplayRecording, w->mnuDisplayKeyboard, w->mnuDisplayTimeKeep, w->mnuDisplayColours,
-              w->mnuSetupMIDIIn, w->mnuSetupUsers, w->mnuSetupDataDir, w->mnuShowHelp, w->mnuHelpIndex})
+        for (QAction *a : {w->mnuShowHelp, w->mnuHelpIndex})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 
         // About: the About box, which plays nothing.
@@ -441,7 +441,7 @@ private slots:
     {
         useCapture();
         loadWindow();
-        QVERIFY(!w->mnuDisplayKeyboard->isEnabled());
+        QVERIFY(w->mnuDisplayKeyboard->isEnabled());
         int shown = 0;
         bool wanted = true;
         w->setKeyboardSetupDialog([&] {

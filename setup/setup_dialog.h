@@ -1,0 +1,88 @@
+#pragma once
+// What the set-up dialogs share beyond ui/dialog_support: options and tick
+// boxes whose access letter is a boxed picture over a gap in the caption
+// (a click on the picture does what the letter does), the page buttons
+// Back, Next, Finish and Cancel with Finish on Next's spot, keys read
+// before the controls, and the help topic set again each time the dialog
+// becomes active.
+#include <QDialog>
+#include <QHash>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace kanolu
+{
+
+class SetupDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    SetupDialog(QWidget *parent, const char *name, const QString &title);
+
+    // The page showing (1..), 0 before the first page set-up.
+    int page() const { return m_page; }
+
+    QPushButton *cmdBack = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QPushButton *cmdFinish = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+protected:
+    // An option or tick box whose stored caption starts with a gap of
+    // blanks; the letter's boxed picture is drawn in the gap. Clicking the
+    // picture runs onLetter, as the letter's key does.
+    QRadioButton *addBoxedOption(QWidget *parent, const char *name, const QString &caption,
+                                 const QString &letter, std::function<void()> onLetter);
+    QCheckBox *addBoxedTick(QWidget *parent, const char *name, const QString &caption, const QString &letter,
+                            std::function<void()> onLetter);
+    // A click on the picture does what its letter does.
+    void onPictureClick(QWidget *picture, std::function<void()> action);
+    // A picture button with its first letter boxed.
+    QPushButton *addButton(QWidget *parent, const char *name, const QString &caption);
+    // Back, Next, Finish and Cancel along the bottom, right-aligned at
+    // right twips; Finish lies on Next's spot.
+    void addPageButtons(double top, double right);
+
+    // Selecting an option from code runs its Click handler, as a click does.
+    static void choose(QRadioButton *option);
+    // A tick box's letter turns it over.
+    static void toggle(QCheckBox *tick);
+
+    // Shows page n: its frame only, Back enabled past the first page.
+    void showPage(int n);
+    // The dialog's own page set-up: frames, heading, topic, Next/Finish.
+    virtual void setPageControls() = 0;
+    virtual void cmdFinish_Click() = 0;
+    // Keys the dialog reads before its controls; true when used.
+    virtual bool handleKey(QKeyEvent *event);
+    // The topic of what shows, set now and whenever the dialog is active.
+    void setTopic(int16_t topic);
+    // Call once every control exists.
+    void finishBuilding();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    std::vector<QWidget *> pages; // page n is pages[n - 1]
+    int m_page = 0;
+
+private:
+    void placePicture(QAbstractButton *button, QLabel *picture, int indicatorMetric, int spacingMetric);
+    QHash<QObject *, std::function<void()>> pictureActions;
+    int16_t m_topic = -1;
+};
+
+// True when the key carries no Ctrl, Alt or Meta.
+bool isPlainKey(const QKeyEvent *event);
+
+} // namespace kanolu

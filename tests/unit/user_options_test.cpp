@@ -1,0 +1,47 @@
+// A user's options read value by value, and the paths that follow a
+// renamed tune folder.
+#include "core/session_state.h"
+#include "core/user_settings.h"
+#include "platform/settings_store.h"
+#include "platform/user_options.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanolu;
+
+TEST(UserOptions, EachValueFallsBackOnItsOwn)
+{
+    deleteSetting(QStringLiteral("Settings7"));
+    deleteSetting(QStringLiteral("SettingsGeneral User"));
+    settingsUser = QStringLiteral("7");
+    // The user's file was damaged: a size and a colour that are no values,
+    // octaves missing. General User has octaves; the size is the default.
+    saveSetting(QStringLiteral("Settings7"), QStringLiteral("KeySize"), QStringLiteral("9"));
+    saveSetting(QStringLiteral("Settings7"), QStringLiteral("KeyboardSecColour"), QStringLiteral("zz"));
+    saveSetting(QStringLiteral("Settings7"), QStringLiteral("ShowTimeKeepButtons"), QStringLiteral("1"));
+    saveSetting(QStringLiteral("Settings7"), QStringLiteral("TimesUsed"), QStringLiteral("12"));
+    saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("NumberOfOctaves"),
+                QStringLiteral("5"));
+    saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("KeySize"), QStringLiteral("2.7"));
+    saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("TimesUsed"), QStringLiteral("99"));
+    loadUserOptions();
+    EXPECT_EQ(keySize, 1);
+    EXPECT_EQ(numberOfOctaves, 5);
+    EXPECT_EQ(keyboardSecColour, colourFromRgb(128, 128, 255));
+    EXPECT_TRUE(showTimeKeepButtons);
+    EXPECT_TRUE(showKeyboard); // the default
+    EXPECT_EQ(timesUsed, 12);  // always the user's own
+    EXPECT_FALSE(coloursChanged);
+}
+
+TEST(UserOptions, PathsInsideTheOldFolderMove)
+{
+    const QString oldFolder = QStringLiteral("/d/Ann"), newFolder = QStringLiteral("/d/Anna");
+    EXPECT_EQ(movedPath(QStringLiteral("/d/Ann/a.mid"), oldFolder, newFolder),
+              QStringLiteral("/d/Anna/a.mid"));
+    EXPECT_EQ(movedPath(QStringLiteral("/d/Ann"), oldFolder, newFolder), newFolder);
+    EXPECT_EQ(movedPath(QStringLiteral("/d/Annie/a.mid"), oldFolder, newFolder),
+              QStringLiteral("/d/Annie/a.mid"));
+    EXPECT_EQ(movedPath(QStringLiteral("/d/ann/a.mid"), oldFolder, newFolder),
+              QStringLiteral("/d/ann/a.mid"));
+}
