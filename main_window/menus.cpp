@@ -7,10 +7,9 @@
 #include "core/midi_restart.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
+#include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
-#include "ui/instrument_lists.h"
 #include "core/user_settings.h"
 #include "help/frm_welcome.h"
 #include "help/guidance.h"
@@ -20,10 +19,12 @@
 #include "setup/frm_keyboard_setup.h"
 #include "setup/frm_midi_in_setup.h"
 #include "setup/frm_midi_out_setup.h"
+#include "setup/frm_data_dir.h"
 #include "setup/frm_recording_buttons.h"
 #include "setup/frm_time_keep.h"
 #include "setup/frm_user_setup.h"
-#include "setup/frm_data_dir.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/instrument_lists.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,26 +37,7 @@ namespace kanolu
 namespace
 {
 
-const QString programTitle = QStringLiteral("Kanolu Music");
 const QString saveQuestion = QStringLiteral("Do you want to save ");
-
-// The Timekeeping section's controls belong to its own file and may not
-// be there; New Tune shows its details again when they are.
-template <typename W> void showTimeKeepDetail(W &w)
-{
-    if constexpr (requires {
-                      w.lblTimeKeepHidden->clear();
-                      w.fraTimeKeepNoDetail->hide();
-                      w.fraTimeKeepDetail->show();
-                  }) {
-        if (w.lblTimeKeepHidden)
-            w.lblTimeKeepHidden->clear();
-        if (w.fraTimeKeepNoDetail)
-            w.fraTimeKeepNoDetail->hide();
-        if (w.fraTimeKeepDetail)
-            w.fraTimeKeepDetail->show();
-    }
-}
 
 // A modal dialog made for one showing; the pointer guards against a dialog
 // deleted while its loop ran.
@@ -93,9 +75,6 @@ void frmMain::connectMenuCommands()
 
     // The colour hint, accepted at start-up, opens the colour set-up.
     setColourSetupOpener([](QWidget *parent) { showModal<frmColours>(parent); });
-
-    // A tune that cannot be opened leaves a new one, as New Tune does.
-    tuneFileSteps.newTune = [this] { mnuFileNewTune_Click(); };
 }
 
 // ---- File ----
@@ -154,7 +133,9 @@ void frmMain::mnuFileNewTune_Click()
     fraKeyboardNoDetail->hide();
     fraKeyboardDetail->show();
 
-    showTimeKeepDetail(*this);
+    lblTimeKeepHidden->clear();
+    fraTimeKeepNoDetail->hide();
+    fraTimeKeepDetail->show();
 
     resetPlayProgress();
     lblTuneLengthHdg->hide();
