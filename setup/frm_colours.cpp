@@ -31,7 +31,7 @@ namespace
 {
 
 constexpr int16_t helpTopicColours = 610;
-constexpr double formWidth = 9720, formHeight = 6960;
+constexpr double formWidth = 9720, formHeight = 7260;
 
 constexpr std::array<std::array<int, 3>, 36> standardColours{{
     {255, 0, 0},     {255, 128, 128}, {255, 128, 64},  {255, 192, 64},  {255, 255, 0},   {255, 255, 128},
@@ -207,7 +207,7 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
     // The amounts.
     auto *more = new QGroupBox(QStringLiteral("Choose the amounts of Red, Green, and Blue:"), this);
     more->setObjectName(QStringLiteral("fraMoreColours"));
-    setGeometryTwips(more, 5400, 4740, 4080, 1560);
+    setGeometryTwips(more, 5400, 4740, 4080, 1800);
     fraMoreColours = more;
     const std::array<std::pair<const char *, const char *>, 3> amounts{
         {{"R", "ed:"}, {"G", "reen:"}, {"B", "lue:"}}};
@@ -246,17 +246,17 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
     auto *label5 =
         new QLabel(QStringLiteral("Either type in the amounts (0 to 255) and press [Enter], or use"), more);
     label5->setObjectName(QStringLiteral("Label5"));
-    label5->setWordWrap(false);
-    setGeometryTwips(label5, 120, 1290, 3300, 255);
+    label5->setWordWrap(true);
+    setGeometryTwips(label5, 120, 1260, 3300, 480);
     auto *minus = new CaptionLabel(QStringLiteral("-"), 0, more);
     minus->setObjectName(QStringLiteral("picBeatRateMinusHdg"));
-    setGeometryTwips(minus, 3450, 1290, 240, 255);
+    setGeometryTwips(minus, 3450, 1470, 240, 255);
     auto *plus = new CaptionLabel(QStringLiteral("+"), 0, more);
     plus->setObjectName(QStringLiteral("picBeatRatePlusHdg"));
-    setGeometryTwips(plus, 3720, 1290, 240, 255);
+    setGeometryTwips(plus, 3720, 1470, 240, 255);
     more->hide();
 
-    addPageButtons(6360, formWidth - 240);
+    addPageButtons(6660, formWidth - 240);
     cmdBack->hide();
     cmdNext->hide();
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
