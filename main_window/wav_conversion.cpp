@@ -7,10 +7,10 @@
 #include "core/midi_setup.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "main_window/frm_main.h"
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
 #include <QFile>
@@ -231,7 +231,8 @@ void frmMain::stopRecordWav()
     c.active = false;
     const int64_t endFrame = sharedSynthEngine()->framesRendered();
     QString error;
-    bool written = kanolu::stopRecording(error);
+    // The last notes ring on into the file until they have died away.
+    bool written = kanolu::finishRecording(error);
     if (written)
         written = putInPlace(c.partPath, c.target, error);
     if (!written)
