@@ -196,7 +196,9 @@ TEST(SynthEngine, TheStandInThreadRestsWhileNothingSoundsAndWakesForAMessage)
     rests = engine->rests();
     out.queueMessage(0, 2, 0x90, 60, 100);
     out.queueMessage(0, 3, 0x80, 60, 0);
-    ASSERT_TRUE(empty.wait(10000));
+    // The first may go out before the second is queued.
+    while (tags.size() < 3 && tags.wait(10000)) {
+    }
     ASSERT_EQ(tags.size(), 3);
     EXPECT_EQ(tags[2][0].toInt(), 3);
     ASSERT_TRUE(engine->waitForRest(rests, 10000));
