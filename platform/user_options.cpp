@@ -59,12 +59,22 @@ int16_t readNumber(const keys::Value &value, int low, int high)
     });
 }
 
+// A stored text other than the default's counts as a changed colour, even
+// where it gives the same colour (as lower case does).
 Colour readColour(const keys::Value &value)
 {
-    const Colour c = readValue<Colour>(value, [](const QString &text) { return hexToColour(text); });
-    if (colourText(c) != QLatin1String(value.defaultValue))
-        coloursChanged = true;
-    return c;
+    const QString none = QStringLiteral("\x01");
+    for (const QString &section : {userSettingsSection(), keys::userSection(QLatin1String(keys::generalUser))}) {
+        const QString text = getSetting(section, QLatin1String(value.name), none);
+        if (text == none)
+            continue;
+        if (const auto c = hexToColour(text)) {
+            if (text != QLatin1String(value.defaultValue))
+                coloursChanged = true;
+            return *c;
+        }
+    }
+    return *hexToColour(QLatin1String(value.defaultValue));
 }
 
 int16_t ownNumber(const keys::Value &value)

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(outputPort, int16_t(1));
         QVERIFY(coloursChanged);
         QCOMPARE(instrumentSecColour, colourFromRgb(0x40, 0x80, 0xA0));
-        QCOMPARE(numberOfOctaves, int16_t(2)); // not a number: kept
+        QCOMPARE(numberOfOctaves, int16_t(3)); // not a number: the default
         QCOMPARE(timesUsed, int16_t(7));
         QVERIFY(!showHints);
         QVERIFY(guidanceShown.isEmpty()); // an experienced user gets no first-use tips

@@ -27,7 +27,7 @@ TEST(UserOptions, EachValueFallsBackOnItsOwn)
     loadUserOptions();
     EXPECT_EQ(keySize, 1);
     EXPECT_EQ(numberOfOctaves, 5);
-    EXPECT_EQ(keyboardSecColour, colourFromRgb(128, 128, 255));
+    EXPECT_EQ(keyboardSecColour, *hexToColour(QStringLiteral("8080FF")));
     EXPECT_TRUE(showTimeKeepButtons);
     EXPECT_TRUE(showKeyboard); // the default
     EXPECT_EQ(timesUsed, 12);  // always the user's own
