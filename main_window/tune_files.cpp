@@ -84,8 +84,8 @@ void frmMain::connectTuneFileMenus()
         connect(mnuOpenRecentTune[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { mnuOpenRecentTune_Click(i); });
     connect(mnuOpenAnyTune, &QAction::triggered, this, &frmMain::mnuOpenAnyTune_Click);
-    connect(mnuFileSaveTune, &QAction::triggered, this, &frmMain::mnuFileSaveTune_Click);
-    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
+    setMenuCommand(mnuFileSaveTune, [this] { mnuFileSaveTune_Click(); });
+    setMenuCommand(mnuFileSaveAs, [this] { mnuFileSaveAs_Click(); });
 }
 
 // ---- Opening ----
@@ -143,11 +143,11 @@ void frmMain::finishOpenTune(const QString &fullFileName)
     if (showPlayProgress)
         showTotalTuneLength(tuneLen);
 
-    mnuFileNewTune->setEnabled(true);
-    for (QAction *a :
-         {mnuFileSaveTune, mnuFileSaveAs, mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes})
-        a->setEnabled(isKanoluTune);
-    mnuFileConvertToWav->setEnabled(true);
+    enableMenuItems({mnuFileNewTune}, true);
+    enableMenuItems(
+        {mnuFileSaveTune, mnuFileSaveAs, mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes},
+        isKanoluTune);
+    enableMenuItems({mnuFileConvertToWav}, true);
 
     fraInstrumentDetail->hide();
     showInstrumentsChosen(3);
@@ -209,9 +209,9 @@ void frmMain::newTuneState()
     lblFileName->hide();
     lblPlayStatus->hide();
     enableOpen();
-    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
-                       mnuDeleteTrack, mnuTracksVolumes})
-        a->setEnabled(false);
+    enableMenuItems({mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
+                     mnuDeleteTrack, mnuTracksVolumes},
+                    false);
     // Choosing the selected instrument again makes it the first track's.
     if (selectInstInKanolu && lstInstrumentNames->currentRow() >= 0)
         lstInstrumentNames_Click();
