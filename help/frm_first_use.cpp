@@ -1,10 +1,10 @@
 #include "help/frm_first_use.h"
 
 #include "core/settings_keys.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
 #include "ui/dialog_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,7 +109,7 @@ std::unique_ptr<QPrinter> frmFirstUse::defaultPrinter()
     const QDir folder(userFolder.isEmpty() ? QDir::homePath() : userFolder);
     QString fileName;
     for (int n = 1;; ++n) {
-        fileName = folder.filePath(QStringLiteral("Kanolu Music tips %1.pdf").arg(n));
+        fileName = folder.filePath(QLatin1String(programTitle) + QStringLiteral(" tips %1.pdf").arg(n));
         if (!QFileInfo::exists(fileName))
             break;
     }
@@ -273,7 +273,7 @@ frmFirstUse::~frmFirstUse() = default;
 
 QString frmFirstUse::welcomeLine() const
 {
-    QString line = QStringLiteral("Welcome to 'Kanolu Music'");
+    QString line = QStringLiteral("Welcome to '") + QLatin1String(programTitle) + QStringLiteral("'");
     if (userName != QLatin1String(keys::generalUser))
         line += QStringLiteral(", ") + userName;
     return line + QLatin1Char('!');
