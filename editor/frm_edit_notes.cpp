@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,11 +35,6 @@ QPointer<frmEditNotes> theEditor;
 const QString title = QLatin1String(programTitle);
 constexpr int16_t editorHelpTopic = 700;
 constexpr int16_t firstUseHelpTopic = 709;
-
-QColor colourOf(Colour c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 void paint(QWidget *w, const QColor &colour)
 {
