@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double wakeUps = static_cast<double>(otherThreadsSwitches() - switchesBefore) / seconds;
-    const double corePercent = 100.0 * (otherThreadsCpu() - cpuBefore) / seconds;
+    const double corePercent = std::max(0.0, 100.0 * (otherThreadsCpu() - cpuBefore) / seconds);
     const int64_t framesIdle = engine->framesRendered() - framesBefore;
 
     // A note sent to the idle synthesizer: the time until the block that
