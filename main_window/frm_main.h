@@ -261,15 +261,6 @@ public:
     // focus; unlit it takes frame's background colour again.
     static void lightHeading(QWidget *heading, bool lit, const QWidget *frame);
 
-    // Operations that other sections' files provide; the key commands call
-    // them when set. Each file sets its own when it builds its section.
-    struct SectionOperations {
-        // Steps the timekeeping rate in txtBeatRate by 10 (Up and Down
-        // while txtBeatRate has the focus).
-        std::function<void(bool goingUp)> resetTimeKeepRate;
-    };
-    SectionOperations sectionOperations;
-
     // The screen width in twips that fitMainWindow and arrangeMainWindow
     // fit the window to: the screen's own unless set here (tests).
     std::optional<double> screenWidthOverride;

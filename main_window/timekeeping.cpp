@@ -704,10 +704,6 @@ void frmMain::buildTimekeepingSection()
             lstRhythmCategories_Click();
     });
 
-    sectionOperations.resetTimeKeepRate = [self](bool goingUp) {
-        if (self)
-            self->resetTimeKeepRate(goingUp);
-    };
     tuneFileSteps.showOpenedTuneTimeKeep = [self](int16_t beatRate) {
         if (self)
             self->showOpenedTuneTimeKeep(beatRate);
