@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/widget_routines.h"
 #include "ui/instrument_lists.h"
+#include "ui/window_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,18 +32,6 @@ const QColor offColour(255, 128, 128);
 // Help topics of sections 1 to 4; the Scroll section keeps the topic of
 // the section before it.
 constexpr std::array<int16_t, 5> sectionHelpTopics{0, 410, 500, 420, 642};
-
-// Whether the user would see the control once the window is shown: a
-// control inside a hidden frame counts as hidden.
-bool shown(const QWidget *c)
-{
-    return c && c->isVisibleTo(c->window());
-}
-
-bool usable(const QWidget *c)
-{
-    return shown(c) && c->isEnabled();
-}
 
 void paintFKey(QLabel *label, bool on)
 {
@@ -111,7 +100,7 @@ bool runSectionKey(frmMain &w, int key, std::initializer_list<SectionKey> table)
 
 bool transportIn(std::initializer_list<int16_t> states, const QAbstractButton *button)
 {
-    return tuneStateIn(states) && usable(button);
+    return tuneStateIn(states) && isActionable(button);
 }
 
 void instrumentKeys(frmMain &w, int key)
@@ -140,7 +129,7 @@ void recordingKeys(frmMain &w, int key)
     runSectionKey(
         w, key,
         {
-            {Qt::Key_F, [](const frmMain &m) { return usable(m.lstPlayRateTimes); },
+            {Qt::Key_F, [](const frmMain &m) { return isActionable(m.lstPlayRateTimes); },
              [](frmMain &m) { focusControl(m.lstPlayRateTimes); }},
             {Qt::Key_P, [](const frmMain &m) { return transportIn({stateStopped}, m.cmdStartPlay); }, play},
             {Qt::Key_P, [](const frmMain &m) { return transportIn({statePlaying}, m.cmdStopPlayRecord); },
@@ -210,9 +199,9 @@ void timeKeepKeys(frmMain &w, int key)
             {Qt::Key_S,
              [](const frmMain &m) { return shown(m.cmdTimeKeepStop) && m.timeKeepButtonState == 2; },
              [](frmMain &m) { focusAndRun(m, m.cmdTimeKeepStop, &frmMain::cmdTimeKeepStop_Click); }},
-            {Qt::Key_F, [](const frmMain &m) { return usable(m.pic4BeatMetro); },
+            {Qt::Key_F, [](const frmMain &m) { return isActionable(m.pic4BeatMetro); },
              [](frmMain &m) { m.timeKeepPicture_Click(m.pic4BeatMetro); }},
-            {Qt::Key_T, [](const frmMain &m) { return usable(m.pic3BeatMetro); },
+            {Qt::Key_T, [](const frmMain &m) { return isActionable(m.pic3BeatMetro); },
              [](frmMain &m) { m.timeKeepPicture_Click(m.pic3BeatMetro); }},
             {Qt::Key_Up, [](const frmMain &m) { return QApplication::focusWidget() == m.txtBeatRate; },
              [](frmMain &m) { stepBeatRate(m, true); }},
@@ -369,50 +358,26 @@ void frmMain::buildSectionKeys()
     connect(vsbMainWindowDown, &QScrollBar::valueChanged, this,
             [this](int value) { fraBasicLayout->move(fraBasicLayout->x(), -twipsToPixelsY(value)); });
 
+    new HeadingHighlight(lstRhythmCategories, picCategoriesHdg);
+    new HeadingHighlight(lstRhythms, picRhythmTypeHdg);
+    new HeadingHighlight(txtBeatRate, picBeatRateHdg);
+
     sectionWiring.focusChanged =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            // Headings lit while their control has the focus, in the
-            // Timekeeping section; the instrument lists and the speed list
-            // light their own.
-            const std::array<std::pair<QWidget *, QWidget *>, 3> headings{{
-                {lstRhythmCategories, picCategoriesHdg},
-                {lstRhythms, picRhythmTypeHdg},
-                {txtBeatRate, picBeatRateHdg},
-            }};
-            for (const auto &[control, heading] : headings)
-                if (old && old == control)
-                    lightHeading(heading, false, fraKeepingTime);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             if (!now || now->window() != this)
                 return;
             if (now == hsbMainWindowAcross || now == vsbMainWindowDown) {
                 activateSection(5, false);
                 return;
             }
-            for (const auto &[control, heading] : headings) {
-                if (now == control) {
-                    lightHeading(heading, true, nullptr);
-                    activateSection(4, false);
-                }
-            }
+            if (now == lstRhythmCategories || now == lstRhythms || now == txtBeatRate)
+                activateSection(4, false);
         });
 }
 
 double frmMain::layoutScreenWidth() const
 {
     return screenWidthOverride ? *screenWidthOverride : screenWidthTwips();
-}
-
-void frmMain::lightHeading(QWidget *heading, bool lit, const QWidget *frame)
-{
-    if (!heading)
-        return;
-    QPalette p = heading->palette();
-    if (lit)
-        p.setColor(QPalette::Window, onColour);
-    else if (frame)
-        p.setColor(QPalette::Window, frame->palette().color(QPalette::Window));
-    heading->setPalette(p);
-    heading->setAutoFillBackground(true);
 }
 
 void frmMain::FKeyOn()
