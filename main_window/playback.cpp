@@ -5,6 +5,7 @@
 #include "core/common_routines.h"
 #include "core/live_notes.h"
 #include "core/midi_output.h"
+#include "core/midi_restart.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/queued_playback.h"
@@ -12,10 +13,10 @@
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/recording_hooks.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
 
@@ -26,6 +27,8 @@ namespace
 {
 const QColor lightGreen(128, 255, 128);
 const QString programTitle = QStringLiteral("Kanolu Music");
+// A queued message of this status sends nothing; it only marks a time.
+constexpr int metaEventStatus = 255;
 } // namespace
 
 void frmMain::cmdStartPlay_Click()
@@ -86,6 +89,9 @@ void frmMain::cmdStartPlay_Click()
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     if (!self || tuneState != statePlaying)
         return;
+    // Whatever the last tune left on the channels (a fade, a bend) must not
+    // carry over into this one.
+    resetChannelDefaults();
 
     const auto speedChange = static_cast<int16_t>(playRate * 25);
     bool queued;
@@ -99,9 +105,15 @@ void frmMain::cmdStartPlay_Click()
     if (!self || tuneState != statePlaying)
         return; // stopped while the tune was being queued
     // A file that could not be queued (none loaded any more) plays an
-    // empty queue, whose end stops the playback at once.
-    if (queued || MIDIOutput1().queuedMessageCount() == 0)
-        MIDIOutput1().startQueue();
+    // empty queue, whose end stops the playback at once; beside a running
+    // metronome or backing, which keep the queue from running empty, its
+    // end is marked.
+    if (queued || MIDIOutput1().queuedMessageCount() == 0) {
+        if (MIDIOutput1().queuedMessageCount() == 0 && (metroOn || backingOn))
+            MIDIOutput1().queueMessage(0, tuneEndTag, metaEventStatus, 0, 0);
+        // A metronome or backing left running keeps time in the tune's queue.
+        startQueueWithTimeKeeping();
+    }
     recordStart = monotonicSeconds();
 
     if (showPlayProgress) {
@@ -144,6 +156,9 @@ void frmMain::cmdStopPlay()
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     if (!self)
         return;
+    // Another program's file may have faded its channels out or bent them:
+    // the user's own playing must sound as before it.
+    resetChannelDefaults();
 
     if (askSaveAfterPlay) {
         recording::checkSaveTune(*this, QString::fromLatin1(saveAfterPlayQuestion));
@@ -171,6 +186,29 @@ double frmMain::getScaledTime(double aTime) const
         speeds && speeds->currentItem() && speeds->currentItem()->isSelected())
         index = speeds->currentRow();
     return scaledTime(aTime, index);
+}
+
+void frmMain::MIDIRestart()
+{
+    QPointer<frmMain> self(this);
+    // The restart empties the queue, which then never reports its end: a
+    // playback (or a conversion, which is told it stopped early) ends the
+    // way Stop ends it.
+    if (tuneState == statePlaying) {
+        cmdStopPlayRecord_Click();
+        if (!self)
+            return;
+    }
+    kanolu::MIDIRestart();
+    if (!self)
+        return;
+    resetChannelDefaults();
+    // Its queued ticks are gone: what ran is shown stopped, never left
+    // saying it has started while it is silent.
+    if (metroOn)
+        stopTimeKeeping(false, false);
+    else if (backingOn)
+        stopTimeKeeping(true, false);
 }
 
 void frmMain::tmrTimeKeep_Timer()
