@@ -8,6 +8,7 @@
 #include "core/midi_restart.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
+#include "core/program_title.h"
 #include "core/queued_playback.h"
 #include "core/recording_logic.h"
 #include "core/session_state.h"
@@ -15,7 +16,6 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
-#include "main_window/recording_hooks.h"
 #include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
@@ -26,7 +26,6 @@ namespace kanolu
 namespace
 {
 const QColor lightGreen(128, 255, 128);
-const QString programTitle = QStringLiteral("Kanolu Music");
 // A queued message of this status sends nothing; it only marks a time.
 constexpr int metaEventStatus = 255;
 } // namespace
@@ -38,14 +37,13 @@ void frmMain::cmdStartPlay_Click()
     QPointer<frmMain> self(this);
     const TrackSwitches on = allTracksOn;
 
-    QListWidget *speeds = recording::playRateList(*this);
+    QListWidget *speeds = lstPlayRateTimes;
     if (enablePlaySpeedChange) {
-        const int index = speeds && speeds->currentItem() && speeds->currentItem()->isSelected()
-                              ? speeds->currentRow()
-                              : -1;
+        const int index =
+            speeds->currentItem() && speeds->currentItem()->isSelected() ? speeds->currentRow() : -1;
         if (index < 0) {
             myMsgBox(QString::fromLatin1(chooseSpeedText), msgOKOnly, programTitle);
-            if (self && speeds)
+            if (self)
                 speeds->setFocus();
             return;
         }
@@ -55,7 +53,7 @@ void frmMain::cmdStartPlay_Click()
     }
 
     if (isKanoluTune) {
-        recording::stopChosenTimeKeeping(*this);
+        stopChosenTimeKeeping();
         if (!self || tuneState != stateStopped)
             return;
     }
@@ -63,7 +61,7 @@ void frmMain::cmdStartPlay_Click()
     tuneState = statePlaying;
     applyTransportButtons();
     cmdStopPlayRecord->setFocus();
-    if (enablePlaySpeedChange && speeds)
+    if (enablePlaySpeedChange)
         speeds->setEnabled(false);
 
     lblFileName->hide();
@@ -133,9 +131,8 @@ void frmMain::cmdStopPlay()
 
     applyTransportButtons();
     cmdStartPlay->setFocus();
-    QListWidget *speeds = recording::playRateList(*this);
-    if (enablePlaySpeedChange && speeds)
-        speeds->setEnabled(true);
+    if (enablePlaySpeedChange)
+        lstPlayRateTimes->setEnabled(true);
 
     if (!tuneFileName.trimmed().isEmpty()) {
         lblPlayStatus->hide();
@@ -161,19 +158,14 @@ void frmMain::cmdStopPlay()
     resetChannelDefaults();
 
     if (askSaveAfterPlay) {
-        recording::checkSaveTune(*this, QString::fromLatin1(saveAfterPlayQuestion));
+        checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion));
         if (!self)
             return;
         askSaveAfterPlay = false;
     }
 
     if (convertingToWav) {
-        if (!recording::stopRecordWav(*this)) {
-            convertingToWav = false;
-            myMsgBox(QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
-                         stripExtension(tuneFileName) + QStringLiteral(".wav"),
-                     msgOKOnly, programTitle);
-        }
+        stopRecordWav();
         if (self)
             convertingToWav = false;
     }
@@ -182,9 +174,8 @@ void frmMain::cmdStopPlay()
 double frmMain::getScaledTime(double aTime) const
 {
     int index = -1;
-    if (const QListWidget *speeds = recording::playRateList(*const_cast<frmMain *>(this));
-        speeds && speeds->currentItem() && speeds->currentItem()->isSelected())
-        index = speeds->currentRow();
+    if (lstPlayRateTimes->currentItem() && lstPlayRateTimes->currentItem()->isSelected())
+        index = lstPlayRateTimes->currentRow();
     return scaledTime(aTime, index);
 }
 
