@@ -13,6 +13,7 @@
 // share the time base of start().
 #include "core/midi_backend.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -35,6 +36,8 @@ class MidiQueue
 public:
     using Clock = std::chrono::steady_clock;
 
+    MidiQueue();
+
     struct Event {
         enum Kind { TagSent, QueueEmpty } kind;
         int tag;
@@ -47,6 +50,9 @@ public:
     int speedChange() const;
     // An empty message is never sent, yet raises its tag in its turn.
     void add(int timeMs, int tag, std::optional<MidiMessage> message);
+    // Room for that many more messages, taken at once rather than grown
+    // step by step while a large file is queued.
+    void reserve(size_t messages);
     // Time 0 is now. With nothing queued, queueEmpty is raised at once.
     void start();
     // Stops sending; what is queued stays. Events not yet taken are dropped.
@@ -69,15 +75,24 @@ public:
     std::optional<int64_t> nextDueNs(uint64_t token) const;
     // Sends, in order, every message due before limitNs from the origin.
     void dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs = -1);
+    // A driver that rests while nothing is due is called, under the
+    // queue's lock, when that changes: at a start and when a message comes
+    // to a running queue that had none. It must only post.
+    void setDriverWake(std::function<void()> wake);
 
 private:
     friend class MidiQueueThread;
 
+    // Small and plain, so that a large file's entries move quickly through
+    // the heap and take few pages: a system-exclusive message's bytes are
+    // kept aside in m_sysEx, and the entry holds its place there plus one.
     struct Entry {
         int timeMs;
-        uint64_t order;
         int tag;
-        std::optional<MidiMessage> message;
+        uint64_t order;
+        std::array<uint8_t, 3> bytes;
+        uint8_t length; // 0 with sysEx 0: no message, only the tag
+        uint32_t sysEx;
     };
     static bool later(const Entry &a, const Entry &b);
     void pushEventLocked(Event event);
@@ -86,6 +101,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Entry> m_heap;
+    std::vector<QByteArray> m_sysEx;
     uint64_t m_nextOrder = 0;
     int m_speedChange = 0;
     bool m_running = false;
@@ -95,6 +111,7 @@ private:
     size_t m_firstEvent = 0;
     bool m_notifyPending = false;
     std::function<void()> m_notifier;
+    std::function<void()> m_driverWake;
 };
 
 // Sends the queue to a device on the monotonic clock from a thread of its

@@ -278,9 +278,13 @@ bool queueMidiFile(int16_t speedChange)
     firstFileTrack = contents.tracks.size() == 1 ? 1 : 2;
     const double endMs = soundingLengthMs(contents);
 
+    const std::vector<SmfTimedEvent> playOrder = eventsInPlayOrder(contents);
+    // The end mark as well.
+    out.reserveQueue(
+        static_cast<int>(std::min<size_t>(playOrder.size() + 1, std::numeric_limits<int>::max())));
     // In play order, so that events at one tick keep the order of their
     // tracks (the queue sends equal times in the order queued).
-    for (const SmfTimedEvent &timed : eventsInPlayOrder(contents)) {
+    for (const SmfTimedEvent &timed : playOrder) {
         const SmfTrack &track = contents.tracks[timed.track];
         const SmfEvent &e = track.events[timed.index];
         // Meta events sound nothing; queued, a marker after the last note
