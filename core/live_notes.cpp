@@ -190,6 +190,27 @@ void allNotesOff()
     heldNotes = {};
 }
 
+void resetChannelDefaults()
+{
+    MidiOutput &out = MIDIOutput1();
+    if (out.outputState() == 0)
+        return;
+    // Reset All Controllers leaves volume and pan alone, and a synthesizer
+    // may not honour it at all: each value is set as well.
+    constexpr int controlChange = 0xB0;
+    constexpr int pitchBend = 0xE0;
+    for (int channel = 0; channel < 16; ++channel) {
+        const int status = controlChange + channel;
+        out.sendMessage(status, 121, 0);  // reset all controllers
+        out.sendMessage(status, 1, 0);    // modulation
+        out.sendMessage(status, 7, 100);  // volume
+        out.sendMessage(status, 10, 64);  // pan, centre
+        out.sendMessage(status, 11, 127); // expression
+        out.sendMessage(status, 64, 0);   // sustain
+        out.sendMessage(pitchBend + channel, 0, 64);
+    }
+}
+
 int16_t findOutputPort(const QString &name, int16_t storedPort)
 {
     if (name.isEmpty())

@@ -63,6 +63,13 @@ void closeMidiOutput();
 // while the output seems closed; clears every held mark, so a release lost
 // meanwhile cannot leave a key dead.
 void allNotesOff();
+// Puts every channel's controllers back to their defaults at once: volume
+// 100, pan centre, expression full, no modulation, sustain or pitch bend,
+// and every other controller reset. The built-in synthesizer keeps them
+// across tunes, so another program's file that faded out or bent its
+// channels would otherwise leave our own notes silent or out of tune.
+// Nothing while the output is closed. Programs are left as they are.
+void resetChannelDefaults();
 
 // The port of the device called name: ALSA numbers its ports afresh at
 // every boot, so a device found by name wins over the stored number, which

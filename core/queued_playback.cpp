@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kanolu
@@ -25,10 +26,7 @@ namespace
 constexpr int noteOffFirst = 128;
 constexpr int noteOnFirst = 144;
 constexpr int noteOnLast = 159;
-constexpr int sysExFirst = 240;
 constexpr int metaStatus = 255;
-// Tracks of a file are interleaved this many events at a time.
-constexpr size_t fileEventsPerTurn = 126;
 // A note that sounds across the start point is struck again this hard.
 constexpr int restartVelocity = 80;
 
@@ -50,6 +48,12 @@ std::function<void()> &editorStopHandler()
 }
 
 std::map<int16_t, std::function<void()>> &queueEmptyHandlers()
+{
+    static std::map<int16_t, std::function<void()>> handlers;
+    return handlers;
+}
+
+std::map<int16_t, std::function<void()>> &tuneEndHandlers()
 {
     static std::map<int16_t, std::function<void()>> handlers;
     return handlers;
@@ -162,6 +166,16 @@ void restartOutput()
         openMidiOutputDevice(static_cast<int16_t>(device));
 }
 
+// A mark that sends nothing and reports the tune's end: with the metronome
+// or the backing in the same queue, the queue itself never runs empty.
+// An empty tune gets none: its queue runs empty as soon as it starts.
+void queueTuneEnd(int timeMs)
+{
+    MidiOutput &out = MIDIOutput1();
+    if (out.queuedMessageCount() > 0)
+        out.queueMessage(timeMs, tuneEndTag, metaStatus, 0, 0);
+}
+
 void dispatchQueueEmpty(int16_t screen)
 {
     auto &handlers = queueEmptyHandlers();
@@ -200,6 +214,8 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
     MidiOutput &out = MIDIOutput1();
     out.prepareQueue();
     out.setSpeedChange(speedChange);
+    out.setMessageTag(tuneTag);
+    int endTime = 0;
 
     for (int t = 1; t <= 4; ++t) {
         const QStringList &lines = tune[t];
@@ -221,7 +237,8 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                 continue;
             const int time =
                 static_cast<int>(std::min<int64_t>(ms - startMs, std::numeric_limits<int>::max()));
-            out.queueMessage(time, out.messageTag(), m->status, m->data1, m->data2);
+            out.queueMessage(time, tuneTag, m->status, m->data1, m->data2);
+            endTime = std::max(endTime, time);
 
             const bool noteNumber = m->data1 >= 0 && m->data1 <= 127;
             if (noteNumber && m->status >= noteOnFirst && m->status <= noteOnLast && m->data2 > 0) {
@@ -230,7 +247,7 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                 // Its note-on lay before the start point: strike it now so
                 // it sounds until this release.
                 const int channel = m->status & 0x0F;
-                out.queueMessage(0, out.messageTag(), noteOnFirst + channel, m->data1, restartVelocity);
+                out.queueMessage(0, tuneTag, noteOnFirst + channel, m->data1, restartVelocity);
                 started[static_cast<size_t>(m->data1)] = true;
             }
 
@@ -238,6 +255,7 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                 return false;
         }
     }
+    queueTuneEnd(endTime);
     return true;
 }
 
@@ -257,66 +275,43 @@ bool queueMidiFile(int16_t speedChange)
     out.setSpeedChange(speedChange);
 
     const SmfFile &contents = file.contents();
-    const size_t n = contents.tracks.size();
-    firstFileTrack = n == 1 ? 1 : 2;
+    firstFileTrack = contents.tracks.size() == 1 ? 1 : 2;
+    const double endMs = soundingLengthMs(contents);
 
-    // Only a format-2 file gives each track its own tempo; otherwise one
-    // map serves every track.
-    const bool ownTempos = contents.format == 2;
-    std::vector<TempoMap> maps;
-    if (ownTempos) {
-        maps.reserve(n);
-        for (size_t t = 0; t < n; ++t)
-            maps.push_back(file.tempoMap(static_cast<int>(t + 1)));
-    } else if (n > 0) {
-        maps.push_back(file.tempoMap(1));
-    }
-
-    struct TrackWalk {
-        size_t next = 0;
-        uint64_t ticks = 0;
-        size_t tempoHint = 0;
-        bool done = false;
-    };
-    std::vector<TrackWalk> walks(n);
-    size_t events = 0;
-    for (const SmfTrack &track : contents.tracks)
-        events += track.events.size();
-    out.reserveQueue(static_cast<int>(std::min<size_t>(events, std::numeric_limits<int>::max())));
-    const int tag = out.messageTag();
-    double endMs = 0;
-    size_t finished = 0;
-
-    // The tracks are queued in turns, a slice of each in every turn, as
-    // the queue has always received them; the queue orders them by time.
-    while (finished < n) {
-        for (size_t t = 0; t < n; ++t) {
-            TrackWalk &walk = walks[t];
-            if (walk.done)
+    const std::vector<SmfTimedEvent> playOrder = eventsInPlayOrder(contents);
+    // The end mark as well.
+    out.reserveQueue(
+        static_cast<int>(std::min<size_t>(playOrder.size() + 1, std::numeric_limits<int>::max())));
+    // In play order, so that events at one tick keep the order of their
+    // tracks (the queue sends equal times in the order queued).
+    for (const SmfTimedEvent &timed : playOrder) {
+        const SmfTrack &track = contents.tracks[timed.track];
+        const SmfEvent &e = track.events[timed.index];
+        // Meta events sound nothing; queued, a marker after the last note
+        // (the tempo track's end) would hold the playback on in silence.
+        if (e.isMeta() || e.status < noteOffFirst)
+            continue;
+        const int time = queueTimeOf(timed.ms);
+        if (e.isSysEx()) {
+            const std::string_view payload = track.payload(e);
+            // A message split over several events (or an escape) cannot
+            // be told whole: only complete ones go out.
+            if (e.status != smfSysExStatus || payload.empty() || payload.back() != '\xF7')
                 continue;
-            const std::vector<SmfEvent> &events = contents.tracks[t].events;
-            const TempoMap &map = maps[ownTempos ? t : 0];
-            const size_t last = std::min(walk.next + fileEventsPerTurn, events.size());
-            for (size_t i = walk.next; i < last; ++i) {
-                const SmfEvent &e = events[i];
-                walk.ticks += e.delta;
-                // System-exclusive events would reset or reconfigure the
-                // synthesizer; only channel messages and the meta events'
-                // time marks go into the queue.
-                if (e.status < noteOffFirst || (e.status >= sysExFirst && e.status != metaStatus))
-                    continue;
-                out.queueMessage(queueTimeOf(map.msAt(walk.ticks, walk.tempoHint)), tag, e.status, e.data1,
-                                 e.data2);
-            }
-            if (last == events.size()) {
-                walk.done = true;
-                ++finished;
-                endMs = std::max(endMs, map.msAt(walk.ticks, walk.tempoHint));
-            } else {
-                walk.next = last;
-            }
+            QByteArray sysEx(1, static_cast<char>(smfSysExStatus));
+            sysEx.append(payload.data(), static_cast<qsizetype>(payload.size()));
+            // The same resets the live input holds back: they would undo
+            // the sounds our own tunes and the metronome have set.
+            if (isBlockedSysEx(sysEx))
+                continue;
+            out.setMessageSysEx(sysEx);
+            out.queueMessage(time, tuneTag, smfSysExStatus, 0, 0);
+            out.setMessageSysEx({});
+            continue;
         }
+        out.queueMessage(time, tuneTag, e.status, e.data1, e.data2);
     }
+    queueTuneEnd(queueTimeOf(endMs));
     tuneLen = endMs / 1000.0;
     return true;
 }
@@ -376,7 +371,30 @@ void connectQueueEmptyDispatch()
         return;
     MidiOutput &out = MIDIOutput1();
     QObject::connect(&out, &MidiOutput::queueEmpty, &out, [] { onMidiOutputQueueEmpty(); });
+    QObject::connect(&out, &MidiOutput::tagSent, &out, [](int tag) {
+        if (tag == tuneEndTag)
+            outputTuneEnded();
+    });
     connected = true;
+}
+
+void outputTuneEnded()
+{
+    if (isQueueing())
+        return;
+    auto &handlers = tuneEndHandlers();
+    if (const auto found = handlers.find(currentScreen); found != handlers.end() && found->second) {
+        const std::function<void()> handler = found->second;
+        handler();
+    }
+}
+
+void setTuneEndHandler(int16_t screen, std::function<void()> handler)
+{
+    if (handler)
+        tuneEndHandlers()[screen] = std::move(handler);
+    else
+        tuneEndHandlers().erase(screen);
 }
 
 void setQueueingPointerHandler(std::function<void(bool busy)> handler)

@@ -35,6 +35,14 @@ extern float msPerTick;
 // file, else 2 (track 1 being the tempo and text track of our tunes).
 extern int32_t firstFileTrack;
 
+// Tags of a tune's queued messages. A tune's messages carry tuneTag, which
+// the metronome's and the backing's reports never use; the mark queued at
+// the tune's last event carries tuneEndTag, so a player learns that the
+// tune is over even while a metronome or backing in the same queue keeps
+// it from running empty.
+inline constexpr int tuneTag = 0;
+inline constexpr int tuneEndTag = -1;
+
 // Which tracks play: index 1..4, index 0 unused.
 using TrackSwitches = std::array<bool, 5>;
 inline constexpr TrackSwitches allTracksOn{false, true, true, true, true};
@@ -57,10 +65,12 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
 
 // Queues every track of the file held by Midifile1(), each event at its
 // real time in the file (following every tempo change), and sets tuneLen
-// to the file's length. The tracks are taken in turns of 126 events. In a
-// file of several tracks, track 1 plays too: its meta events, like every
-// meta event, go into the queue only as time marks and are never sent;
-// system-exclusive events are left out. Sets firstFileTrack.
+// to the file's length up to its last sounding event, where the end mark
+// lies. Events at one time go in the order of their tracks, then of their
+// places in the track. In a file of several tracks, track 1 plays too.
+// Meta events sound nothing and are left out; system-exclusive messages
+// are queued whole, except the resets the live input holds back
+// (isBlockedSysEx, core/live_notes.h). Sets firstFileTrack.
 //
 // Returns false, queueing nothing, when no file is loaded or when the
 // queueing was abandoned as in queueTune.
@@ -89,6 +99,13 @@ void outputQueueEmpty();
 // that value; an empty function removes it, so the built-in behaviour
 // applies again.
 void setQueueEmptyHandler(int16_t screen, std::function<void()> handler);
+
+// The mark at a tune's end was sent: hands it to the handler registered
+// for currentScreen, if any. A window whose tune shares the queue with the
+// metronome or the backing learns here that the tune is over, since that
+// queue never runs empty. Dropped while a tune is being queued.
+void outputTuneEnded();
+void setTuneEndHandler(int16_t screen, std::function<void()> handler);
 
 // Presses the note editor's Stop button (its cmdStopPlay_Click). The
 // editor registers it when it loads and removes it (an empty function)

@@ -506,4 +506,68 @@ std::vector<double> TempoMap::eventTimesMs(const SmfTrack &track) const
     return times;
 }
 
+namespace
+{
+
+// Format 2 gives each track its own tempo; otherwise one map serves all.
+std::vector<TempoMap> tempoMapsOf(const SmfFile &file)
+{
+    std::vector<TempoMap> maps;
+    if (file.format == 2) {
+        for (size_t t = 0; t < file.tracks.size(); ++t)
+            maps.emplace_back(file, t);
+    } else if (!file.tracks.empty()) {
+        maps.emplace_back(file);
+    }
+    return maps;
+}
+
+} // namespace
+
+std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
+{
+    const std::vector<TempoMap> maps = tempoMapsOf(file);
+    size_t total = 0;
+    for (const SmfTrack &t : file.tracks)
+        total += t.events.size();
+    std::vector<SmfTimedEvent> events;
+    events.reserve(total);
+    for (size_t t = 0; t < file.tracks.size(); ++t) {
+        const TempoMap &map = maps[file.format == 2 ? t : 0];
+        uint64_t tick = 0;
+        size_t hint = 0;
+        const std::vector<SmfEvent> &track = file.tracks[t].events;
+        for (size_t i = 0; i < track.size(); ++i) {
+            tick += track[i].delta;
+            events.push_back({map.msAt(tick, hint), static_cast<uint32_t>(t), static_cast<uint32_t>(i)});
+        }
+    }
+    // Gathered track by track, each in its own order: a stable sort by
+    // time leaves ties by track, then by place.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; });
+    return events;
+}
+
+double soundingLengthMs(const SmfFile &file)
+{
+    const std::vector<TempoMap> maps = tempoMapsOf(file);
+    double end = 0;
+    for (size_t t = 0; t < file.tracks.size(); ++t) {
+        uint64_t tick = 0;
+        uint64_t lastSounding = 0;
+        bool sounds = false;
+        for (const SmfEvent &e : file.tracks[t].events) {
+            tick += e.delta;
+            if (!e.isMeta()) {
+                lastSounding = tick;
+                sounds = true;
+            }
+        }
+        if (sounds)
+            end = std::max(end, maps[file.format == 2 ? t : 0].msAt(lastSounding));
+    }
+    return end;
+}
+
 } // namespace kanolu

@@ -137,4 +137,24 @@ private:
     std::vector<Segment> m_segments;
 };
 
+// One event of a file at its time, as a player meets it.
+struct SmfTimedEvent {
+    double ms;      // from the start of the file, through every tempo change
+    uint32_t track; // from 0
+    uint32_t index; // place in the track, from 0
+};
+
+// Every event of every track in the order a player sends them: by time;
+// events at the same time by track, then by their place in the track, so
+// that how the tracks are merged never decides which of two events at one
+// tick goes first (a drum note released in the instant it starts).
+std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file);
+
+// Milliseconds from the start of the file to its last sounding event (a
+// channel or system-exclusive message; meta events such as a track's end
+// marker sound nothing), in every track, through every tempo change. 0
+// for a file with nothing to sound. This is both the length shown for the
+// file and the moment its playback ends.
+double soundingLengthMs(const SmfFile &file);
+
 } // namespace kanolu

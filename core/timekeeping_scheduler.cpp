@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace kanolu
 {
@@ -117,6 +118,17 @@ double seconds(int32_t ms)
     return static_cast<double>(ms) / 1000.0;
 }
 
+// The queue time at which a tick due `realMs` after the queue's start
+// sounds then: a tune sharing the queue may have set a speed change, and
+// the timekeeping keeps its own rate whatever the tune's speed.
+int queueTimeFor(int32_t realMs)
+{
+    const int speed = MIDIOutput1().speedChange();
+    const double ms = std::max(0, realMs);
+    const double scaled = speed >= 0 ? ms * (100.0 + speed) / 100.0 : ms * 100.0 / (100.0 - speed);
+    return static_cast<int>(std::min<double>(roundHalfEven(scaled), std::numeric_limits<int>::max()));
+}
+
 double subBeatSecs()
 {
     return 60.0 / backingRate / backingPattern.subBeatsPerBeat;
@@ -160,8 +172,7 @@ void queueMetronomeTicks(float secs, bool continuing)
     MidiOutput &out = MIDIOutput1();
     for (int64_t i = 1; i <= n; ++i) {
         const bool firstBeat = (patternPos - 1) % barBeats() == 0;
-        out.setSpeedChange(0);
-        out.queueMessage(nextEventMs, static_cast<int>(i), noteOnChannel16, metronomeNote,
+        out.queueMessage(queueTimeFor(nextEventMs), static_cast<int>(i), noteOnChannel16, metronomeNote,
                          firstBeat ? accentVelocity : beatVelocity);
         lastTuneEventTime = seconds(nextEventMs) + timeKeepStart;
         nextEventMs = addMs(nextEventMs, beat * 1000.0);
@@ -187,8 +198,7 @@ void queueBackingBar()
             const int16_t note = pattern.positionNotes[position][k];
             if (note < 0)
                 continue;
-            out.setSpeedChange(0);
-            out.queueMessage(timeMs, tagged ? 0 : p, noteOnChannel10, note,
+            out.queueMessage(queueTimeFor(timeMs), tagged ? 0 : p, noteOnChannel10, note,
                              pattern.positionVelocities[position][k]);
             if (!tagged)
                 rememberTaggedPosition(p, timeMs);
@@ -222,8 +232,10 @@ void queueBackingBars(float secs, bool continuing)
 
 void onMidiOutputTagSent(int32_t tag)
 {
+    // Tags below 1 are a tune's messages and its end, played beside.
     if (metroOn) {
-        advanceBeatLights();
+        if (tag >= 1)
+            advanceBeatLights();
         return;
     }
     if (!backingOn)
@@ -342,6 +354,61 @@ bool startBackingQueue(int16_t rate)
         return false;
     startQueueNow();
     return true;
+}
+
+void startQueueWithTimeKeeping()
+{
+    MidiOutput &out = MIDIOutput1();
+    if (!metroOn && !backingOn) {
+        out.startQueue();
+        return;
+    }
+    const uint64_t generation = runGeneration;
+    const double now = monotonicSeconds();
+    // Where the running timekeeping stands, on its old time base.
+    const double nowMs = (now - timeKeepStart) * 1000.0;
+    if (metroOn && isRate(metroRate)) {
+        // Back from the next tick to be queued to the first one not yet
+        // due: its place in the bar and its time are kept.
+        const double beat = 60000.0 / metroRate;
+        while (nextEventMs - beat >= nowMs) {
+            nextEventMs = addMs(nextEventMs, -beat);
+            if (patternPos <= 1)
+                patternPos = static_cast<int16_t>(patternPos + barBeats());
+            --patternPos;
+        }
+        lightIndex = static_cast<int16_t>((patternPos - 1) % barBeats() + 1);
+    } else if (backingOn && isRate(backingRate) && isPlayablePattern(backingPattern)) {
+        // Back to the bar that is sounding, then on to its first position
+        // not yet due.
+        const double sub = subBeatSecs() * 1000.0;
+        const double bar = sub * backingPattern.patternSubBeats;
+        while (nextEventMs > nowMs)
+            nextEventMs = addMs(nextEventMs, -bar);
+        patternPos = 1;
+        while (patternPos <= backingPattern.patternPositions &&
+               nextEventMs + wholePart((backingPattern.positionSubBeat[static_cast<size_t>(patternPos)] - 1) *
+                                       sub) <
+                   nowMs)
+            ++patternPos;
+        if (patternPos > backingPattern.patternPositions) {
+            patternPos = 1;
+            nextEventMs = addMs(nextEventMs, bar);
+        }
+    }
+    // The new queue's time 0 is now.
+    nextEventMs = static_cast<int32_t>(roundHalfEven(nextEventMs - nowMs));
+    timeKeepStart = now;
+    lastTuneEventTime = now;
+    taggedPositions().clear();
+    if (metroOn)
+        queueMetronomeTicks(timeKeepAheadSecs, true);
+    else
+        queueBackingBars(timeKeepAheadSecs, true);
+    // A Stop while the ticks were queued owns the queue now.
+    if (generation != runGeneration || (!metroOn && !backingOn) || out.outputState() == 0)
+        return;
+    startQueueNow();
 }
 
 void topUpTimeKeeping()

@@ -8,7 +8,10 @@
 // that into the beat lights and, with the backing, into a recording that
 // starts in time with the pattern.
 //
-// Queue times are whole milliseconds from the queue's start. Each step to
+// Times here (nextEventMs and the like) are whole milliseconds from the
+// queue's start at normal speed; a tune played beside at another speed
+// has them queued so that they sound at those times all the same. Each
+// step to
 // the next tick or the next bar is added and the sum taken to the nearest
 // millisecond, so at 90 ticks a minute the ticks fall at 0, 667, 1334,
 // 2001, 2668 ... ms.
@@ -120,6 +123,13 @@ bool startMetronomeQueue(int16_t rate, int16_t beats);
 // getRhythmDetails); beatsPerBar follows from the pattern. False, doing
 // nothing, for a rate outside 20..240 or a pattern that is not playable.
 bool startBackingQueue(int16_t rate);
+
+// Starts the queue a player has just prepared and filled with a tune. The
+// metronome or backing that runs goes on in the new queue: its next tick
+// or position falls where it would have fallen, so the ticks go on without
+// a gap or a jump, at their own rate whatever the tune's speed change.
+// With neither running, only starts the queue.
+void startQueueWithTimeKeeping();
 
 // The work of the main window's tmrTimeKeep: when less than six seconds
 // are left queued (or the queue has fallen behind), queues what is missing

@@ -124,17 +124,12 @@ TuneHeaderTexts readTuneHeader(MidiFile &file)
     return header;
 }
 
-void computeTuneLength(const MidiFile &file, float msPerTick, OpenedTune &tune)
+void computeTuneLength(const MidiFile &file, OpenedTune &tune)
 {
     if (file.fileName().isEmpty())
         return;
-    const int n = file.fileTrackCount();
-    tune.firstFileTrack = n == 1 ? 1 : 2;
-    uint64_t longest = 0;
-    const SmfFile &contents = file.contents();
-    for (int t = tune.firstFileTrack; t <= n; ++t)
-        longest = std::max(longest, contents.tracks[static_cast<size_t>(t - 1)].endTick());
-    tune.tuneLen = static_cast<double>(msPerTick) * static_cast<double>(longest) / 1000.0;
+    tune.firstFileTrack = file.fileTrackCount() == 1 ? 1 : 2;
+    tune.tuneLen = soundingLengthMs(file.contents()) / 1000.0;
 }
 
 bool readTuneTrack(MidiFile &file, int fileTrack, float msPerTick, OpenedTune &tune, QString &error)
@@ -208,7 +203,7 @@ bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune,
         return fail(why);
     tune.msPerTick = *ms;
     tune.header = readTuneHeader(file);
-    computeTuneLength(file, tune.msPerTick, tune);
+    computeTuneLength(file, tune);
     if (!std::isfinite(tune.tuneLen))
         return fail(QStringLiteral("The file's length is out of range."));
     if (tune.header.isKanoluTune) {

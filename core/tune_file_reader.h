@@ -28,7 +28,7 @@ struct OpenedTune {
     float msPerTick = 0;
     // 1 for a one-track file, else 2 (track 1 holds the tempo and texts).
     int32_t firstFileTrack = 1;
-    // Seconds, the longest music track measured at msPerTick.
+    // Seconds to the last sounding event, as playback plays the file.
     double tuneLen = 0;
     TuneHeaderTexts header;
     // Filled only for the program's own tunes.
@@ -56,9 +56,11 @@ std::optional<float> fileMsPerTick(const MidiFile &file, QString *why = nullptr)
 // overrides an earlier one.
 TuneHeaderTexts readTuneHeader(MidiFile &file);
 
-// Sets tune.firstFileTrack and tune.tuneLen from the tracks that hold music.
-// Tempo changes play no part: the whole file is measured at msPerTick.
-void computeTuneLength(const MidiFile &file, float msPerTick, OpenedTune &tune);
+// Sets tune.firstFileTrack, and tune.tuneLen as queueMidiFile plays the
+// file: every track, every tempo change, up to the last sounding event
+// (soundingLengthMs, core/smf.h). So the length shown, the progress bar
+// and the end of playback agree.
+void computeTuneLength(const MidiFile &file, OpenedTune &tune);
 
 // Reads one file track of an own tune into the track list its "Track="
 // text names (or, without one, the list its first note's channel stands

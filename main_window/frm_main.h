@@ -560,6 +560,11 @@ private:
     // Start or Stop in front (the other one hidden), and the state line.
     void showTimeKeepButton(bool startInFront, const QString &state);
     void setTimeKeepListsEnabled(bool enabled);
+    // The one way of starting and stopping the metronome (false) or the
+    // backing (true). The stop restarts the MIDI devices unless the
+    // caller has just done so.
+    void startTimeKeeping(bool backing);
+    void stopTimeKeeping(bool backing, bool restartMidi);
     // The rate, Start/Stop and record-backing frames below whichever of
     // the metronome's beats and the backing lists is shown.
     void arrangeTimeKeepDetail();
@@ -602,6 +607,12 @@ public:
     void mnuSetupDataDir_Click();
     // Setup > Restart MIDI: tells what it is for, then restarts the devices.
     void mnuSetupMIDIRestart_Click();
+    // Closes and reopens the MIDI devices (playback.cpp). A playback or
+    // WAV conversion running ends first as Stop ends it, since an emptied
+    // queue never reports its end; a metronome or backing whose queue the
+    // restart emptied is shown stopped; every channel is back to its
+    // defaults afterwards.
+    void MIDIRestart();
     // Help > About.
     void mnuHelpAbout_Click();
     // Tracks > Edit Notes: once the tune is saved, the note editor opens on

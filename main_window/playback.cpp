@@ -5,6 +5,7 @@
 #include "core/common_routines.h"
 #include "core/live_notes.h"
 #include "core/midi_output.h"
+#include "core/midi_restart.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/program_title.h"
@@ -25,6 +26,8 @@ namespace kanolu
 namespace
 {
 const QColor lightGreen(128, 255, 128);
+// A queued message of this status sends nothing; it only marks a time.
+constexpr int metaEventStatus = 255;
 } // namespace
 
 void frmMain::cmdStartPlay_Click()
@@ -84,6 +87,9 @@ void frmMain::cmdStartPlay_Click()
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     if (!self || tuneState != statePlaying)
         return;
+    // Whatever the last tune left on the channels (a fade, a bend) must not
+    // carry over into this one.
+    resetChannelDefaults();
 
     const auto speedChange = static_cast<int16_t>(playRate * 25);
     bool queued;
@@ -97,9 +103,15 @@ void frmMain::cmdStartPlay_Click()
     if (!self || tuneState != statePlaying)
         return; // stopped while the tune was being queued
     // A file that could not be queued (none loaded any more) plays an
-    // empty queue, whose end stops the playback at once.
-    if (queued || MIDIOutput1().queuedMessageCount() == 0)
-        MIDIOutput1().startQueue();
+    // empty queue, whose end stops the playback at once; beside a running
+    // metronome or backing, which keep the queue from running empty, its
+    // end is marked.
+    if (queued || MIDIOutput1().queuedMessageCount() == 0) {
+        if (MIDIOutput1().queuedMessageCount() == 0 && (metroOn || backingOn))
+            MIDIOutput1().queueMessage(0, tuneEndTag, metaEventStatus, 0, 0);
+        // A metronome or backing left running keeps time in the tune's queue.
+        startQueueWithTimeKeeping();
+    }
     recordStart = monotonicSeconds();
 
     if (showPlayProgress) {
@@ -141,6 +153,9 @@ void frmMain::cmdStopPlay()
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     if (!self)
         return;
+    // Another program's file may have faded its channels out or bent them:
+    // the user's own playing must sound as before it.
+    resetChannelDefaults();
 
     if (askSaveAfterPlay) {
         checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion));
@@ -162,6 +177,29 @@ double frmMain::getScaledTime(double aTime) const
     if (lstPlayRateTimes->currentItem() && lstPlayRateTimes->currentItem()->isSelected())
         index = lstPlayRateTimes->currentRow();
     return scaledTime(aTime, index);
+}
+
+void frmMain::MIDIRestart()
+{
+    QPointer<frmMain> self(this);
+    // The restart empties the queue, which then never reports its end: a
+    // playback (or a conversion, which is told it stopped early) ends the
+    // way Stop ends it.
+    if (tuneState == statePlaying) {
+        cmdStopPlayRecord_Click();
+        if (!self)
+            return;
+    }
+    kanolu::MIDIRestart();
+    if (!self)
+        return;
+    resetChannelDefaults();
+    // Its queued ticks are gone: what ran is shown stopped, never left
+    // saying it has started while it is silent.
+    if (metroOn)
+        stopTimeKeeping(false, false);
+    else if (backingOn)
+        stopTimeKeeping(true, false);
 }
 
 void frmMain::tmrTimeKeep_Timer()

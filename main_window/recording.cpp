@@ -334,6 +334,12 @@ void frmMain::buildRecordingSection()
         if (self)
             self->cmdStopPlayRecord_Click();
     });
+    // The metronome or backing may keep the queue from running empty: the
+    // mark at the tune's end ends the playback.
+    setTuneEndHandler(screenMain, [self] {
+        if (self && tuneState == statePlaying)
+            self->cmdStopPlayRecord_Click();
+    });
     connect(this, &frmMain::playRateTimesChosen, this, &frmMain::playRateChosen);
 }
 
@@ -418,6 +424,7 @@ void frmMain::cmdStartRecord_Click()
             if (!queueExistingTracks() || !self || tuneState != stateTrackSetUp)
                 return;
         }
+        resetChannelDefaults();
         tuneState = stateCountIn;
         // The backing is never recorded with an added track; a choice left
         // from the tune's own recording must not start a new one.
@@ -465,6 +472,8 @@ void frmMain::cmdStartRecord_Click()
         if (!self || tuneState != stateArmed)
             return;
     }
+    // The channels as a new tune expects them, whatever played before.
+    resetChannelDefaults();
     lstTrackTimes.clear();
     playRate = 0;
 

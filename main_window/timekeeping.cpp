@@ -17,6 +17,7 @@
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window/section_widgets.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "ui/frm_my_msg_box.h"
@@ -27,17 +28,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSignalBlocker>
-#include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cctype>
-#include <type_traits>
 
 namespace kanolu
 {
@@ -92,158 +86,6 @@ CaptionLabel *accessPicture(QWidget *parent, const QString &name, const QString 
     return pic;
 }
 
-// An option or tick box whose caption wraps onto further lines and keeps,
-// where the designed caption has a run of blanks, the room for the boxed
-// access letter that is drawn over it as a picture of its own. The gap
-// never splits over two lines: it stays with the word it completes.
-template <typename Base> class CaptionButton : public Base
-{
-public:
-    CaptionButton(const QString &caption, QWidget *parent) : Base(caption, parent) {}
-
-    // The picture (a sibling of this button, so that it is not clipped to
-    // the button's height) sits in the caption's run of blanks, right up
-    // against the rest of the word whose first letter it shows.
-    void setAccessPicture(QWidget *picture)
-    {
-        m_picture = picture;
-        // The room is the caption's first run of blanks: a leading one, or
-        // one of two or more blanks inside, whose first blank still ends
-        // the word before it.
-        const QString text = this->text();
-        for (int start = 0; start < text.size(); ++start) {
-            if (text.at(start) != u' ')
-                continue;
-            int end = start;
-            while (end < text.size() && text.at(end) == u' ')
-                ++end;
-            if (start == 0 || end - start >= 2) {
-                m_gapStart = start == 0 ? 0 : start + 1;
-                m_gapLength = end - m_gapStart;
-                break;
-            }
-            start = end;
-        }
-        placePicture();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton option;
-        this->initStyleOption(&option);
-        option.text.clear();
-        p.drawControl(isRadio() ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, option);
-
-        QTextLayout layout(paintedText(), this->font());
-        const QRect area = textArea();
-        const double height = lay(layout, area.width());
-        p.setPen(this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::WindowText));
-        const QPointF origin(area.left(), area.top() + (area.height() - height) / 2);
-        layout.draw(&p, origin);
-        if (option.state & QStyle::State_HasFocus) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 1, 0);
-            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
-    }
-
-    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        Base::resizeEvent(event);
-        placePicture();
-    }
-
-    void moveEvent(QMoveEvent *event) override
-    {
-        Base::moveEvent(event);
-        placePicture();
-    }
-
-    void changeEvent(QEvent *event) override
-    {
-        Base::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            placePicture();
-    }
-
-private:
-    static constexpr bool isRadio() { return std::is_base_of_v<QRadioButton, Base>; }
-
-    QRect textArea() const
-    {
-        QStyleOptionButton option;
-        this->initStyleOption(&option);
-        return this->style()->subElementRect(
-            isRadio() ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, this);
-    }
-
-    // The caption as drawn: the gap in blanks that never break, widened
-    // when the picture needs more room than the designed blanks give.
-    QString paintedText() const
-    {
-        const QString text = this->text();
-        if (!m_picture || m_gapStart < 0)
-            return text;
-        return text.left(m_gapStart) + QString(gapCount(), QChar(0x00A0)) +
-               text.mid(m_gapStart + m_gapLength);
-    }
-
-    int gapCount() const
-    {
-        const QFontMetrics fm(this->font());
-        const int nbspWidth = std::max(1, fm.horizontalAdvance(QChar(0x00A0)));
-        const int needed = (m_picture->width() + nbspWidth - 1) / nbspWidth;
-        return std::max(m_gapLength, needed);
-    }
-
-    double lay(QTextLayout &layout, int width) const
-    {
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        return y;
-    }
-
-    void placePicture()
-    {
-        if (!m_picture || m_gapStart < 0)
-            return;
-        QTextLayout layout(paintedText(), this->font());
-        const QRect area = textArea();
-        const double height = lay(layout, area.width());
-        const int gapEnd = m_gapStart + gapCount();
-        const QTextLine line = layout.lineForTextPosition(gapEnd);
-        if (!line.isValid())
-            return;
-        const double top = area.top() + (area.height() - height) / 2 + line.y();
-        const QPoint at(area.left() + static_cast<int>(line.cursorToX(gapEnd)) - m_picture->width() + 1,
-                        static_cast<int>(top + (line.height() - m_picture->height()) / 2));
-        m_picture->move(this->mapToParent(at));
-        m_picture->raise();
-    }
-
-    QPointer<QWidget> m_picture;
-    int m_gapStart = -1;
-    int m_gapLength = 0;
-};
-
-using CaptionOption = CaptionButton<QRadioButton>;
-using CaptionTickBox = CaptionButton<QCheckBox>;
-
 CaptionOption *addOption(QWidget *parent, const QString &name, const QString &caption, const QString &letter,
                          QLabel *&picture, double left, double top, double width, double height)
 {
@@ -257,39 +99,6 @@ CaptionOption *addOption(QWidget *parent, const QString &name, const QString &ca
     return option;
 }
 
-// A round light, lit in the highlight colour; put out, it takes its
-// frame's colour and is hidden.
-class BeatLight : public QWidget
-{
-public:
-    explicit BeatLight(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-    void setColour(const QColor &colour)
-    {
-        if (colour == m_colour)
-            return;
-        m_colour = colour;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_colour, 1));
-        p.setBrush(m_colour);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    QColor m_colour;
-};
-
 std::array<QWidget *, 5> buildLightRow(QWidget *parent, const QString &name, double left, double top,
                                        double size, double step)
 {
@@ -301,60 +110,6 @@ std::array<QWidget *, 5> buildLightRow(QWidget *parent, const QString &name, dou
         row[static_cast<size_t>(i)] = light;
     }
     return row;
-}
-
-enum class StartGlyph { Start, Stop };
-
-QPixmap startStopFace(const QString &caption, StartGlyph glyph, const QFont &font)
-{
-    const QSize text = accessCaptionSize(caption, 0, font);
-    const int size = text.height();
-    const int gap = 5;
-    QPixmap pm(size + gap + text.width(), text.height());
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(2, size * 0.18, size - 4, size * 0.64);
-    if (glyph == StartGlyph::Start) {
-        QPainterPath triangle;
-        triangle.moveTo(box.left(), box.top());
-        triangle.lineTo(box.right(), box.center().y());
-        triangle.lineTo(box.left(), box.bottom());
-        triangle.closeSubpath();
-        p.fillPath(triangle, QColor(0, 128, 0));
-    } else {
-        p.fillRect(QRectF(box.center().x() - box.height() / 2, box.top(), box.height(), box.height()),
-                   QColor(200, 0, 0));
-    }
-    p.setPen(Qt::black);
-    QFont boldFont(font);
-    boldFont.setBold(true);
-    const QFontMetrics fm(boldFont);
-    drawAccessCaption(p, QPoint(size + gap, (text.height() + fm.ascent() - fm.descent()) / 2), caption, 0,
-                      font);
-    return pm;
-}
-
-QPushButton *startStopButton(QWidget *parent, const QString &name, const QString &caption, StartGlyph glyph)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    const QPixmap face = startStopFace(caption, glyph, programFont(9.75, true));
-    b->setIcon(QIcon(face));
-    b->setIconSize(face.size());
-    return b;
-}
-
-bool isEnter(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// A key that types a character (editing and control keys do not).
-bool bringsCharacter(const QKeyEvent *e)
-{
-    return e->text().size() == 1 && e->text().at(0).isPrint();
 }
 
 } // namespace
@@ -855,83 +610,84 @@ void frmMain::setTimeKeepListsEnabled(bool enabled)
 
 void frmMain::startMetro()
 {
-    const std::optional<int16_t> rate = readTimeKeepRate(metroRate);
-    if (!rate)
-        return;
-    metroOn = true;
-    setTimeKeepListsEnabled(false);
-    showTimeKeepButton(false, metronomeStartedText);
-    if (tmrTimeKeep) {
-        tmrTimeKeep->setInterval(1000);
-        tmrTimeKeep->start();
-    }
-    // The metronome's program, the scheduler's state, six seconds of
-    // ticks and the queue's start.
-    startMetronomeQueue(*rate, opt3BeatMetro->isChecked() ? 3 : 4);
+    startTimeKeeping(false);
 }
 
 void frmMain::startBacking()
 {
-    const std::optional<int16_t> rate = readTimeKeepRate(backingRate);
-    if (!rate)
-        return;
-    QPointer<frmMain> self(this);
-    const QListWidgetItem *style = lstRhythms->currentItem();
-    if (!style || !style->isSelected()) {
-        myMsgBox(chooseStyleText, msgOKOnly, programTitle);
-        if (self)
-            lstRhythms->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // A style that cannot be read leaves the default pattern to play.
-    getRhythmDetails();
-    if (!self)
-        return;
-    backingOn = true;
-    setTimeKeepListsEnabled(false);
-    if (showRecordingButtons)
-        fraRecordBacking->show();
-    showTimeKeepButton(false, backingStartedText);
-    chkRecordBacking->setChecked(true);
-    chkRecordBacking_Click();
-    if (tmrTimeKeep) {
-        tmrTimeKeep->setInterval(1000);
-        tmrTimeKeep->start();
-    }
-    startBackingQueue(*rate);
+    startTimeKeeping(true);
 }
 
 void frmMain::stopMetro()
 {
-    if (tmrTimeKeep)
-        tmrTimeKeep->stop();
-    // Closing and reopening the devices ends the queued ticks at once and
-    // silences every note.
-    QPointer<frmMain> self(this);
-    kanolu::MIDIRestart();
-    if (!self)
-        return;
-    clearBeatLights();
-    metroOn = false;
-    showTimeKeepButton(true, metronomeStoppedText);
-    setTimeKeepListsEnabled(true);
+    stopTimeKeeping(false, true);
 }
 
 void frmMain::stopBacking()
 {
+    stopTimeKeeping(true, true);
+}
+
+void frmMain::startTimeKeeping(bool backing)
+{
+    const std::optional<int16_t> rate = readTimeKeepRate(backing ? backingRate : metroRate);
+    if (!rate)
+        return;
+    QPointer<frmMain> self(this);
+    if (backing) {
+        const QListWidgetItem *style = lstRhythms->currentItem();
+        if (!style || !style->isSelected()) {
+            myMsgBox(chooseStyleText, msgOKOnly, programTitle);
+            if (self)
+                lstRhythms->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // A style that cannot be read leaves the default pattern to play.
+        getRhythmDetails();
+        if (!self)
+            return;
+    }
+    (backing ? backingOn : metroOn) = true;
+    setTimeKeepListsEnabled(false);
+    if (backing && showRecordingButtons)
+        fraRecordBacking->show();
+    showTimeKeepButton(false, backing ? backingStartedText : metronomeStartedText);
+    if (backing) {
+        chkRecordBacking->setChecked(true);
+        chkRecordBacking_Click();
+    }
+    if (tmrTimeKeep) {
+        tmrTimeKeep->setInterval(1000);
+        tmrTimeKeep->start();
+    }
+    // The scheduler's state, six seconds queued and the queue's start
+    // (with the metronome's program first).
+    if (backing)
+        startBackingQueue(*rate);
+    else
+        startMetronomeQueue(*rate, opt3BeatMetro->isChecked() ? 3 : 4);
+}
+
+void frmMain::stopTimeKeeping(bool backing, bool restartMidi)
+{
     if (tmrTimeKeep)
         tmrTimeKeep->stop();
     QPointer<frmMain> self(this);
-    kanolu::MIDIRestart();
+    // Closing and reopening the devices ends the queued ticks at once and
+    // silences every note; a caller that has just restarted them says so.
+    if (restartMidi)
+        kanolu::MIDIRestart();
     if (!self)
         return;
     clearBeatLights();
-    backingOn = false;
-    showTimeKeepButton(true, backingStoppedText);
+    (backing ? backingOn : metroOn) = false;
+    showTimeKeepButton(true, backing ? backingStoppedText : metronomeStoppedText);
     setTimeKeepListsEnabled(true);
-    fraRecordBacking->hide();
-    chkRecordBacking->setChecked(false);
-    chkRecordBacking_Click();
+    if (backing) {
+        fraRecordBacking->hide();
+        chkRecordBacking->setChecked(false);
+        chkRecordBacking_Click();
+    }
 }
 
 void frmMain::resetTimeKeepRate(bool goingUp)

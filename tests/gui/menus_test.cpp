@@ -661,6 +661,29 @@ private slots:
         QVERIFY(endsInSilence(file));
     }
 
+    // Restart MIDI empties the queue, which then never runs out: the
+    // conversion ends there, told that it stopped early.
+    void restartMidiEndsAConversionAsStoppedEarly()
+    {
+        loadWindow();
+        QVERIFY(!savedTune(8.0).isEmpty());
+        chooseSpeed(20);
+        BoxAnswers answers({Qt::Key_Y, Qt::Key_O, Qt::Key_O});
+        w->mnuFileConvertToWav->trigger();
+        QVERIFY(w->convertingToWav);
+        const int64_t started = sharedSynthEngine()->framesRendered();
+        QTRY_VERIFY(sharedSynthEngine()->framesRendered() - started > synthSampleRate / 2);
+        w->mnuSetupMIDIRestart->trigger();
+        QTRY_VERIFY(!w->convertingToWav);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        const QStringList told = endMessages(answers);
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[1].startsWith(
+                     QStringLiteral("The conversion to WAV format was stopped before the end of the tune")),
+                 qPrintable(told[1]));
+    }
+
     void aConversionThatCannotPlayLeavesTheOldFileAlone()
     {
         outputPort = 3;

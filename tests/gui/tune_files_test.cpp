@@ -299,9 +299,11 @@ private slots:
             int32_t firstTrack;
             double length;
         };
-        // Measured at the first tempo, as the length shown is.
+        // Measured as it plays, through the tempo change: half a second at
+        // the first tempo, then the note's two beats at a second each (the
+        // format-0 file's note starts after the change).
         showPlayProgress = true;
-        for (const Case &c : {Case{type1, 2, 1.0}, Case{type0, 1, 1.5}}) {
+        for (const Case &c : {Case{type1, 2, 1.5}, Case{type0, 1, 2.5}}) {
             dialogsAsked.clear();
             dialogAnswer = c.path;
             w->mnuOpenAnyTune->trigger();

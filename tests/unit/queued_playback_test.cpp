@@ -435,44 +435,103 @@ TEST_F(QueuedPlaybackTest, FirstTrackMusicPlaysAndNoMetaEventIsSent)
     }
 }
 
-// Tracks are queued in turns of 126 events; all at time 0, the order in
-// which they reach the device is the order queued.
-TEST_F(QueuedPlaybackTest, FileTracksAreQueuedInTurnsOf126Events)
+// Events at one tick go by track, then by place in the track, however long
+// the tracks before them are: a drum note's release in an earlier track
+// never follows the note-on of the same drum in a later one.
+TEST_F(QueuedPlaybackTest, EventsAtOneTickGoByTrackThenPlace)
 {
     SmfFile file;
     file.setTicksPerQuarter(96);
     SmfTrack first;
     first.addTempo(0, 500000);
-    // The end-of-track event that closes each track is one of its events.
-    SmfTrack long300;
+    SmfTrack busy;
     for (int i = 0; i < 299; ++i)
-        long300.addChannel(0, 0xB1, 7, static_cast<uint8_t>(i % 128));
-    SmfTrack short200;
-    for (int i = 0; i < 199; ++i)
-        short200.addChannel(0, 0xB2, 7, static_cast<uint8_t>(i % 128));
-    file.tracks = {first, long300, short200};
+        busy.addChannel(0, 0xB1, 7, static_cast<uint8_t>(i % 128));
+    busy.addChannel(96, 0x99, 36, 100);
+    busy.addChannel(96, 0x89, 36, 0); // 1000 ms
+    SmfTrack drums;
+    drums.addChannel(192, 0x99, 36, 90); // 1000 ms
+    drums.addChannel(48, 0x89, 36, 0);
+    file.tracks = {first, busy, drums};
     loadFile(file);
-    Midifile1().setFileTrack(2);
-    ASSERT_EQ(Midifile1().fileEventCount(), 300);
-    Midifile1().setFileTrack(3);
-    ASSERT_EQ(Midifile1().fileEventCount(), 200);
 
     ASSERT_TRUE(queueMidiFile(0));
     MIDIOutput1().startQueue();
-    playUntil(1000);
+    playUntil(2000);
 
-    // Runs of one channel in the order sent.
-    std::vector<std::pair<int, int>> runs;
+    std::vector<Sent> atTheTie;
+    std::vector<std::pair<int, int>> runs; // channel, count, at time 0
     for (const Sent &s : sent()) {
+        if (s.ms == 1000)
+            atTheTie.push_back(s);
+        if (s.ms != 0)
+            continue;
         const int channel = static_cast<uint8_t>(s.bytes.at(0)) & 0x0F;
         if (runs.empty() || runs.back().first != channel)
             runs.push_back({channel, 0});
         ++runs.back().second;
     }
-    // Track 2: 126, 126, then 48 events of which the last is its end of
-    // track; track 3: 126, then 74 with its end of track.
-    const std::vector<std::pair<int, int>> expected = {{1, 126}, {2, 126}, {1, 126}, {2, 73}, {1, 47}};
-    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{1, 299}}));
+    const std::vector<Sent> expected = {{1000, bytes({0x89, 36, 0})}, {1000, bytes({0x99, 36, 90})}};
+    EXPECT_EQ(atTheTie, expected);
+}
+
+// The file ends at its last sounding event, not at a track's end marker
+// (here the tempo track's, long after the last note); the length that
+// opening the file shows is the same, tempo changes and all.
+TEST_F(QueuedPlaybackTest, FileEndsAtItsLastSoundingEvent)
+{
+    SmfFile file;
+    file.setTicksPerQuarter(480);
+    SmfTrack tempo;
+    tempo.addTempo(0, 500000);
+    tempo.addTempo(480, 1000000);
+    tempo.addMeta(4800, metaText, "end of the tempo track");
+    SmfTrack music;
+    music.addChannel(0, 0x90, 60, 99);
+    music.addChannel(960, 0x90, 60, 0); // 500 + 1000 ms
+    file.tracks = {tempo, music};
+    loadFile(file);
+    EXPECT_DOUBLE_EQ(soundingLengthMs(Midifile1().contents()), 1500.0);
+
+    int stops = 0;
+    setQueueEmptyHandler(screenMain, [&] { ++stops; });
+    ASSERT_TRUE(queueMidiFile(0));
+    EXPECT_DOUBLE_EQ(tuneLen, 1.5);
+    const double origin = capture->now();
+    MIDIOutput1().startQueue();
+    playUntil(origin + 1499);
+    EXPECT_EQ(stops, 0);
+    playUntil(origin + 1500);
+    EXPECT_EQ(stops, 1);
+}
+
+// System-exclusive messages of a file go out whole at their time, except
+// the resets that the live input holds back too.
+TEST_F(QueuedPlaybackTest, FileSysExIsQueuedExceptResets)
+{
+    SmfFile file;
+    file.format = 0;
+    file.setTicksPerQuarter(96);
+    SmfTrack track;
+    track.addTempo(0, 500000);
+    const std::string gmOn("\x7E\x7F\x09\x01\xF7", 5);
+    const std::string gsReset("\x41\x10\x42\x12\x40\x00\x7F\x00\x41\xF7", 10);
+    const std::string reverb("\x41\x10\x42\x12\x40\x01\x30\x02\x0D\xF7", 10);
+    track.addSysEx(0, smfSysExStatus, gmOn);
+    track.addSysEx(0, smfSysExStatus, gsReset);
+    track.addSysEx(48, smfSysExStatus, reverb);
+    track.addSysEx(0, smfSysExStatus, std::string("\x43\x10", 2)); // the first part of a split message
+    track.addChannel(48, 0x90, 60, 99);
+    file.tracks = {track};
+    loadFile(file);
+
+    ASSERT_TRUE(queueMidiFile(0));
+    MIDIOutput1().startQueue();
+    playUntil(2000);
+    const std::vector<Sent> expected = {{250, QByteArray(1, '\xF0') + QByteArray::fromStdString(reverb)},
+                                        {500, bytes({0x90, 60, 99})}};
+    EXPECT_EQ(sent(), expected);
 }
 
 TEST_F(QueuedPlaybackTest, NoFileQueuesNothing)
@@ -480,9 +539,10 @@ TEST_F(QueuedPlaybackTest, NoFileQueuesNothing)
     TrackLists tune;
     tune[1] = {line(0.5, 0x90, 60, 99)};
     ASSERT_TRUE(queueTune(tune, 0, instruments(-1), 0));
+    const int queued = MIDIOutput1().queuedMessageCount();
     Midifile1().closeFile();
     EXPECT_FALSE(queueMidiFile(0));
-    EXPECT_EQ(MIDIOutput1().queuedMessageCount(), 1);
+    EXPECT_EQ(MIDIOutput1().queuedMessageCount(), queued);
 }
 
 } // namespace

@@ -145,8 +145,8 @@ TEST_F(TuneFileReaderTest, MelodicTrackStartingOnTheRhythmChannelGetsTheDrumKit)
 
 TEST_F(TuneFileReaderTest, AnotherProgramsFileIsOnlyMeasured)
 {
-    // Format 1 at 480 ticks a quarter, half a second a quarter, with a
-    // tempo change that the length does not follow.
+    // Format 1 at 480 ticks a quarter, half a second a quarter, then a
+    // second a quarter from tick 480: measured as it plays.
     const Bytes tempo{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
                       0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
     const Bytes notes{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0}; // 960 ticks
@@ -156,16 +156,16 @@ TEST_F(TuneFileReaderTest, AnotherProgramsFileIsOnlyMeasured)
     EXPECT_FALSE(tune.header.isKanoluTune);
     EXPECT_NEAR(tune.msPerTick, 1.0417, 1e-4);
     EXPECT_EQ(tune.firstFileTrack, 2);
-    EXPECT_NEAR(tune.tuneLen, 0.5 * 2, 1e-6); // track 1's 480 ticks play no part
+    EXPECT_NEAR(tune.tuneLen, 0.5 + 1.0, 1e-6); // the piano's note ends at tick 960
     EXPECT_EQ(tune.lists, TrackLists{});
     EXPECT_EQ(tune.insts, OpenedTune::noInstruments());
     EXPECT_EQ(file.fileTrackCount(), 3); // left in the component to be played
 
-    // Format 0: its one track is measured.
+    // Format 0: its one track is measured, through its tempo change.
     ASSERT_TRUE(open(header(0, 1, 0x00, 0x60) + chunk(tempo + notes))) << error.toStdString();
     EXPECT_EQ(tune.firstFileTrack, 1);
     EXPECT_NEAR(tune.msPerTick, 500.0 / 96, 1e-4);
-    EXPECT_NEAR(tune.tuneLen, (480 + 960) * 500.0 / 96 / 1000, 1e-3);
+    EXPECT_NEAR(tune.tuneLen, (480 * 500.0 + 960 * 1000.0) / 96 / 1000, 1e-3);
 }
 
 TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)

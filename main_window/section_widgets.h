@@ -1,0 +1,204 @@
+#pragma once
+// Widgets of the main window's sections that are not tied to one section:
+// the option or tick box whose caption wraps and keeps room for its boxed
+// access letter, the round beat light, the faces of the Start and Stop
+// picture buttons, and the tests a section's key filter makes of a key.
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace kanolu
+{
+
+// An option or tick box whose caption wraps onto further lines and keeps,
+// where the designed caption has a run of blanks, the room for the boxed
+// access letter that is drawn over it as a picture of its own. The gap
+// never splits over two lines: it stays with the word it completes.
+template <typename Base> class CaptionButton : public Base
+{
+public:
+    CaptionButton(const QString &caption, QWidget *parent) : Base(caption, parent) {}
+
+    // The picture (a sibling of this button, so that it is not clipped to
+    // the button's height) sits in the caption's run of blanks, right up
+    // against the rest of the word whose first letter it shows.
+    void setAccessPicture(QWidget *picture)
+    {
+        m_picture = picture;
+        // The room is the caption's first run of blanks: a leading one, or
+        // one of two or more blanks inside, whose first blank still ends
+        // the word before it.
+        const QString text = this->text();
+        for (int start = 0; start < text.size(); ++start) {
+            if (text.at(start) != u' ')
+                continue;
+            int end = start;
+            while (end < text.size() && text.at(end) == u' ')
+                ++end;
+            if (start == 0 || end - start >= 2) {
+                m_gapStart = start == 0 ? 0 : start + 1;
+                m_gapLength = end - m_gapStart;
+                break;
+            }
+            start = end;
+        }
+        placePicture();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        option.text.clear();
+        p.drawControl(isRadio() ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, option);
+
+        QTextLayout layout(paintedText(), this->font());
+        const QRect area = textArea();
+        const double height = lay(layout, area.width());
+        p.setPen(this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        const QPointF origin(area.left(), area.top() + (area.height() - height) / 2);
+        layout.draw(&p, origin);
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 1, 0);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        Base::resizeEvent(event);
+        placePicture();
+    }
+
+    void moveEvent(QMoveEvent *event) override
+    {
+        Base::moveEvent(event);
+        placePicture();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        Base::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            placePicture();
+    }
+
+private:
+    static constexpr bool isRadio() { return std::is_base_of_v<QRadioButton, Base>; }
+
+    QRect textArea() const
+    {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        return this->style()->subElementRect(
+            isRadio() ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, this);
+    }
+
+    // The caption as drawn: the gap in blanks that never break, widened
+    // when the picture needs more room than the designed blanks give.
+    QString paintedText() const
+    {
+        const QString text = this->text();
+        if (!m_picture || m_gapStart < 0)
+            return text;
+        return text.left(m_gapStart) + QString(gapCount(), QChar(0x00A0)) +
+               text.mid(m_gapStart + m_gapLength);
+    }
+
+    int gapCount() const
+    {
+        const QFontMetrics fm(this->font());
+        const int nbspWidth = std::max(1, fm.horizontalAdvance(QChar(0x00A0)));
+        const int needed = (m_picture->width() + nbspWidth - 1) / nbspWidth;
+        return std::max(m_gapLength, needed);
+    }
+
+    double lay(QTextLayout &layout, int width) const
+    {
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+
+    void placePicture()
+    {
+        if (!m_picture || m_gapStart < 0)
+            return;
+        QTextLayout layout(paintedText(), this->font());
+        const QRect area = textArea();
+        const double height = lay(layout, area.width());
+        const int gapEnd = m_gapStart + gapCount();
+        const QTextLine line = layout.lineForTextPosition(gapEnd);
+        if (!line.isValid())
+            return;
+        const double top = area.top() + (area.height() - height) / 2 + line.y();
+        const QPoint at(area.left() + static_cast<int>(line.cursorToX(gapEnd)) - m_picture->width() + 1,
+                        static_cast<int>(top + (line.height() - m_picture->height()) / 2));
+        m_picture->move(this->mapToParent(at));
+        m_picture->raise();
+    }
+
+    QPointer<QWidget> m_picture;
+    int m_gapStart = -1;
+    int m_gapLength = 0;
+};
+
+using CaptionOption = CaptionButton<QRadioButton>;
+using CaptionTickBox = CaptionButton<QCheckBox>;
+
+// A round light, lit in the highlight colour; put out, it takes its
+// frame's colour and is hidden.
+class BeatLight : public QWidget
+{
+public:
+    explicit BeatLight(QWidget *parent);
+    void setColour(const QColor &colour);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_colour;
+};
+
+enum class StartGlyph { Start, Stop };
+
+// A green triangle or a red square beside the caption in bold.
+QPixmap startStopFace(const QString &caption, StartGlyph glyph, const QFont &font);
+// A picture button showing that face, named for the tests and the
+// accessibility tools by its caption.
+QPushButton *startStopButton(QWidget *parent, const QString &name, const QString &caption, StartGlyph glyph);
+
+bool isEnter(const QKeyEvent *e);
+// A key that types a character (editing and control keys do not).
+bool bringsCharacter(const QKeyEvent *e);
+
+} // namespace kanolu

@@ -1,0 +1,381 @@
+// Playback from the main window beside the timekeeping, Setup > Restart
+// MIDI while something plays, and the channels put back to their defaults
+// around other programs' files. The output is the capture backend on a
+// clock the test steps by hand, with the monotonic clock stepped alongside;
+// the real scheduler and queue run.
+#include "box_test_support.h"
+#include "core/clock.h"
+#include "core/live_notes.h"
+#include "core/midi_capture.h"
+#include "core/midi_file.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/numbers.h"
+#include "core/queued_playback.h"
+#include "core/screen_keyboard.h"
+#include "core/session_state.h"
+#include "core/smf.h"
+#include "core/timekeeping_scheduler.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "gui_test_support.h"
+#include "main_window/frm_main.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kanolu;
+using kanolu::testing::whenBoxOpens;
+
+namespace
+{
+
+// The one light of a row that is shown, 0 for none, -1 for more than one.
+int litLight(const std::array<QWidget *, 5> &row)
+{
+    int lit = 0;
+    for (int i = 1; i <= 4; ++i) {
+        if (row[static_cast<size_t>(i)]->isHidden())
+            continue;
+        if (lit != 0)
+            return -1;
+        lit = i;
+    }
+    return lit;
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b += static_cast<char>(v);
+    return b;
+}
+
+// What every channel is given when it is put back to its defaults.
+std::vector<QByteArray> channelDefaults(int channel)
+{
+    const int cc = 0xB0 + channel;
+    return {bytes({cc, 121, 0}),  bytes({cc, 1, 0}),  bytes({cc, 7, 100}),           bytes({cc, 10, 64}),
+            bytes({cc, 11, 127}), bytes({cc, 64, 0}), bytes({0xE0 + channel, 0, 64})};
+}
+
+} // namespace
+
+class PlaybackTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<CaptureBackend> capture;
+    std::unique_ptr<frmMain> w;
+    QTemporaryDir dir;
+    const double startClock = 500.0;
+    double origin = 0; // the capture's clock when the test's time 0 began
+
+    void key(Qt::Key k) { QTest::keyClick(w->windowHandle(), k); }
+
+    int lit() const
+    {
+        const int first = litLight(w->shpMetroLight1);
+        if (litLight(w->shpMetroLight2) != first || litLight(w->shpMetroLight3) != first)
+            return -1;
+        return first;
+    }
+
+    // Both clocks on to ms after the test's time 0, the window's top-up
+    // timer's work done every half second on the way.
+    void playUntil(double ms)
+    {
+        double t = capture->now() - origin;
+        while (t < ms) {
+            t = std::min(ms, t + 500);
+            capture->advanceTo(origin + t);
+            QCoreApplication::processEvents();
+            if (w->tmrTimeKeep->isActive())
+                w->tmrTimeKeep_Timer();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    double clockMs() const { return capture->now() - origin; }
+
+    // Note-ons of one status sent, at their times from the test's time 0.
+    std::vector<int> notesOn(int status) const
+    {
+        std::vector<int> times;
+        for (const CapturedMessage &m : capture->messages())
+            if (m.bytes.size() == 3 && static_cast<uint8_t>(m.bytes[0]) == status &&
+                static_cast<uint8_t>(m.bytes[2]) > 0)
+                times.push_back(static_cast<int>(roundHalfEven(m.timeMs - origin)));
+        return times;
+    }
+
+    // Starts the metronome at 120 ticks a minute (a tick every 500 ms) at
+    // the test's time 0.
+    void startMetronome()
+    {
+        key(Qt::Key_F5);
+        key(Qt::Key_M);
+        QVERIFY(w->optMetronome->isChecked());
+        w->txtBeatRate->clear();
+        QTest::keyClicks(w->txtBeatRate, QStringLiteral("120"));
+        origin = capture->now();
+        key(Qt::Key_S);
+        QVERIFY(metroOn);
+    }
+
+    // Another program's file: a tempo track whose end lies at 5 s, and one
+    // note on channel 1 from 0 to 1 s that fades the channel out at its end.
+    QString foreignFile()
+    {
+        SmfFile file;
+        file.setTicksPerQuarter(480);
+        SmfTrack tempo;
+        tempo.addTempo(0, 500000);
+        tempo.addMeta(4800, metaText, "the end of the tempo track");
+        SmfTrack music;
+        music.addChannel(0, 0xC0, 0);
+        music.addChannel(0, 0x90, 60, 99);
+        music.addChannel(960, 0x90, 60, 0);
+        music.addChannel(0, 0xB0, 7, 0);
+        music.addChannel(0, 0xE0, 0, 0);
+        file.tracks = {tempo, music};
+        std::vector<uint8_t> data;
+        std::string error;
+        if (!writeSmf(file, data, error))
+            return {};
+        const QString path = dir.filePath(QStringLiteral("other.mid"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(reinterpret_cast<const char *>(data.data()), static_cast<qint64>(data.size()));
+        return path;
+    }
+
+    void ownTune()
+    {
+        lstTrackTimes.clear();
+        lstTrackTimes[1] = QStringList{"0000.50|1|144,60,99", "0003.00|2|144,60,0"};
+        trackInst.fill(-1);
+        trackInst[1] = 1;
+        isKanoluTune = true;
+        tuneFileName.clear();
+        tuneLen = 3.0;
+        w->enableStartPlay();
+        w->lstPlayRateTimes->setCurrentRow(20);
+        w->lstPlayRateTimes_Click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        capture = std::make_shared<CaptureBackend>();
+        MIDIOutput1().setBackendOverride(capture);
+        outputPort = 1;
+        inputPort = 0;
+        setMonotonicSource([this] { return startClock + capture->now() / 1000.0; });
+        showKeyboard = true;
+        numberOfOctaves = 3;
+        keySize = 1;
+        showRecordingButtons = true;
+        showTimeKeepButtons = true;
+        showPlayProgress = true;
+        enablePlaySpeedChange = true;
+        showHints = false;
+        timesUsed = 5;
+        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
+        chooseHighlightColour();
+        currentScreen = screenMain;
+
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        w->chooseTuneFile = [](const frmMain::TuneFileDialog &) { return QString(); };
+        openMidiPorts(0, 1);
+        QCOMPARE(MIDIOutput1().outputState(), 1);
+    }
+
+    void cleanupTestCase()
+    {
+        w.reset();
+        MIDIOutput1().closeOutput();
+        MIDIOutput1().setBackendOverride({});
+        setMonotonicSource({});
+        setBeatLightsHandler({});
+    }
+
+    void init()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        askSaveAfterPlay = false;
+        tuneChanged = false;
+        w->mnuFileNewTune_Click();
+        w->optNoTimeKeep->click();
+        QVERIFY(!metroOn && !backingOn);
+        capture->clearMessages();
+    }
+
+    // Another program's file plays with the metronome left ticking: the
+    // ticks go on in time without a gap, the lights with them, whatever the
+    // tune's speed, and the playback ends at the tune's last note.
+    void aFileOfAnotherProgramPlaysBesideTheMetronome_data()
+    {
+        QTest::addColumn<int>("speedIndex");
+        QTest::addColumn<int>("tuneMs");
+        QTest::newRow("normal speed") << 20 << 1000;
+        QTest::newRow("twice as fast") << 16 << 500;
+    }
+
+    void aFileOfAnotherProgramPlaysBesideTheMetronome()
+    {
+        QFETCH(int, speedIndex);
+        QFETCH(int, tuneMs);
+        const QString path = foreignFile();
+        QVERIFY(!path.isEmpty());
+        startMetronome();
+        playUntil(1250);
+        QCOMPARE(notesOn(0x9F), (std::vector<int>{0, 500, 1000}));
+        QCOMPARE(lit(), 3);
+
+        w->finishOpenTune(path);
+        QVERIFY(!isKanoluTune);
+        QVERIFY(qAbs(tuneLen - 1.0) < 1e-6);
+        w->lstPlayRateTimes->setCurrentRow(speedIndex);
+        w->lstPlayRateTimes_Click();
+        QVERIFY(metroOn);
+        const int playAt = static_cast<int>(clockMs());
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        QVERIFY(metroOn);
+
+        playUntil(playAt + tuneMs - 1);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        // The ticks keep their place, the lights move on with them.
+        std::vector<int> expected{0, 500, 1000};
+        for (int t = 1500; t < playAt + tuneMs; t += 500)
+            expected.push_back(t);
+        QCOMPARE(notesOn(0x9F), expected);
+        QCOMPARE(lit(), static_cast<int>((expected.size() - 1) % 4 + 1));
+        QCOMPARE(notesOn(0x90), (std::vector<int>{playAt}));
+
+        // The tune's last note ends the playback, although the ticks would
+        // keep the queue from ever running empty.
+        playUntil(playAt + tuneMs);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->tmrProgress->isActive());
+    }
+
+    // Restart MIDI while the metronome ticks: its ticks are gone with the
+    // queue, so it is shown stopped, never "started" and silent.
+    void restartMidiWhileTheMetronomeTicks()
+    {
+        startMetronome();
+        playUntil(1250);
+        whenBoxOpens([](QDialog *box) { box->accept(); });
+        w->mnuSetupMIDIRestart->trigger();
+        const size_t ticks = notesOn(0x9F).size();
+        playUntil(5000);
+        const bool goesOn = notesOn(0x9F).size() > ticks;
+        if (!goesOn) {
+            QVERIFY(!metroOn);
+            QCOMPARE(w->lblTimeKeepStartStop->text(), QStringLiteral("Metronome stopped."));
+            QVERIFY(w->cmdTimeKeepStart->isVisible());
+            QCOMPARE(lit(), 0);
+        } else {
+            QCOMPARE(w->lblTimeKeepStartStop->text(), QStringLiteral("Metronome started."));
+        }
+        // Started again, it ticks.
+        if (!metroOn) {
+            origin = capture->now();
+            capture->clearMessages();
+            key(Qt::Key_S);
+            QVERIFY(metroOn);
+            playUntil(1000);
+            QCOMPARE(notesOn(0x9F), (std::vector<int>{0, 500, 1000}));
+        }
+    }
+
+    // Restart MIDI during playback ends it as Stop does: a cleared queue
+    // never says it has run out.
+    void restartMidiDuringPlaybackEndsIt()
+    {
+        ownTune();
+        origin = capture->now();
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Now playing  "));
+        playUntil(1000);
+        whenBoxOpens([](QDialog *box) { box->accept(); });
+        w->mnuSetupMIDIRestart->trigger();
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!w->tmrProgress->isActive());
+        QVERIFY(!w->lblPlayStatus->isVisible());
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+        // The note that sounded is released, nothing more is sent.
+        playUntil(4000);
+        QCOMPARE(notesOn(0x90), (std::vector<int>{500}));
+    }
+
+    // After another program's file that faded its channel out and bent it,
+    // every channel is put back to its defaults, and again before our own
+    // tune plays.
+    void channelsAreBackToTheirDefaultsAfterAnotherProgramsFile()
+    {
+        const QString path = foreignFile();
+        QVERIFY(!path.isEmpty());
+        w->finishOpenTune(path);
+        w->lstPlayRateTimes->setCurrentRow(20);
+        w->lstPlayRateTimes_Click();
+        origin = capture->now();
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        playUntil(6000);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+
+        // What was sent from the fade on.
+        const auto sentFrom = [this](const QByteArray &first) {
+            std::vector<QByteArray> after;
+            bool seen = false;
+            for (const CapturedMessage &m : capture->messages()) {
+                if (m.bytes == first)
+                    seen = true;
+                else if (seen)
+                    after.push_back(m.bytes);
+            }
+            return after;
+        };
+        const auto holdsDefaults = [](const std::vector<QByteArray> &sent) {
+            for (int channel = 0; channel < 16; ++channel)
+                for (const QByteArray &b : channelDefaults(channel))
+                    if (std::find(sent.begin(), sent.end(), b) == sent.end())
+                        return false;
+            return true;
+        };
+        QVERIFY(holdsDefaults(sentFrom(bytes({0xB0, 7, 0}))));
+
+        // Our own tune: the defaults come before its first note.
+        ownTune();
+        capture->clearMessages();
+        origin = capture->now();
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        playUntil(600);
+        std::vector<QByteArray> beforeNote;
+        for (const CapturedMessage &m : capture->messages()) {
+            if (m.bytes == bytes({0x90, 60, 99}))
+                break;
+            beforeNote.push_back(m.bytes);
+        }
+        QVERIFY(holdsDefaults(beforeNote));
+        QVERIFY(beforeNote.size() < capture->messages().size());
+        key(Qt::Key_Escape);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(PlaybackTest)
+#include "playback_test.moc"
