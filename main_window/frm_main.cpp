@@ -209,15 +209,16 @@ void frmMain::buildMenus()
     for (QAction *a : {mnuFileNewTune, mnuEditNotes, mnuFileConvertToWav})
         a->setEnabled(false);
     // Commands whose windows the program does not have yet stay disabled.
-    for (QAction *a : {mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes, mnuDisplayRecording, mnuDisplayKeyboard,
-                       mnuDisplayTimeKeep, mnuDisplayColours, mnuSetupMIDIIn, mnuSetupUsers, mnuSetupDataDir,
-                       mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
+    for (QAction *a :
+         {mnuDisplayRecording, mnuDisplayKeyboard, mnuDisplayTimeKeep, mnuDisplayColours, mnuSetupMIDIIn,
+          mnuSetupUsers, mnuSetupDataDir, mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
         a->setEnabled(false);
     mnuFileOpenTune->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
         mnuOpenRecentTune[i]->setVisible(false);
     connectTuneFileMenus();
     connectMenuCommands();
+    connectTrackCommands();
 }
 
 void frmMain::Form_Load()
