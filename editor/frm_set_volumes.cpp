@@ -246,10 +246,10 @@ void frmSetVolumes::cmdStartPlay_Click()
     }
     // 6.
     playStart = monotonicSeconds();
+    tmrQueue->start();
     queueUpTo(queueAheadSecs);
     if (!self || !m_previewing)
         return;
-    tmrQueue->start();
     out.startQueue();
 }
 
@@ -304,7 +304,7 @@ bool frmSetVolumes::allQueued() const
 
 void frmSetVolumes::tmrQueue_Timer()
 {
-    if (m_queueing || !m_previewing)
+    if (m_queueing || !m_previewing || !tmrQueue->isActive())
         return;
     QPointer<frmSetVolumes> self(this);
     const double elapsed = monotonicSeconds() - playStart;

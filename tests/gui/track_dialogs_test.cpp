@@ -18,6 +18,8 @@
 #include "editor/frm_choose_rhythm_inst.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "ui/instrument_lists.h"
+#include "ui/window_support.h"
 #include "ui/wrapping_label.h"
 
 #include <QDir>
@@ -61,13 +63,18 @@ private:
         if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg")))
             text += u':' + label->text();
         seen << text;
-        if (QTest::qWaitForWindowActive(box) && guard) {
-            if (m_steps.isEmpty())
-                box->reject();
-            else
-                m_steps.takeFirst()(box);
-        }
+        const bool active = QTest::qWaitForWindowActive(box) && guard;
+        // A step may open the next window itself: that one is looked at
+        // from inside this step.
         m_busy = false;
+        if (!active)
+            return;
+        if (m_steps.isEmpty()) {
+            box->reject();
+            return;
+        }
+        // Out of this timer's handler, so that the timer can look again.
+        QTimer::singleShot(0, box, [box, step = m_steps.takeFirst()] { step(box); });
     }
     QTimer m_timer;
     QList<Step> m_steps;
@@ -268,7 +275,7 @@ private slots:
         QVERIFY(dlg.optTrack[4]->isChecked());
         pressKey(&dlg, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
-        QCOMPARE(trackChosen, std::array<bool, 10>{});
+        QCOMPARE(trackChosen, (std::array<bool, 10>{}));
     }
 
     void deleteTrackFromTheMenuEmptiesTheTrack()
@@ -291,13 +298,14 @@ private slots:
         loadWindow();
         savedTune();
         const int16_t stateBefore = tuneState;
+        const InstrumentSlots instsBefore = trackInst;
         ModalScript script({keys({Qt::Key_A, Qt::Key_O}), keys({Qt::Key_C}), keys({Qt::Key_Return})});
         w->mnuAddTrack->trigger();
         QCOMPARE(script.seen,
                  (QStringList{"kanolu::frmAddDeleteTrack", "kanolu::frmInstrument",
                               "kanolu::frmMyMsgBox:Adding track abandoned: no instrument chosen."}));
         QCOMPARE(tuneState, stateBefore);
-        QCOMPARE(trackInst[2], int16_t(-1));
+        QVERIFY(trackInst == instsBefore);
     }
 
     void addTrackSetsUpTheTrackWithItsInstrument()
@@ -391,7 +399,7 @@ private slots:
         QVERIFY(showActive(&dlg));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Kanolu Music: Choose Instrument (Rhythm Track)"));
         QVERIFY(!shown(dlg.cmdSeeInstrument));
-        QCOMPARE(dlg.lstInstrumentTypes->currentRow(), -1);
+        QVERIFY(dlg.lstInstrumentTypes->selectedItems().isEmpty());
         QCOMPARE(dlg.lstInstrumentNames->count(), 0);
         pressKey(&dlg, Qt::Key_S);
         QVERIFY(!shown(dlg.picInstrument));

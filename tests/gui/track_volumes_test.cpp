@@ -12,7 +12,10 @@
 #include "dialogs_test_support.h"
 #include "editor/frm_set_volumes.h"
 #include "gui_test_support.h"
+#include "ui/window_support.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
