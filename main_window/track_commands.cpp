@@ -48,9 +48,9 @@ int16_t firstChosenTrack()
 
 void frmMain::connectTrackCommands()
 {
-    connect(mnuAddTrack, &QAction::triggered, this, &frmMain::mnuAddTrack_Click);
-    connect(mnuDeleteTrack, &QAction::triggered, this, &frmMain::mnuDeleteTrack_Click);
-    connect(mnuTracksVolumes, &QAction::triggered, this, &frmMain::mnuTracksVolumes_Click);
+    setMenuCommand(mnuAddTrack, [this] { mnuAddTrack_Click(); });
+    setMenuCommand(mnuDeleteTrack, [this] { mnuDeleteTrack_Click(); });
+    setMenuCommand(mnuTracksVolumes, [this] { mnuTracksVolumes_Click(); });
 }
 
 bool frmMain::saveBeforeTrackCommand(const QString &firstLine, const QString &beforeWhat)
