@@ -27,6 +27,10 @@ bool isKanoluTune = false;
 int16_t chosenTrack = 1;
 std::array<bool, 10> trackChosen{};
 std::array<QString, 10> trackInstNames{};
+bool instrDialogMode = true;
+int16_t chosenInstrument = 0;
+int16_t trackDialogMode = 0;
+int16_t dialogRhythmLine = 0;
 
 bool metroChosen = false;
 bool metroOn = false;

@@ -39,6 +39,16 @@ extern int16_t chosenTrack;
 extern std::array<bool, 10> trackChosen;
 extern std::array<QString, 10> trackInstNames;
 
+// What the instrument and track dialogs are asked and answer.
+// True: a melodic instrument is chosen; False: a rhythm sound.
+extern bool instrDialogMode;
+// In: the sound shown selected (0 or less: none); out, on OK: the choice.
+extern int16_t chosenInstrument;
+// 0 deselect, 1 select, 2 add, 3 delete, 4 tracks heard.
+extern int16_t trackDialogMode;
+// The rhythm line chosen, 1..6; 0 none.
+extern int16_t dialogRhythmLine;
+
 // Timekeeping: which option is chosen and which one runs.
 extern bool metroChosen;
 extern bool metroOn;

@@ -294,6 +294,7 @@ void frmMain::buildMenus()
         mnuOpenRecentTune[i]->setVisible(false);
     connectTuneFileMenus();
     connectMenuCommands();
+    connectTrackCommands();
 }
 
 void frmMain::Form_Load()

@@ -619,6 +619,17 @@ public:
     // it and this window hides until the editor closes.
     void mnuEditNotes_Click();
 
+    // ---- The Tracks menu's track commands (track_commands.cpp) ----
+    // Tracks > Add Track: once the tune is saved, asks which empty track
+    // to add and, with instruments chosen in the program, its instrument;
+    // then the track is set up for recording with the tune's tracks queued.
+    void mnuAddTrack_Click();
+    // Tracks > Delete Track: once the tune is saved, asks which used track
+    // to delete and empties it.
+    void mnuDeleteTrack_Click();
+    // Tracks > Set Volume for Tracks: the track-volume dialog.
+    void mnuTracksVolumes_Click();
+
     // Stands in for the screen keyboard's set-up dialog in Display >
     // Screen Keyboard (which then rebuilds the keyboard as after Finish).
     void setKeyboardSetupDialog(std::function<void()> showDialog);
@@ -657,6 +668,10 @@ protected:
 
 private:
     void connectMenuCommands();
+    void connectTrackCommands();
+    // The question the track commands ask before they work on a tune
+    // without a file or with unsaved changes; true once the tune has a file.
+    bool saveBeforeTrackCommand(const QString &firstLine, const QString &beforeWhat);
     // Ends a conversion whose playback never started.
     void abandonWavConversion();
     void lendOutputForWav();

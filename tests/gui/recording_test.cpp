@@ -617,9 +617,9 @@ private slots:
         for (QAction *a : {w->mnuFileNewTune, w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav,
                            w->mnuEditNotes})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        // Commands the program has no window for are not offered.
+        // The track items are offered with their dialogs.
         for (QAction *a : {w->mnuAddTrack, w->mnuDeleteTrack, w->mnuTracksVolumes})
-            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         w->mnuEditNotes->trigger();
         QCOMPARE(edits, 1);
 

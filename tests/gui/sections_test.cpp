@@ -132,6 +132,13 @@ class SectionsTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The pictures beside the program: another window test may have
+        // taken them away.
+        const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+        QDir().mkpath(pictures);
+        for (const QFileInfo &f : QDir(QStringLiteral(KANOLU_SOURCE_DIR "/resources/pictures")).entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), pictures + u'/' + f.fileName());
+
         capture = std::make_shared<CaptureBackend>();
         MIDIOutput1().setBackendOverride(capture);
         outputPort = 1;

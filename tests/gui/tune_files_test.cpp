@@ -245,9 +245,8 @@ private slots:
         for (QAction *a :
              {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav, w->mnuFileNewTune, w->mnuEditNotes})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        // The track dialogs are not in the program: nothing offered.
         for (QAction *a : {w->mnuAddTrack, w->mnuDeleteTrack, w->mnuTracksVolumes})
-            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(w->activeSection, int16_t(2));
         QVERIFY(w->cmdStartPlay->isEnabled());
         QVERIFY(!w->cmdStartRecord->isEnabled());
