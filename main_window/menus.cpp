@@ -12,6 +12,7 @@
 #include "ui/frm_my_msg_box.h"
 #include "ui/instrument_lists.h"
 #include "core/user_settings.h"
+#include "help/frm_help.h"
 #include "help/frm_welcome.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
@@ -70,11 +71,16 @@ void frmMain::connectMenuCommands()
     connect(mnuDisplayHints, &QAction::triggered, this, &frmMain::mnuDisplayHints_Click);
     connect(mnuSetupMIDIOut, &QAction::triggered, this, &frmMain::mnuSetupMIDIOut_Click);
     connect(mnuSetupMIDIRestart, &QAction::triggered, this, &frmMain::mnuSetupMIDIRestart_Click);
+    connect(mnuShowHelp, &QAction::triggered, this, &frmMain::mnuShowHelp_Click);
+    connect(mnuHelpIndex, &QAction::triggered, this, &frmMain::mnuHelpIndex_Click);
     connect(mnuUsingHelp, &QAction::triggered, this, &frmMain::mnuUsingHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(mnuHelpContactUs, &QAction::triggered, this, &frmMain::mnuHelpContactUs_Click);
-    for (QAction *a : {mnuDisplayHints, mnuSetupMIDIRestart, mnuUsingHelp, mnuHelpContactUs})
+    for (QAction *a :
+         {mnuDisplayHints, mnuSetupMIDIRestart, mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
         a->setEnabled(true);
+    // F1 in every dialog opens the help screen too.
+    installHelpScreen();
     mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
 
     // A tune that cannot be opened leaves a new one, as New Tune does.
@@ -234,6 +240,16 @@ void frmMain::mnuSetupMIDIRestart_Click()
 }
 
 // ---- Help ----
+
+void frmMain::mnuShowHelp_Click()
+{
+    showHelpScreen(this);
+}
+
+void frmMain::mnuHelpIndex_Click()
+{
+    showHelpIndexThenHelp(this);
+}
 
 void frmMain::mnuUsingHelp_Click()
 {

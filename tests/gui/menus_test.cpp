@@ -303,12 +303,13 @@ private slots:
         useCapture();
         loadWindow();
         for (QAction *a : {w->mnuFileNewTune, w->mnuFileExit, w->mnuDisplayHints, w->mnuSetupMIDIOut,
-                           w->mnuSetupMIDIRestart, w->mnuUsingHelp, w->mnuHelpAbout, w->mnuHelpContactUs})
+                           w->mnuSetupMIDIRestart, w->mnuShowHelp, w->mnuHelpIndex, w->mnuUsingHelp,
+                           w->mnuHelpAbout, w->mnuHelpContactUs})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         // Their windows come later.
         for (QAction *a :
              {w->mnuDisplayRecording, w->mnuDisplayKeyboard, w->mnuDisplayTimeKeep, w->mnuDisplayColours,
-              w->mnuSetupMIDIIn, w->mnuSetupUsers, w->mnuSetupDataDir, w->mnuShowHelp, w->mnuHelpIndex})
+              w->mnuSetupMIDIIn, w->mnuSetupUsers, w->mnuSetupDataDir})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 
         // About: the About box, which plays nothing.
