@@ -3,11 +3,10 @@
 #include "core/live_notes.h"
 #include "core/midi_setup.h"
 #include "core/numbers.h"
+#include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
-#include "ui/midi_message_box.h"
 #include "core/user_settings.h"
 #include "help/frm_welcome.h"
 #include "help/guidance.h"
@@ -17,6 +16,8 @@
 #include "platform/settings_store.h"
 #include "setup/frm_get_user_name.h"
 #include "setup/frm_midi_out_setup.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/midi_message_box.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +41,8 @@ QString withSeparator(const QString &folder)
 // the even neighbour; no number gives 0.
 int16_t storedNumber(const QString &text)
 {
-    return static_cast<int16_t>(std::clamp<int64_t>(roundHalfEven(leadingNumber(text)), INT16_MIN, INT16_MAX));
+    return static_cast<int16_t>(
+        std::clamp<int64_t>(roundHalfEven(leadingNumber(text)), INT16_MIN, INT16_MAX));
 }
 
 // A number option keeps its previous value when the text is not a number.
@@ -116,7 +118,7 @@ bool Main(frmMain &mainWindow)
         }
         if (!midiOutputSet) {
             myMsgBox(QStringLiteral("You must set up a MIDI Output device before you can use this software."),
-                     0, QStringLiteral("Kanolu Music"));
+                     0, programTitle);
             return false;
         }
     }

@@ -1,4 +1,5 @@
 #include "core/startup_hints.h"
+#include "core/program_title.h"
 
 #include "core/session_state.h"
 #include "core/user_settings.h"
@@ -183,13 +184,14 @@ HintFollowUp applyHintAnswer(int16_t hint, int16_t answer)
 
 QString helpIntroTitle()
 {
-    return QStringLiteral("Kanolu Music: How to use Help");
+    return QLatin1String(programTitle) + QStringLiteral(": How to use Help");
 }
 
 QString helpIntroMessage()
 {
-    return QStringLiteral(
-               "On-screen help is available throughout the Kanolu Music program - press the F1 key on "
+    return QStringLiteral("On-screen help is available throughout the ") + QLatin1String(programTitle) +
+           QStringLiteral(
+               " program - press the F1 key on "
                "your keyboard (or use the 'Show Help Screen' command on the 'Help' menu). You will then "
                "normally get help on the particular part of the Kanolu program you are using at that "
                "time. ") +
@@ -214,9 +216,10 @@ QString helpIntroQuestion()
 
 QString hintsQuestionMessage()
 {
-    return QStringLiteral(
-        "Would you like to see hints about how you can use the 'Kanolu Music' program? (These "
-        "will automatically appear at appropriate points as you use the program).");
+    return QStringLiteral("Would you like to see hints about how you can use the '") +
+           QLatin1String(programTitle) +
+           QStringLiteral("' program? (These will automatically appear at appropriate points as you use the "
+                          "program).");
 }
 
 QString hintsQuestionLine()
@@ -227,7 +230,7 @@ QString hintsQuestionLine()
 ContactLines builtInContactLines()
 {
     return {QString(),
-            QStringLiteral("Kanolu Music"),
+            QLatin1String(programTitle),
             QStringLiteral("The Kanolu developers"),
             QStringLiteral("We welcome problem reports and ideas for new features."),
             QStringLiteral("Please send them through the project's issue tracker,"),

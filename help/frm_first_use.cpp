@@ -1,10 +1,10 @@
 #include "help/frm_first_use.h"
 
 #include "core/settings_keys.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
 #include "ui/dialog_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,7 +107,7 @@ std::unique_ptr<QPrinter> frmFirstUse::defaultPrinter()
     auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pdf->setOutputFormat(QPrinter::PdfFormat);
     pdf->setOutputFileName(QDir(userFolder.isEmpty() ? QDir::homePath() : userFolder)
-                               .filePath(QStringLiteral("Kanolu Music tips.pdf")));
+                               .filePath(QLatin1String(programTitle) + QStringLiteral(" tips.pdf")));
     return pdf;
 }
 
@@ -265,7 +265,7 @@ frmFirstUse::~frmFirstUse() = default;
 
 QString frmFirstUse::welcomeLine() const
 {
-    QString line = QStringLiteral("Welcome to 'Kanolu Music'");
+    QString line = QStringLiteral("Welcome to '") + QLatin1String(programTitle) + QStringLiteral("'");
     if (userName != QLatin1String(keys::generalUser))
         line += QStringLiteral(", ") + userName;
     return line + QLatin1Char('!');

@@ -157,8 +157,8 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
     // 5.
     optMoveOn->setText(optMoveOn->text() + QLatin1Char(' ') + hint.heading + QStringLiteral(" any more"));
     lblMenuOpt->setText(menuOpt + QStringLiteral("' command on the 'Display' menu."));
-    lblStillUseHdg->setText(
-        QStringLiteral("Would you still like to see hints about using the 'Kanolu Music' program?"));
+    lblStillUseHdg->setText(QStringLiteral("Would you still like to see hints about using the '") +
+                            QLatin1String(programTitle) + QStringLiteral("' program?"));
 
     // 6.
     optTurnOnNow->setChecked(true);

@@ -1,24 +1,23 @@
 #include "main_window/frm_main.h"
 
 #include "core/numbers.h"
+#include "core/program_title.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
+#include "ui/window_support.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
 
-namespace kanolu {
-
-namespace {
-QPointer<frmMain> theMainForm;
-
-QColor colourOf(unsigned colour)
+namespace kanolu
 {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
+
+namespace
+{
+QPointer<frmMain> theMainForm;
 
 void paintBackground(QWidget *w, unsigned colour)
 {
@@ -133,8 +132,8 @@ void frmMain::buildFrames()
              {fraKeyboard, "fraKeyboard"}})
         frame->setObjectName(QLatin1String(name));
 
-    const std::array<QWidget *, 6> fkeyParents{nullptr, fraInstrument, fraRecording, fraKeyboard, fraKeepingTime,
-                                               fraScroll};
+    const std::array<QWidget *, 6> fkeyParents{nullptr,     fraInstrument,  fraRecording,
+                                               fraKeyboard, fraKeepingTime, fraScroll};
     for (int i = 1; i <= 5; ++i) {
         lblFKey[i] = new QLabel(QStringLiteral("F%1").arg(i + 1), fkeyParents[i]);
         lblFKey[i]->setObjectName(QStringLiteral("lblFKey%1").arg(i));
@@ -225,7 +224,7 @@ void frmMain::Form_Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     formLoaded = false;
-    setWindowTitle(QStringLiteral("Kanolu Music"));
+    setWindowTitle(QLatin1String(programTitle));
     setWindowState(windowState() | Qt::WindowMaximized);
     show();
 }
@@ -260,7 +259,8 @@ void frmMain::applyTimeKeepOption()
     }
 }
 
-namespace {
+namespace
+{
 
 // The controls each section colour paints, in painting order. A name with
 // a count stands for the control array name0, name1, ... (first index
@@ -272,17 +272,28 @@ struct PaintedControl {
 };
 
 const std::initializer_list<PaintedControl> instrumentControls{
-    {"fraInstrument"},       {"fraInstrumentDetail"},        {"fraInstrumentTypeLbls"},
-    {"lblInstrumentTypes", 0, 2}, {"picInstTypeLbl"},        {"fraInstrumentNameLbls"},
-    {"lblInstrumentNames", 0, 2}, {"picInstNameLbl"},        {"lstInstrumentTypes"},
-    {"lstInstrumentNames"},  {"fraInstrumentNoDetail"},      {"lblInstChosenHdg"},
-    {"lblInstChosenSubHdg", 1, 4}, {"lblInstChosen", 1, 4},  {"lblInstrumentHidden", 0, 1},
-    {"lblRhythmNotRecorded"}, {"lblNewTrackInd", 0, 1},
+    {"fraInstrument"},
+    {"fraInstrumentDetail"},
+    {"fraInstrumentTypeLbls"},
+    {"lblInstrumentTypes", 0, 2},
+    {"picInstTypeLbl"},
+    {"fraInstrumentNameLbls"},
+    {"lblInstrumentNames", 0, 2},
+    {"picInstNameLbl"},
+    {"lstInstrumentTypes"},
+    {"lstInstrumentNames"},
+    {"fraInstrumentNoDetail"},
+    {"lblInstChosenHdg"},
+    {"lblInstChosenSubHdg", 1, 4},
+    {"lblInstChosen", 1, 4},
+    {"lblInstrumentHidden", 0, 1},
+    {"lblRhythmNotRecorded"},
+    {"lblNewTrackInd", 0, 1},
 };
 
 const std::initializer_list<PaintedControl> recordingControls{
-    {"fraRecording"},   {"fraPlayProgress"}, {"lblElapsedTime"}, {"lblTuneLengthHdg"},
-    {"lblTotalTime"},   {"lblPlayStatus"},   {"lblFileName"},    {"fraPlaybackRate"},
+    {"fraRecording"},   {"fraPlayProgress"}, {"lblElapsedTime"},   {"lblTuneLengthHdg"},
+    {"lblTotalTime"},   {"lblPlayStatus"},   {"lblFileName"},      {"fraPlaybackRate"},
     {"picPlayRateHdg"}, {"lblPlayRateHdg"},  {"lstPlayRateTimes"},
 };
 
@@ -292,20 +303,47 @@ const std::initializer_list<PaintedControl> keyboardControls{
 };
 
 const std::initializer_list<PaintedControl> timeKeepControls{
-    {"fraKeepingTime"},        {"lblCategoriesHdg"},      {"picCategoriesHdg"},
-    {"lstRhythmCategories"},   {"lblRhythmTypeHdg"},      {"picRhythmTypeHdg"},
-    {"lstRhythms"},            {"fraBeatRate"},           {"lblBeatRateHdg", 0, 3},
-    {"picBeatRateHdg"},        {"picBeatRateUp"},         {"picBeatRateDown"},
-    {"fraRhythmInsts"},        {"fraRecordBacking"},      {"chkRecordBacking"},
-    {"picRecordBacking"},      {"lblRecordBackingHdg"},   {"fraRecordBackingOpts"},
-    {"optImmedRecordBacking"}, {"optDelayRecordBacking"}, {"picImmedRecordBacking"},
-    {"picDelayRecordBacking"}, {"fraTimeKeepStart"},      {"lblTimeKeepStartStop"},
-    {"fraTimeKeepDetail"},     {"fraTimeKeepNoDetail"},   {"lblTimeKeepChosenHdg"},
-    {"lblTimeKeepChosen"},     {"lblTimeKeepHidden"},     {"optNoTimeKeep"},
-    {"picNoTimeKeep"},         {"optMetronome"},          {"picMetronome"},
-    {"optRhythm"},             {"picRhythm"},             {"fraMetroBeats"},
-    {"lblMetroBeatHdg"},       {"opt4BeatMetro"},         {"pic4BeatMetro"},
-    {"opt3BeatMetro"},         {"pic3BeatMetro"},
+    {"fraKeepingTime"},
+    {"lblCategoriesHdg"},
+    {"picCategoriesHdg"},
+    {"lstRhythmCategories"},
+    {"lblRhythmTypeHdg"},
+    {"picRhythmTypeHdg"},
+    {"lstRhythms"},
+    {"fraBeatRate"},
+    {"lblBeatRateHdg", 0, 3},
+    {"picBeatRateHdg"},
+    {"picBeatRateUp"},
+    {"picBeatRateDown"},
+    {"fraRhythmInsts"},
+    {"fraRecordBacking"},
+    {"chkRecordBacking"},
+    {"picRecordBacking"},
+    {"lblRecordBackingHdg"},
+    {"fraRecordBackingOpts"},
+    {"optImmedRecordBacking"},
+    {"optDelayRecordBacking"},
+    {"picImmedRecordBacking"},
+    {"picDelayRecordBacking"},
+    {"fraTimeKeepStart"},
+    {"lblTimeKeepStartStop"},
+    {"fraTimeKeepDetail"},
+    {"fraTimeKeepNoDetail"},
+    {"lblTimeKeepChosenHdg"},
+    {"lblTimeKeepChosen"},
+    {"lblTimeKeepHidden"},
+    {"optNoTimeKeep"},
+    {"picNoTimeKeep"},
+    {"optMetronome"},
+    {"picMetronome"},
+    {"optRhythm"},
+    {"picRhythm"},
+    {"fraMetroBeats"},
+    {"lblMetroBeatHdg"},
+    {"opt4BeatMetro"},
+    {"pic4BeatMetro"},
+    {"opt3BeatMetro"},
+    {"pic3BeatMetro"},
 };
 
 void paintControls(const QWidget &window, std::initializer_list<PaintedControl> controls, Colour colour)
@@ -322,20 +360,6 @@ void paintControls(const QWidget &window, std::initializer_list<PaintedControl> 
     }
 }
 
-// A heading whose control has the focus stays lit through a repaint.
-struct LitHeading {
-    const char *control;
-    const char *heading;
-};
-constexpr std::array<LitHeading, 6> litHeadings{{
-    {"lstInstrumentTypes", "picInstTypeLbl"},
-    {"lstInstrumentNames", "picInstNameLbl"},
-    {"lstPlayRateTimes", "picPlayRateHdg"},
-    {"lstRhythmCategories", "picCategoriesHdg"},
-    {"lstRhythms", "picRhythmTypeHdg"},
-    {"txtBeatRate", "picBeatRateHdg"},
-}};
-
 } // namespace
 
 void frmMain::applyColours()
@@ -350,12 +374,9 @@ void frmMain::applyColours()
     paintBackground(fraMainWindow, static_cast<unsigned>(mainBackgroundColour));
     paintBackground(fraBasicLayout, static_cast<unsigned>(mainBackgroundColour));
 
-    if (QWidget *focused = focusWidget()) {
-        for (const LitHeading &h : litHeadings) {
-            if (focused->objectName() == QLatin1String(h.control))
-                lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), true, nullptr);
-        }
-    }
+    // A heading whose control has the focus stays lit through a repaint.
+    for (HeadingHighlight *heading : findChildren<HeadingHighlight *>())
+        heading->relight();
 }
 
 void frmMain::fitMainWindow()
@@ -382,7 +403,8 @@ void frmMain::fitMainWindow()
     centreForm(this);
 }
 
-namespace {
+namespace
+{
 
 // A scroll bar's maximum in twips, as a 16-bit whole number and never
 // below the designed minimum of 0 (Qt would lower the minimum to it).
@@ -406,7 +428,8 @@ void frmMain::arrangeMainWindow()
     fraMainWindow->resize(client->width() - fraMainWindow->x() - twipsToPixelsX(30), fraMainWindow->height());
     bool vertical = false;
     if (showKeyboard && (showRecordingButtons || showTimeKeepButtons)) {
-        fraMainWindow->resize(fraMainWindow->width(), fraKeyboard->y() - fraMainWindow->y() - twipsToPixelsY(150));
+        fraMainWindow->resize(fraMainWindow->width(),
+                              fraKeyboard->y() - fraMainWindow->y() - twipsToPixelsY(150));
         vsbMainWindowDown->move(fraMainWindow->x() + fraMainWindow->width() - vsbMainWindowDown->width() -
                                     twipsToPixelsX(90),
                                 vsbMainWindowDown->y());
@@ -420,7 +443,8 @@ void frmMain::arrangeMainWindow()
         fraMainWindow->resize(fraMainWindow->width(),
                               fraRecording->y() + fraRecording->height() + twipsToPixelsY(330));
     }
-    hsbMainWindowAcross->move(hsbMainWindowAcross->x(), fraMainWindow->height() - hsbMainWindowAcross->height());
+    hsbMainWindowAcross->move(hsbMainWindowAcross->x(),
+                              fraMainWindow->height() - hsbMainWindowAcross->height());
     hsbMainWindowAcross->resize(fraMainWindow->width() - hsbMainWindowAcross->x() - twipsToPixelsX(300),
                                 hsbMainWindowAcross->height());
     hsbMainWindowAcross->setMaximum(

@@ -25,7 +25,8 @@
 #include <memory>
 #include <optional>
 
-namespace kanolu {
+namespace kanolu
+{
 
 // A section or sub-frame: a group box whose caption may be changed at run
 // time and whose background is the section's colour.
@@ -145,7 +146,7 @@ public:
     QLabel *picInstTypeLbl = nullptr;             // boxed T
     QLabel *picInstNameLbl = nullptr;             // boxed N
     QListWidget *lstInstrumentTypes = nullptr;
-    QListWidget *lstInstrumentNames = nullptr;    // item data: the program
+    QListWidget *lstInstrumentNames = nullptr; // item data: the program
     QPushButton *cmdHearInstrument = nullptr;
     QPushButton *cmdSeeInstrument = nullptr;
     QLabel *picInstrument = nullptr;
@@ -154,9 +155,9 @@ public:
     std::array<QLabel *, 5> lblInstChosen{};       // 1..4
     QLabel *lblRhythmNotRecorded = nullptr;
     std::array<QLabel *, 2> lblInstrumentHidden{};
-    QLabel *picPlayRateHdg = nullptr;              // boxed F
+    QLabel *picPlayRateHdg = nullptr; // boxed F
     QLabel *lblPlayRateHdg = nullptr;
-    QListWidget *lstPlayRateTimes = nullptr;       // index = 20 - playRate
+    QListWidget *lstPlayRateTimes = nullptr; // index = 20 - playRate
 
 signals:
     // The speed list's choice changed (by the user, or by code that ran its
@@ -164,7 +165,6 @@ signals:
     void playRateTimesChosen();
 
 public:
-
     // ---- Keyboard section (keyboard.cpp) ----
     // A key of the on-screen keyboard, and a picture that works as a button
     // (main_window/keyboard_keys.h).
@@ -229,7 +229,6 @@ private:
     std::shared_ptr<KeyboardNotes> keyboardNotes;
 
 public:
-
     // ---- Sections, F-keys and key commands (sections.cpp) ----
     // Lights the active section's F-key label, sets the help topic and
     // scrolls a window too small for all sections to show it.
@@ -259,18 +258,6 @@ public:
     // focus). True when the key was used up here.
     bool hsbMainWindowAcross_KeyDown(int key);
     bool vsbMainWindowDown_KeyDown(int key);
-    // A heading picture lit light green while its list or box has the
-    // focus; unlit it takes frame's background colour again.
-    static void lightHeading(QWidget *heading, bool lit, const QWidget *frame);
-
-    // Operations that other sections' files provide; the key commands call
-    // them when set. Each file sets its own when it builds its section.
-    struct SectionOperations {
-        // Steps the timekeeping rate in txtBeatRate by 10 (Up and Down
-        // while txtBeatRate has the focus).
-        std::function<void(bool goingUp)> resetTimeKeepRate;
-    };
-    SectionOperations sectionOperations;
 
     // The screen width in twips that fitMainWindow and arrangeMainWindow
     // fit the window to: the screen's own unless set here (tests).
@@ -295,7 +282,6 @@ private:
     SectionWiring sectionWiring;
 
 public:
-
     // ---- Recording and playback (recording.cpp, playback.cpp) ----
     // Builds the section's buttons, labels, progress bar and timers, and
     // tells the core what a recording starting and the queue running empty
@@ -379,6 +365,9 @@ public:
 private:
     bool stoppingRecording = false;
     void recordingClockStarted();
+    // Stops the metronome when its option is chosen, else the backing when
+    // its option is.
+    void stopChosenTimeKeeping();
     void cancelCountIn();
     void applyTransportButtons();
     void setRecordingMenusEnabled(bool enabled);
@@ -386,8 +375,6 @@ private:
     QColor recordingColour() const;
 
 public:
-
-
     // ---- Opening and saving tunes (tune_files.cpp) ----
     // Opens a tune file and sets the window up for it. A file that cannot
     // be read is reported ("Error opening tune: " and why) and leaves a new,
@@ -437,26 +424,10 @@ public:
     std::function<QString(const TuneFileDialog &)> chooseTuneFile;
     QString showTuneFileDialog(const TuneFileDialog &request);
 
-    // Steps of opening that the menus and the Timekeeping section carry
-    // out, set by their owners when they build them. Without a New Tune
-    // step a tune that cannot be opened falls back to newTuneState; without
-    // the Timekeeping step that section is left as it is.
-    struct TuneFileSteps {
-        std::function<void()> newTune; // File > New Tune (mnuFileNewTune_Click)
-        // The Timekeeping section's details hidden for an opened tune
-        // ("... until you start a new tune."), its beat rate (0 none) shown.
-        std::function<void(int16_t beatRate)> showOpenedTuneTimeKeep;
-    };
-    TuneFileSteps tuneFileSteps;
-    // The tune's own state as New Tune leaves it, for when no New Tune
-    // step is set.
-    void newTuneState();
-
 private:
     void connectTuneFileMenus();
 
 public:
-
     // ---- Timekeeping (timekeeping.cpp) ----
     // Builds the section's controls and the three rows of beat lights, and
     // has the scheduler's beat lights drawn on them; run by the constructor.
@@ -569,8 +540,6 @@ private:
     class TimekeepingEvents;
 
 public:
-
-
     // ---- Menus and exit (menus.cpp) ----
     // File > New Tune (F11): an empty tune, the sections back to their
     // full detail and Record ready. A playback still running is stopped

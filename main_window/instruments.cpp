@@ -6,15 +6,17 @@
 #include "core/instrument_catalogue.h"
 #include "core/live_notes.h"
 #include "core/midi_setup.h"
+#include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
-#include "ui/instrument_lists.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/instrument_lists.h"
+#include "ui/window_support.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -28,8 +30,6 @@ namespace kanolu
 namespace
 {
 
-const QColor headingOnColour(128, 255, 128);
-
 const QString instrumentListsNotice = QStringLiteral(
     "Because you have a MIDI instrument, selecting from these lists on the 'Kanolu' screen has no effect. "
     "Instead, you should use your MIDI instrument to choose the sound you would like for the main track, "
@@ -39,45 +39,12 @@ const QString instrumentListsNotice = QStringLiteral(
     "option on the second screen.");
 
 // Making a section active: its number, the frame captions, the lit F-key
-// label. The caption and F-key procedures live with the section keys and
-// are called once the window has them, so this file builds on its own.
-template <typename Window> void makeSectionActive(Window &w, int16_t section)
+// label.
+void makeSectionActive(frmMain &w, int16_t section)
 {
     w.activeSection = section;
-    if constexpr (requires { w.resetFrameCaptions(); }) {
-        w.resetFrameCaptions();
-    }
-    if constexpr (requires { w.FKeyOn(); }) {
-        w.FKeyOn();
-    }
-}
-
-// A boxed letter lit while its list has the focus; otherwise it shows its
-// frame's colour, whatever applyColours last painted there.
-void lightHeading(QWidget *pic, bool on)
-{
-    if (!pic)
-        return;
-    if (on) {
-        QPalette p = pic->palette();
-        p.setColor(QPalette::Window, headingOnColour);
-        pic->setPalette(p);
-        pic->setAutoFillBackground(true);
-    } else {
-        pic->setAutoFillBackground(false);
-        pic->setPalette(QPalette()); // inherit the frame's colour again
-    }
-}
-
-QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
-                 double top)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    l->move(twipsToPixelsX(left), twipsToPixelsY(top));
-    l->adjustSize();
-    return l;
+    w.resetFrameCaptions();
+    w.FKeyOn();
 }
 
 // A heading of two lines whose second line has a boxed access letter
@@ -205,14 +172,6 @@ protected:
         case QEvent::FocusIn:
             focusIn(w, watched);
             break;
-        case QEvent::FocusOut:
-            if (watched == w.lstInstrumentTypes)
-                lightHeading(w.picInstTypeLbl, false);
-            else if (watched == w.lstInstrumentNames)
-                lightHeading(w.picInstNameLbl, false);
-            else if (watched == w.lstPlayRateTimes)
-                lightHeading(w.picPlayRateHdg, false);
-            break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 break;
@@ -234,12 +193,7 @@ protected:
 private:
     void focusIn(frmMain &w, QObject *watched)
     {
-        if (watched == w.lstInstrumentTypes) {
-            lightHeading(w.picInstTypeLbl, true);
-        } else if (watched == w.lstInstrumentNames) {
-            lightHeading(w.picInstNameLbl, true);
-        } else if (watched == w.lstPlayRateTimes) {
-            lightHeading(w.picPlayRateHdg, true);
+        if (watched == w.lstPlayRateTimes) {
             makeSectionActive(w, 2);
         } else if (watched == w.cmdHearInstrument || watched == w.cmdSeeInstrument) {
             makeSectionActive(w, 1);
@@ -268,11 +222,7 @@ private:
         }
         if (watched == w.lstPlayRateTimes) {
             if (enter) {
-                // The Play button may not exist in every build of the
-                // window; it is reached by name, as its section names it.
-                auto *play = w.findChild<QAbstractButton *>(QStringLiteral("cmdStartPlay"));
-                if (play && play->isEnabled())
-                    play->click();
+                pressIfActionable(w.cmdStartPlay);
                 return true;
             }
             if (character && playRateKeyPasses(text.at(0)))
@@ -410,6 +360,9 @@ void frmMain::buildInstrumentsSection()
                                                        lstPlayRateTimes, cmdHearInstrument, cmdSeeInstrument,
                                                        picInstTypeLbl, picInstNameLbl, picPlayRateHdg})
         w->installEventFilter(events);
+    new HeadingHighlight(lstInstrumentTypes, picInstTypeLbl);
+    new HeadingHighlight(lstInstrumentNames, picInstNameLbl);
+    new HeadingHighlight(lstPlayRateTimes, picPlayRateHdg);
 }
 
 void frmMain::setDefaultInsts()
@@ -476,7 +429,7 @@ void frmMain::lstInstrumentNames_Click()
         }
     } else if (formLoaded) {
         QPointer<frmMain> guard(this);
-        myMsgBox(instrumentListsNotice, msgOKOnly, QStringLiteral("Kanolu Music"));
+        myMsgBox(instrumentListsNotice, msgOKOnly, programTitle);
         if (!guard)
             return;
     }

@@ -3,6 +3,7 @@
 #include "core/builtin_tables.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
+#include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
@@ -14,7 +15,8 @@
 
 #include <QApplication>
 
-namespace kanolu {
+namespace kanolu
+{
 
 void frmMain::FinishFormLoad()
 {
@@ -24,9 +26,9 @@ void frmMain::FinishFormLoad()
     trackChosen.fill(false);
     trackInstNames.fill(QString());
 
-    setWindowTitle(personalSettings ? QStringLiteral("Kanolu Music (%1)").arg(userName)
-                                    : QStringLiteral("Kanolu Music"));
-    mnuHelpAbout->setText(QStringLiteral("&About 'Kanolu Music'"));
+    const QString title = QLatin1String(programTitle);
+    setWindowTitle(personalSettings ? title + QStringLiteral(" (%1)").arg(userName) : title);
+    mnuHelpAbout->setText(QStringLiteral("&About '") + title + QStringLiteral("'"));
 
     clearBeatLights();
     fraTimeKeepDetail->move(twipsToPixelsX(60), twipsToPixelsY(240));

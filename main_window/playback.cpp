@@ -7,15 +7,15 @@
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
+#include "core/program_title.h"
 #include "core/queued_playback.h"
 #include "core/recording_logic.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
-#include "main_window/recording_hooks.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
 
@@ -25,7 +25,6 @@ namespace kanolu
 namespace
 {
 const QColor lightGreen(128, 255, 128);
-const QString programTitle = QStringLiteral("Kanolu Music");
 } // namespace
 
 void frmMain::cmdStartPlay_Click()
@@ -35,14 +34,13 @@ void frmMain::cmdStartPlay_Click()
     QPointer<frmMain> self(this);
     const TrackSwitches on = allTracksOn;
 
-    QListWidget *speeds = recording::playRateList(*this);
+    QListWidget *speeds = lstPlayRateTimes;
     if (enablePlaySpeedChange) {
-        const int index = speeds && speeds->currentItem() && speeds->currentItem()->isSelected()
-                              ? speeds->currentRow()
-                              : -1;
+        const int index =
+            speeds->currentItem() && speeds->currentItem()->isSelected() ? speeds->currentRow() : -1;
         if (index < 0) {
             myMsgBox(QString::fromLatin1(chooseSpeedText), msgOKOnly, programTitle);
-            if (self && speeds)
+            if (self)
                 speeds->setFocus();
             return;
         }
@@ -52,7 +50,7 @@ void frmMain::cmdStartPlay_Click()
     }
 
     if (isKanoluTune) {
-        recording::stopChosenTimeKeeping(*this);
+        stopChosenTimeKeeping();
         if (!self || tuneState != stateStopped)
             return;
     }
@@ -60,7 +58,7 @@ void frmMain::cmdStartPlay_Click()
     tuneState = statePlaying;
     applyTransportButtons();
     cmdStopPlayRecord->setFocus();
-    if (enablePlaySpeedChange && speeds)
+    if (enablePlaySpeedChange)
         speeds->setEnabled(false);
 
     lblFileName->hide();
@@ -121,9 +119,8 @@ void frmMain::cmdStopPlay()
 
     applyTransportButtons();
     cmdStartPlay->setFocus();
-    QListWidget *speeds = recording::playRateList(*this);
-    if (enablePlaySpeedChange && speeds)
-        speeds->setEnabled(true);
+    if (enablePlaySpeedChange)
+        lstPlayRateTimes->setEnabled(true);
 
     if (!tuneFileName.trimmed().isEmpty()) {
         lblPlayStatus->hide();
@@ -146,19 +143,14 @@ void frmMain::cmdStopPlay()
         return;
 
     if (askSaveAfterPlay) {
-        recording::checkSaveTune(*this, QString::fromLatin1(saveAfterPlayQuestion));
+        checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion));
         if (!self)
             return;
         askSaveAfterPlay = false;
     }
 
     if (convertingToWav) {
-        if (!recording::stopRecordWav(*this)) {
-            convertingToWav = false;
-            myMsgBox(QStringLiteral("The tune has been converted to WAV format, with a file name of\n") +
-                         stripExtension(tuneFileName) + QStringLiteral(".wav"),
-                     msgOKOnly, programTitle);
-        }
+        stopRecordWav();
         if (self)
             convertingToWav = false;
     }
@@ -167,9 +159,8 @@ void frmMain::cmdStopPlay()
 double frmMain::getScaledTime(double aTime) const
 {
     int index = -1;
-    if (const QListWidget *speeds = recording::playRateList(*const_cast<frmMain *>(this));
-        speeds && speeds->currentItem() && speeds->currentItem()->isSelected())
-        index = speeds->currentRow();
+    if (lstPlayRateTimes->currentItem() && lstPlayRateTimes->currentItem()->isSelected())
+        index = lstPlayRateTimes->currentRow();
     return scaledTime(aTime, index);
 }
 

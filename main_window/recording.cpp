@@ -7,18 +7,20 @@
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
+#include "core/numbers.h"
+#include "core/program_title.h"
 #include "core/queued_playback.h"
 #include "core/recording_logic.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/track_cleanup.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
-#include "main_window/recording_hooks.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/instrument_lists.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -32,7 +34,6 @@ namespace
 
 const QColor lightGreen(128, 255, 128);
 const QColor lightOrange(255, 192, 128);
-const QString programTitle = QStringLiteral("Kanolu Music");
 
 enum class Glyph { Record, Play, Stop };
 
@@ -124,22 +125,65 @@ private:
     QPointer<QWidget> m_window;
 };
 
-// The steps the opening and saving of tunes borrow from this section,
-// where the window has that table of steps.
-template <typename W> void offerTuneFileSteps(W &w)
+// How the backing is to be recorded, from the Timekeeping section's tick
+// box and options: 0 not, 1 from the pattern's start, 2 from the first note.
+int16_t recordBackingChoice(const frmMain &w)
 {
-    if constexpr (requires { w.tuneFileSteps.enableStartPlay; }) {
-        w.tuneFileSteps.enableStartPlay = [&w] { w.enableStartPlay(); };
-        w.tuneFileSteps.showTotalTuneLength = [&w](double seconds) { w.showTotalTuneLength(seconds); };
-        w.tuneFileSteps.resetRecordingCaption = [&w] { w.resetRecordingCaption(); };
-        w.tuneFileSteps.showTuneName = [&w](const QString &name) { w.showTuneName(name); };
+    if (!w.fraRecordBacking->isVisible() || !w.chkRecordBacking->isChecked())
+        return 0;
+    if (w.optDelayRecordBacking->isChecked())
+        return 2;
+    if (w.optImmedRecordBacking->isChecked())
+        return 1;
+    return 0;
+}
+
+QString rhythmTitle(const frmMain &w)
+{
+    const QListWidgetItem *item = w.lstRhythms->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+// While a tune records, the Timekeeping section's details give way to
+// what keeps time ("Metronome, at 90 ticks per minute.") and why.
+void showTimeKeepChosen(frmMain &w, const QString &chosen, const QString &reason)
+{
+    w.fraTimeKeepDetail->hide();
+    w.lblTimeKeepChosenHdg->show();
+    w.lblTimeKeepChosen->setText(chosen);
+    w.lblTimeKeepHidden->setText(reason);
+    w.fraTimeKeepNoDetail->show();
+}
+
+void hideInstrumentDetail(frmMain &w, const QString &line0, const QString &line1)
+{
+    w.fraInstrumentDetail->hide();
+    w.lblInstrumentHidden[0]->setText(line0);
+    w.lblInstrumentHidden[1]->setText(line1);
+    w.fraInstrumentNoDetail->show();
+}
+
+// Shows the keyboard (true) or hides it behind a text.
+void showKeyboardDetail(frmMain &w, bool show, const QString &reason)
+{
+    w.lblKeyboardHidden->setText(reason);
+    if (show) {
+        w.fraKeyboardNoDetail->hide();
+        w.fraKeyboardDetail->show();
+    } else {
+        w.fraKeyboardDetail->hide();
+        w.fraKeyboardNoDetail->show();
     }
 }
 
-template <typename W> void followPlayRateChoice(W &w)
+// Selects an entry of the speed list and runs its Click handler, as a
+// user's choice would.
+void choosePlayRateItem(frmMain &w, int index)
 {
-    if constexpr (requires { &W::playRateTimesChosen; })
-        QObject::connect(&w, &W::playRateTimesChosen, &w, [&w] { w.playRateChosen(); });
+    if (index < 0 || index >= w.lstPlayRateTimes->count())
+        return;
+    setListIndex(*w.lstPlayRateTimes, index);
+    w.lstPlayRateTimes_Click();
 }
 
 } // namespace
@@ -251,8 +295,7 @@ void frmMain::buildRecordingSection()
         if (self)
             self->cmdStopPlayRecord_Click();
     });
-    offerTuneFileSteps(*this);
-    followPlayRateChoice(*this);
+    connect(this, &frmMain::playRateTimesChosen, this, &frmMain::playRateChosen);
 }
 
 void frmMain::applyTransportButtons()
@@ -310,7 +353,7 @@ void frmMain::cmdStartRecord_Click()
 
     if (selectInstInKanolu) {
         if (trackInst[curTrack] < 1)
-            trackInst[curTrack] = recording::chosenInstrument(*this);
+            trackInst[curTrack] = selectedItemNumber(*lstInstrumentNames);
     } else {
         if (midiProgramIn < 1) {
             myMsgBox(QString::fromLatin1(chooseMidiSoundText), msgOKOnly, programTitle);
@@ -322,7 +365,7 @@ void frmMain::cmdStartRecord_Click()
             sendProgramChange(curChannel, trackInst[curTrack], programChangeNow);
             if (!self || tuneState != startState)
                 return;
-            recording::showInstrumentsChosen(*this, 4);
+            showInstrumentsChosen(4);
         }
     }
     if (trackInst[curTrack] < 1)
@@ -356,26 +399,27 @@ void frmMain::cmdStartRecord_Click()
         setLabelBackColour(lblPlayStatus, lightGreen);
         lblPlayStatus->move(cmdStopPlayRecord->x(), lblPlayStatus->y());
         if (fraKeyboard->isVisible())
-            recording::activateSectionWithFocus(*this, 3);
+            lblFKey_Click(3);
         fraInstrument->setTitle(QStringLiteral("Instruments:"));
         return;
     }
 
     tuneState = stateArmed;
     tuneLen = 0;
-    recordBacking = recording::recordBackingChoice(*this);
+    recordBacking = recordBackingChoice(*this);
     backingRecordStarted = false;
     // A start position left from an earlier recording would place the
     // rhythm track before this one began.
     backingStartPos = 0;
 
-    recording::hideInstrumentDetail(*this, QString::fromLatin1(hiddenWhileRecordingText), QString());
-    recording::showInstrumentsChosen(*this, 1);
-    recording::showTimeKeepChosen(*this,
-                                  timeKeepChosenText(metroOn, backingOn, recording::beatRateText(*this),
-                                                     recording::rhythmTitle(*this)) +
-                                      QLatin1Char('.'),
-                                  QString::fromLatin1(hiddenWhileRecordingText));
+    hideInstrumentDetail(*this, QString::fromLatin1(hiddenWhileRecordingText), QString());
+    showInstrumentsChosen(1);
+    showTimeKeepChosen(*this,
+                       timeKeepChosenText(metroOn, backingOn,
+                                          formatNumber(leadingNumber(txtBeatRate->text())),
+                                          rhythmTitle(*this)) +
+                           QLatin1Char('.'),
+                       QString::fromLatin1(hiddenWhileRecordingText));
 
     if (!metroOn && !backingOn && MIDIOutput1().outputState() != 1) {
         openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
@@ -403,7 +447,7 @@ void frmMain::cmdStartRecord_Click()
 
     resetRecordingCaption();
     if (fraKeyboard->isVisible())
-        recording::activateSectionWithFocus(*this, 3);
+        lblFKey_Click(3);
     fraInstrument->setTitle(QStringLiteral("Instruments:"));
 }
 
@@ -456,7 +500,7 @@ void frmMain::cmdStopPlayRecord_Click()
     lblMaxTimeMsg[0]->hide();
     lblMaxTimeMsg[1]->hide();
 
-    recording::stopChosenTimeKeeping(*this);
+    stopChosenTimeKeeping();
     if (!self)
         return;
 
@@ -481,6 +525,14 @@ void frmMain::cmdStopPlayRecord_Click()
 
 // Stop during the count-in: no recording, the accompaniment it would have
 // started is dropped and queued afresh, and Record is offered again.
+void frmMain::stopChosenTimeKeeping()
+{
+    if (metroChosen)
+        stopMetro();
+    else if (backingChosen)
+        stopBacking();
+}
+
 void frmMain::cancelCountIn()
 {
     tmrDelay->stop();
@@ -526,7 +578,7 @@ void frmMain::cmdStopRecord()
         lblFileName->setFont(f);
         lblFileName->show();
     }
-    recording::stopAllKeybNotes(*this);
+    stopAllKeybNotes();
     if (!self)
         return;
 
@@ -538,11 +590,10 @@ void frmMain::cmdStopRecord()
         for (int slot = 4; slot <= 9; ++slot)
             trackInst[slot] = -1;
 
-    recording::hideInstrumentDetail(*this, QString::fromLatin1(instrumentsHiddenAfterText),
-                                    newTuneHintText());
-    recording::showInstrumentsChosen(*this, 2);
-    recording::showKeyboardDetail(*this, false, QString::fromLatin1(keyboardHiddenAfterText));
-    recording::setTimeKeepHiddenText(*this, QString::fromLatin1(instrumentsHiddenAfterText));
+    hideInstrumentDetail(*this, QString::fromLatin1(instrumentsHiddenAfterText), newTuneHintText());
+    showInstrumentsChosen(2);
+    showKeyboardDetail(*this, false, QString::fromLatin1(keyboardHiddenAfterText));
+    lblTimeKeepHidden->setText(QString::fromLatin1(instrumentsHiddenAfterText));
 
     // The added track was played against the tune at the queue's speed:
     // its times are brought into the tune's own time.
@@ -563,7 +614,7 @@ void frmMain::cmdStopRecord()
     if (answer == msgNo) {
         lstTrackTimes[curTrack].clear();
         trackInst[curTrack] = 0;
-        recording::showInstrumentsChosen(*this, 2);
+        showInstrumentsChosen(2);
     } else if (state != stateRecordingTrack) {
         const double trackEnd = trackEndTime(lstTrackTimes, curTrack, trackInst[curTrack]);
         tuneLen = recordedTuneLength(trackEnd, recordBacking, recordStart, recordStop);
@@ -595,8 +646,8 @@ void frmMain::cmdStopRecord()
         a->setEnabled(true);
 
     if (enablePlaySpeedChange) {
-        recording::choosePlayRateItem(*this, normalSpeedItem + 1);
-        recording::choosePlayRateItem(*this, normalSpeedItem);
+        choosePlayRateItem(*this, normalSpeedItem + 1);
+        choosePlayRateItem(*this, normalSpeedItem);
         if (!self)
             return;
     }
@@ -613,7 +664,7 @@ void frmMain::setupNewTrack()
     askSaveAfterPlay = true;
     resetPlayProgress();
     fraPlaybackRate->hide();
-    recording::showKeyboardDetail(*this, true, QString());
+    showKeyboardDetail(*this, true, QString());
     applyTransportButtons();
     cmdStartRecord->setFocus();
     lblFileName->hide();

@@ -8,11 +8,12 @@
 
 #include "core/instrument_catalogue.h"
 #include "core/tune_store.h"
-#include "ui/instrument_lists.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "platform/widget_routines.h"
 #include "ui/dialog_support.h"
+#include "ui/instrument_lists.h"
+#include "ui/window_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,18 +37,6 @@ const QColor offColour(255, 128, 128);
 // the section before it.
 constexpr std::array<int16_t, 5> sectionHelpTopics{0, 410, 500, 420, 642};
 
-// Whether the user would see the control once the window is shown: a
-// control inside a hidden frame counts as hidden.
-bool shown(const QWidget *c)
-{
-    return c && c->isVisibleTo(c->window());
-}
-
-bool usable(const QWidget *c)
-{
-    return shown(c) && c->isEnabled();
-}
-
 void paintFKey(QLabel *label, bool on)
 {
     if (!label)
@@ -68,18 +57,6 @@ bool tuneStateIn(std::initializer_list<int16_t> states)
     return std::find(states.begin(), states.end(), tuneState) != states.end();
 }
 
-// "Focus it and run its Click handler". The handler may open windows and
-// let events run; the button is not touched if it went meanwhile.
-void pressButton(QAbstractButton *button)
-{
-    if (!button)
-        return;
-    QPointer<QAbstractButton> guard(button);
-    button->setFocus(Qt::ShortcutFocusReason);
-    if (guard)
-        button->click();
-}
-
 // Selecting an option runs its Click handler, as a user's choice would; an
 // option already selected stays as it is.
 void selectOption(QAbstractButton *option)
@@ -93,19 +70,6 @@ void focusControl(QWidget *c)
     if (c)
         c->setFocus(Qt::ShortcutFocusReason);
 }
-
-// Headings lit while their control has the focus, in the sections whose
-// controls are built elsewhere by name. The instrument lists and the
-// speed list light their own.
-struct FocusHeading {
-    const char *control;
-    const char *heading;
-};
-constexpr std::array<FocusHeading, 3> timeKeepHeadings{{
-    {"lstRhythmCategories", "picCategoriesHdg"},
-    {"lstRhythms", "picRhythmTypeHdg"},
-    {"txtBeatRate", "picBeatRateHdg"},
-}};
 
 // The Recording/Playback section writes its own caption, with the keys its
 // tune state offers.
@@ -232,6 +196,10 @@ void frmMain::buildSectionKeys()
         paintFKey(lblFKey[i], false);
     }
 
+    new HeadingHighlight(lstRhythmCategories, picCategoriesHdg);
+    new HeadingHighlight(lstRhythms, picRhythmTypeHdg);
+    new HeadingHighlight(txtBeatRate, picBeatRateHdg);
+
     // The scroll bars take the focus like any control, so the Scroll
     // section has somewhere to put it.
     for (QScrollBar *bar : {hsbMainWindowAcross, vsbMainWindowDown}) {
@@ -244,45 +212,21 @@ void frmMain::buildSectionKeys()
             [this](int value) { fraBasicLayout->move(fraBasicLayout->x(), -twipsToPixelsY(value)); });
 
     sectionWiring.focusChanged =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            if (old && old->window() == this) {
-                for (const FocusHeading &h : timeKeepHeadings) {
-                    if (old->objectName() == QLatin1String(h.control))
-                        lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), false,
-                                     findChild<QWidget *>(QStringLiteral("fraKeepingTime")));
-                }
-            }
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             if (!now || now->window() != this)
                 return;
             if (now == hsbMainWindowAcross || now == vsbMainWindowDown) {
                 activateSection(5, false);
                 return;
             }
-            for (const FocusHeading &h : timeKeepHeadings) {
-                if (now->objectName() == QLatin1String(h.control)) {
-                    lightHeading(findChild<QWidget *>(QLatin1String(h.heading)), true, nullptr);
-                    activateSection(4, false);
-                }
-            }
+            if (now == lstRhythmCategories || now == lstRhythms || now == txtBeatRate)
+                activateSection(4, false);
         });
 }
 
 double frmMain::layoutScreenWidth() const
 {
     return screenWidthOverride ? *screenWidthOverride : screenWidthTwips();
-}
-
-void frmMain::lightHeading(QWidget *heading, bool lit, const QWidget *frame)
-{
-    if (!heading)
-        return;
-    QPalette p = heading->palette();
-    if (lit)
-        p.setColor(QPalette::Window, onColour);
-    else if (frame)
-        p.setColor(QPalette::Window, frame->palette().color(QPalette::Window));
-    heading->setPalette(p);
-    heading->setAutoFillBackground(true);
 }
 
 void frmMain::setSectionHelpTopic()
@@ -482,8 +426,8 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
     case Qt::Key_Escape: {
         QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
         if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
-            usable(stop))
-            pressButton(stop);
+            isActionable(stop))
+            pressIfActionable(stop);
         return;
     }
     default:
@@ -495,7 +439,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         switch (key) {
         case Qt::Key_H:
             if (shown(cmdHearInstrument))
-                pressButton(cmdHearInstrument);
+                pressIfActionable(cmdHearInstrument);
             break;
         case Qt::Key_N:
             if (shown(lstInstrumentNames))
@@ -503,7 +447,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
             break;
         case Qt::Key_S:
             if (shown(cmdSeeInstrument))
-                pressButton(cmdSeeInstrument);
+                pressIfActionable(cmdSeeInstrument);
             break;
         case Qt::Key_T:
             if (shown(lstInstrumentTypes))
@@ -520,25 +464,26 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
         switch (key) {
         case Qt::Key_F:
-            if (usable(lstPlayRateTimes))
+            if (isActionable(lstPlayRateTimes))
                 focusControl(lstPlayRateTimes);
             break;
         case Qt::Key_P:
-            if (tuneState == stateStopped && usable(play))
-                pressButton(play);
-            else if (tuneState == statePlaying && usable(stop))
-                pressButton(stop);
+            if (tuneState == stateStopped && isActionable(play))
+                pressIfActionable(play);
+            else if (tuneState == statePlaying && isActionable(stop))
+                pressIfActionable(stop);
             break;
         case Qt::Key_R:
-            if (tuneStateIn({stateEmpty, stateStopped, stateTrackSetUp, stateCountIn}) && usable(record))
-                pressButton(record);
-            else if (tuneStateIn({stateArmed, stateRecording, stateRecordingTrack}) && usable(stop))
-                pressButton(stop);
+            if (tuneStateIn({stateEmpty, stateStopped, stateTrackSetUp, stateCountIn}) &&
+                isActionable(record))
+                pressIfActionable(record);
+            else if (tuneStateIn({stateArmed, stateRecording, stateRecordingTrack}) && isActionable(stop))
+                pressIfActionable(stop);
             break;
         case Qt::Key_S:
             if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
-                usable(stop))
-                pressButton(stop);
+                isActionable(stop))
+                pressIfActionable(stop);
             break;
         default:
             break;
@@ -570,7 +515,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         case Qt::Key_R:
             if (shown(byName("picRhythmTypeHdg"))) {
                 clickTimeKeepPicture(*this, "picRhythmTypeHdg", [&] {
-                    if (QWidget *list = byName("lstRhythms"); usable(list))
+                    if (QWidget *list = byName("lstRhythms"); isActionable(list))
                         focusControl(list);
                 });
             }
@@ -599,19 +544,19 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
             QAbstractButton *start = buttonNamed("cmdTimeKeepStart");
             QAbstractButton *stop = buttonNamed("cmdTimeKeepStop");
             if (shown(start) && timeKeepButtonState == 1)
-                pressButton(start);
+                pressIfActionable(start);
             else if (shown(stop) && timeKeepButtonState == 2)
-                pressButton(stop);
+                pressIfActionable(stop);
             break;
         }
         case Qt::Key_F:
         case Qt::Key_T: {
             const bool four = key == Qt::Key_F;
             const char *picture = four ? "pic4BeatMetro" : "pic3BeatMetro";
-            if (usable(byName(picture))) {
+            if (isActionable(byName(picture))) {
                 clickTimeKeepPicture(*this, picture, [&] {
                     if (QAbstractButton *option = buttonNamed(four ? "opt4BeatMetro" : "opt3BeatMetro");
-                        usable(option))
+                        isActionable(option))
                         selectOption(option);
                 });
             }
@@ -620,10 +565,10 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         case Qt::Key_Up:
         case Qt::Key_Down: {
             auto *rate = findChild<QLineEdit *>(QStringLiteral("txtBeatRate"));
-            if (!rate || QApplication::focusWidget() != rate || !sectionOperations.resetTimeKeepRate)
+            if (!rate || QApplication::focusWidget() != rate)
                 break;
             QPointer<QLineEdit> guard(rate);
-            sectionOperations.resetTimeKeepRate(key == Qt::Key_Up);
+            resetTimeKeepRate(key == Qt::Key_Up);
             if (guard)
                 rate->end(false);
             break;

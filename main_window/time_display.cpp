@@ -9,7 +9,6 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
-#include "main_window/recording_hooks.h"
 
 namespace kanolu
 {
@@ -88,11 +87,11 @@ void frmMain::showTuneName(const QString &name)
 
 namespace
 {
-template <typename W> void activateRecordingSection(W &w)
+void activateRecordingSection(frmMain &w)
 {
     w.activeSection = 2;
-    recording::resetFrameCaptions(w);
-    recording::fKeyOn(w);
+    w.resetFrameCaptions();
+    w.FKeyOn();
     // The caption of this section follows the active section too.
     w.resetRecordingCaption();
 }

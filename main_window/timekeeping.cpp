@@ -9,17 +9,19 @@
 #include "core/builtin_tables.h"
 #include "core/instrument_catalogue.h"
 #include "core/midi_restart.h"
+#include "core/program_title.h"
 #include "core/rhythm_slots.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
-#include "ui/instrument_lists.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/instrument_lists.h"
+#include "ui/window_support.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -43,7 +45,6 @@ namespace kanolu
 namespace
 {
 
-const QString programTitle = QStringLiteral("Kanolu Music");
 const QString rateOutOfRangeText = QStringLiteral("Please enter a number between 20 and 240.");
 const QString chooseStyleText = QStringLiteral("Please select a backing style.");
 const QString hiddenUntilNewTuneText =
@@ -73,33 +74,12 @@ constexpr double lightStep = 300;
 constexpr double bigLightSize = 330;
 constexpr double bigLightStep = 480;
 
-QColor colourOf(Colour colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-bool shown(const QWidget *c)
-{
-    return c && c->isVisibleTo(c->window());
-}
-
 QFrame *plainFrame(QWidget *parent, const QString &name, double left, double top, double width, double height)
 {
     auto *f = new QFrame(parent);
     f->setObjectName(name);
     setGeometryTwips(f, left, top, width, height);
     return f;
-}
-
-QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
-                 double top)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    l->move(twipsToPixelsX(left), twipsToPixelsY(top));
-    l->adjustSize();
-    return l;
 }
 
 CaptionLabel *accessPicture(QWidget *parent, const QString &name, const QString &letter)
@@ -704,14 +684,6 @@ void frmMain::buildTimekeepingSection()
             lstRhythmCategories_Click();
     });
 
-    sectionOperations.resetTimeKeepRate = [self](bool goingUp) {
-        if (self)
-            self->resetTimeKeepRate(goingUp);
-    };
-    tuneFileSteps.showOpenedTuneTimeKeep = [self](int16_t beatRate) {
-        if (self)
-            self->showOpenedTuneTimeKeep(beatRate);
-    };
     setBeatLightsHandler([self](int16_t litLight) {
         if (self)
             self->drawBeatLights(litLight);
@@ -853,7 +825,6 @@ std::optional<int16_t> frmMain::readTimeKeepRate(int16_t &storedRate)
     txtBeatRate->setText(QString::number(storedRate));
     txtBeatRate->setFocus(Qt::OtherFocusReason);
     txtBeatRate->end(false);
-    lightHeading(picCategoriesHdg, false, fraKeepingTime);
     return std::nullopt;
 }
 
@@ -1100,7 +1071,6 @@ void frmMain::timeKeepPicture_Click(QWidget *picture)
         if (!option->isChecked())
             option->click();
     };
-    const auto usable = [](const QWidget *w) { return shown(w) && w->isEnabled(); };
 
     if (picture == picNoTimeKeep) {
         select(optNoTimeKeep);
@@ -1110,13 +1080,13 @@ void frmMain::timeKeepPicture_Click(QWidget *picture)
         select(optRhythm);
     } else if (picture == pic4BeatMetro || picture == pic3BeatMetro) {
         QRadioButton *option = picture == pic4BeatMetro ? opt4BeatMetro : opt3BeatMetro;
-        if (usable(option))
+        if (isActionable(option))
             option->setChecked(true);
     } else if (picture == picCategoriesHdg) {
         if (lstRhythmCategories->isEnabled())
             lstRhythmCategories->setFocus(Qt::OtherFocusReason);
     } else if (picture == picRhythmTypeHdg) {
-        if (usable(lstRhythms))
+        if (isActionable(lstRhythms))
             lstRhythms->setFocus(Qt::OtherFocusReason);
     } else if (picture == picBeatRateHdg) {
         if (shown(txtBeatRate))

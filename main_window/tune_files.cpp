@@ -4,19 +4,19 @@
 #include "core/midi_file.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
+#include "core/program_title.h"
 #include "core/queued_playback.h"
 #include "core/session_state.h"
 #include "core/tune_file_names.h"
 #include "core/tune_file_reader.h"
 #include "core/tune_file_writer.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
 #include "platform/paths.h"
 #include "platform/recent_tune_store.h"
-#include "ui/dialog_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -34,11 +34,6 @@ const QString saveQuestion = QStringLiteral("Do you want to save ");
 const QString tuneFileFilter = QStringLiteral("Midi files (*.mid)");
 const QString tuneFileExtension = QStringLiteral("mid");
 const QString notUntilNewTune = QStringLiteral("until you start a new tune");
-
-QString title()
-{
-    return QLatin1String(programTitle);
-}
 
 // The hourglass for the length of an open; put back once whatever happens.
 class BusyPointer
@@ -93,7 +88,7 @@ void frmMain::connectTuneFileMenus()
 void frmMain::finishOpenTune(const QString &fullFileName)
 {
     if (fullFileName.isEmpty() || !QFileInfo::exists(fullFileName)) {
-        myMsgBox(QStringLiteral("This tune file has been deleted."), msgOKOnly, title());
+        myMsgBox(QStringLiteral("This tune file has been deleted."), msgOKOnly, programTitle);
         return;
     }
     QPointer<frmMain> self(this);
@@ -108,13 +103,11 @@ void frmMain::finishOpenTune(const QString &fullFileName)
         tuneChanged = false;
         lstTrackTimes.clear();
         tuneLen = 0;
-        myMsgBox(QStringLiteral("Error opening tune: ") + error, msgOKOnly, title());
+        myMsgBox(QStringLiteral("Error opening tune: ") + error, msgOKOnly, programTitle);
         if (!self)
             return;
-        if (tuneFileSteps.newTune)
-            tuneFileSteps.newTune();
-        else
-            newTuneState();
+        // What is left is a new, empty tune.
+        mnuFileNewTune_Click();
         return;
     }
 
@@ -161,8 +154,7 @@ void frmMain::finishOpenTune(const QString &fullFileName)
     lblKeyboardHidden->setText(QStringLiteral("The keyboard is hidden ") + notUntilNewTune +
                                QStringLiteral(", or add a new track."));
     fraKeyboardNoDetail->show();
-    if (tuneFileSteps.showOpenedTuneTimeKeep)
-        tuneFileSteps.showOpenedTuneTimeKeep(tuneBeatRate);
+    showOpenedTuneTimeKeep(tuneBeatRate);
 
     if (!enablePlaySpeedChange)
         playRate = 0;
@@ -170,51 +162,6 @@ void frmMain::finishOpenTune(const QString &fullFileName)
     lstPlayRateTimes_Click();
 
     lblFKey_Click(2);
-}
-
-void frmMain::newTuneState()
-{
-    tuneState = stateEmpty;
-    recordStart = -1;
-    curChannel = 0;
-    curTrack = 1;
-    chosenTrack = 1;
-    tuneFileName.clear();
-    askSaveAfterPlay = true;
-    tuneChanged = false;
-    isKanoluTune = true;
-    tuneBeatRate = 0;
-    lstTrackTimes.clear();
-    tuneLen = 0;
-    setDefaultInsts();
-    Midifile1().closeFile();
-
-    lblInstrumentHidden[0]->clear();
-    lblInstrumentHidden[1]->clear();
-    lblInstChosenHdg->setText(QStringLiteral("Instrument Chosen: "));
-    fraInstrumentNoDetail->hide();
-    fraInstrumentDetail->show();
-    lblKeyboardHidden->clear();
-    fraKeyboardNoDetail->hide();
-    fraKeyboardDetail->show();
-
-    resetPlayProgress();
-    lblTuneLengthHdg->hide();
-    lblTotalTime->hide();
-    fraPlaybackRate->hide();
-    cmdStartRecord->setEnabled(true);
-    cmdStartRecord->setFocus();
-    cmdStartPlay->setEnabled(false);
-    cmdStopPlayRecord->setEnabled(false);
-    lblFileName->hide();
-    lblPlayStatus->hide();
-    enableOpen();
-    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
-                       mnuDeleteTrack, mnuTracksVolumes})
-        a->setEnabled(false);
-    // Choosing the selected instrument again makes it the first track's.
-    if (selectInstInKanolu && lstInstrumentNames->currentRow() >= 0)
-        lstInstrumentNames_Click();
 }
 
 void frmMain::mnuOpenAnyTune_Click()
@@ -278,7 +225,7 @@ bool frmMain::checkSaveTune(const QString &msg)
     savePrompt = msg;
     if (tuneFileName.trimmed().isEmpty())
         return mayGoOn(showSavePrompt(this));
-    if (myMsgBox(savePrompt, msgYesNo, title()) != msgYes)
+    if (myMsgBox(savePrompt, msgYesNo, programTitle) != msgYes)
         return true;
     return saveTune();
 }
@@ -318,7 +265,7 @@ bool frmMain::FinishSaveTune(const QString &fullFileName)
     splitPath(fullFileName, folder, file);
     const TuneSaveResult result = saveTuneFile(fullFileName);
     if (!result) {
-        myMsgBox(result.message, msgOKOnly, title());
+        myMsgBox(result.message, msgOKOnly, programTitle);
         return false;
     }
     tuneFileName = fullFileName;
@@ -339,7 +286,7 @@ bool frmMain::quickSaveTune()
     const QString path = joinPath(userFolder, name + QLatin1Char('.') + tuneFileExtension);
     const TuneSaveResult result = saveTuneFile(path);
     if (!result) {
-        myMsgBox(result.message, msgOKOnly, title());
+        myMsgBox(result.message, msgOKOnly, programTitle);
         return false;
     }
     tuneFileName = path;

@@ -5,12 +5,13 @@
 #include "core/wav_conversion.h"
 #include "core/live_notes.h"
 #include "core/midi_setup.h"
+#include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "main_window/frm_main.h"
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,8 +40,6 @@ struct frmMain::WavConversion {
 
 namespace
 {
-
-const QString programTitle = QStringLiteral("Kanolu Music");
 
 // Output ports 1 and 2 are devices -1 and 0: the built-in synthesizer.
 constexpr int16_t synthPort = 2;

@@ -52,52 +52,6 @@ void readKeysBeforeControls(QWidget *dialog, QObject *watcher)
         w->installEventFilter(watcher);
 }
 
-bool isActionable(const QWidget *w)
-{
-    return w && w->isVisible() && w->isEnabled();
-}
-
-bool pressIfActionable(QPushButton *button)
-{
-    if (!isActionable(button))
-        return false;
-    button->click();
-    return true;
-}
-
-HeadingHighlight::HeadingHighlight(QWidget *control, QLabel *heading) : QObject(control), m_heading(heading)
-{
-    heading->setAutoFillBackground(true);
-    control->installEventFilter(this);
-    light(control->hasFocus());
-}
-
-bool HeadingHighlight::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn)
-        light(true);
-    else if (event->type() == QEvent::FocusOut)
-        light(false);
-    return QObject::eventFilter(watched, event);
-}
-
-void HeadingHighlight::light(bool on)
-{
-    m_lit = on;
-    if (!m_heading)
-        return;
-    QPalette p = m_heading->palette();
-    if (on) {
-        p.setColor(QPalette::Window, focusHeadingColour);
-    } else {
-        // Take the colour of whatever the heading stands on again.
-        const QWidget *under = m_heading->parentWidget();
-        p.setColor(QPalette::Window, under ? under->palette().color(QPalette::Window)
-                                           : QApplication::palette().color(QPalette::Window));
-    }
-    m_heading->setPalette(p);
-}
-
 } // namespace kanolu
 
 namespace kanolu

@@ -1,10 +1,12 @@
 #pragma once
 // What every dialog of the program shares: its caption and icon, a fixed
-// border, picture buttons with a boxed access letter, keys read before the
-// controls, and the heading that lights up while its control has the focus.
-#include <QColor>
+// border, picture buttons with a boxed access letter and keys read before
+// the controls; with the helpers it shares with the main window
+// (ui/window_support.h).
+#include "core/program_title.h"
+#include "ui/window_support.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -16,10 +18,6 @@ class QWidget;
 
 namespace kanolu
 {
-
-inline constexpr char programTitle[] = "Kanolu Music";
-// The colour of a heading while its control has the focus.
-inline const QColor focusHeadingColour{128, 255, 128};
 
 // "Kanolu Music: <title>", the main window's icon and a border that cannot
 // be resized, with no minimise or maximise button.
@@ -33,31 +31,6 @@ QPushButton *makeCaptionButton(const QString &caption, int accessIndex, QWidget 
 // Lets the watcher see every key of the dialog before the focused control
 // does: the watcher is installed on the dialog's widgets as they are now.
 void readKeysBeforeControls(QWidget *dialog, QObject *watcher);
-
-// True while a key standing for the widget may act: it is on screen (no
-// hidden frame around it) and enabled.
-bool isActionable(const QWidget *w);
-
-// Presses a button the way a click does, when it may act.
-bool pressIfActionable(QPushButton *button);
-
-// The heading of a list or text box: light green while the control has the
-// focus, its frame's colour again when the focus leaves.
-class HeadingHighlight : public QObject
-{
-    Q_OBJECT
-public:
-    HeadingHighlight(QWidget *control, QLabel *heading);
-    bool lit() const { return m_lit; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void light(bool on);
-    QPointer<QLabel> m_heading;
-    bool m_lit = false;
-};
 
 } // namespace kanolu
 

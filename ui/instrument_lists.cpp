@@ -1,8 +1,9 @@
 #include "ui/instrument_lists.h"
 
 #include "core/instrument_catalogue.h"
-#include "ui/frm_my_msg_box.h"
+#include "core/program_title.h"
 #include "platform/paths.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -125,7 +126,7 @@ bool showInstrumentPicture(QWidget *window, int16_t program, int16_t /*unused*/)
     pic->hide();
     const PictureChoice choice = choosePicture(pictureFolder(), program);
     if (!choice.missingMessage.isEmpty()) {
-        myMsgBox(choice.missingMessage, msgOKOnly, QStringLiteral("Kanolu Music"));
+        myMsgBox(choice.missingMessage, msgOKOnly, programTitle);
         // The box let events run: the window may have gone meanwhile.
         if (!guard || !picGuard)
             return false;
@@ -134,7 +135,7 @@ bool showInstrumentPicture(QWidget *window, int16_t program, int16_t /*unused*/)
     const bool ok = choice.path.isEmpty() || picture.load(choice.path);
     if (!ok) {
         myMsgBox(QStringLiteral("The picture file '%1' cannot be read.").arg(choice.path.section(u'/', -1)),
-                 msgOKOnly, QStringLiteral("Kanolu Music"));
+                 msgOKOnly, programTitle);
         if (!guard || !picGuard)
             return false;
     }

@@ -1,6 +1,7 @@
 #include "ui/midi_message_box.h"
 
 #include "core/live_notes.h"
+#include "core/program_title.h"
 #include "ui/frm_my_msg_box.h"
 
 namespace kanolu
@@ -8,8 +9,7 @@ namespace kanolu
 
 void showMidiMessagesInMsgBox()
 {
-    setMidiMessageReporter(
-        [](const QString &text) { myMsgBox(text, msgOKOnly, QStringLiteral("Kanolu Music")); });
+    setMidiMessageReporter([](const QString &text) { myMsgBox(text, msgOKOnly, programTitle); });
 }
 
 } // namespace kanolu

@@ -1,5 +1,6 @@
 #include "ui/save_tune_box.h"
 
+#include "core/program_title.h"
 #include "ui/frm_my_msg_box.h"
 
 namespace kanolu
@@ -9,7 +10,7 @@ bool saveTuneFileReporting(const QString &fileName, const TrackLists &lists, con
 {
     const TuneSaveResult result = saveTuneFile(fileName, lists, insts);
     if (!result)
-        myMsgBox(result.message, msgOKOnly, QStringLiteral("Kanolu Music"));
+        myMsgBox(result.message, msgOKOnly, programTitle);
     return result.saved;
 }
 

@@ -368,13 +368,11 @@ private slots:
         QCOMPARE(chosen.count(), 2);
 
         // Enter plays, but only while Play is enabled.
-        auto *play = new QPushButton(w.get());
-        play->setObjectName(QStringLiteral("cmdStartPlay"));
-        QSignalSpy played(play, &QPushButton::clicked);
-        play->setEnabled(false);
+        QSignalSpy played(w->cmdStartPlay, &QPushButton::clicked);
+        w->cmdStartPlay->setEnabled(false);
         QTest::keyClick(w->lstPlayRateTimes, Qt::Key_Return);
         QCOMPARE(played.count(), 0);
-        play->setEnabled(true);
+        w->cmdStartPlay->setEnabled(true);
         QTest::keyClick(w->lstPlayRateTimes, Qt::Key_Return);
         QCOMPARE(played.count(), 1);
         QCOMPARE(w->lstPlayRateTimes->currentRow(), 24);

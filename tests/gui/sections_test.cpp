@@ -426,26 +426,23 @@ private slots:
         auto *rate = control<QLineEdit>(detail, "txtBeatRate");
         for (QWidget *c = rate; c && c != w->fraKeepingTime; c = c->parentWidget())
             c->show();
-        const auto savedStep = w->sectionOperations.resetTimeKeepRate;
-        QList<bool> steps;
-        w->sectionOperations.resetTimeKeepRate = [&](bool up) {
-            steps << up;
-            rate->setText(up ? QStringLiteral("100") : QStringLiteral("90"));
-            rate->setCursorPosition(0);
-        };
+        rate->setText(QStringLiteral("95"));
         press(Qt::Key_P);
         QCOMPARE(focused(), static_cast<QWidget *>(rate));
+        rate->setCursorPosition(0);
         press(Qt::Key_Up);
+        QCOMPARE(rate->text(), QStringLiteral("105"));
         QCOMPARE(rate->cursorPosition(), 3);
+        rate->setCursorPosition(0);
         press(Qt::Key_Down);
-        QCOMPARE(steps, (QList<bool>{true, false}));
+        press(Qt::Key_Down);
+        QCOMPARE(rate->text(), QStringLiteral("85"));
         QCOMPARE(rate->cursorPosition(), 2);
         // Elsewhere the arrows are the control's own.
         w->lstInstrumentTypes->setFocus();
         w->activeSection = 4;
         press(Qt::Key_Down);
-        QCOMPARE(steps.size(), 2);
-        w->sectionOperations.resetTimeKeepRate = savedStep;
+        QCOMPARE(rate->text(), QStringLiteral("85"));
         w->lstInstrumentTypes->setCurrentRow(0);
         named<QRadioButton>("optNoTimeKeep")->click();
     }

@@ -18,6 +18,8 @@
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
 #include "platform/settings_store.h"
+#include "support/tune_bytes.h"
+#include "support/file_size_limit.h"
 #include "ui/dialog_support.h"
 
 #include <QDir>
@@ -37,55 +39,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes chunk(const Bytes &events)
-{
-    const Bytes body = events + Bytes{0x00, 0xFF, 0x2F, 0x00};
-    const auto n = static_cast<uint32_t>(body.size());
-    return Bytes{'M',
-                 'T',
-                 'r',
-                 'k',
-                 static_cast<uint8_t>(n >> 24),
-                 static_cast<uint8_t>(n >> 16),
-                 static_cast<uint8_t>(n >> 8),
-                 static_cast<uint8_t>(n)} +
-           body;
-}
-
-Bytes header(int format, int tracks, uint8_t divisionHigh, uint8_t divisionLow)
-{
-    return Bytes{'M',
-                 'T',
-                 'h',
-                 'd',
-                 0,
-                 0,
-                 0,
-                 6,
-                 0,
-                 static_cast<uint8_t>(format),
-                 0,
-                 static_cast<uint8_t>(tracks),
-                 divisionHigh,
-                 divisionLow};
-}
-
-Bytes text(const char *t)
-{
-    Bytes b{0x00, 0xFF, 0x01, static_cast<uint8_t>(qstrlen(t))};
-    for (const char *p = t; *p; ++p)
-        b.push_back(static_cast<uint8_t>(*p));
-    return b;
-}
-
 // Tempo 120 then 60 beats a minute after one beat (480 ticks).
 const Bytes tempoChanges{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
                          0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
@@ -97,32 +50,6 @@ QByteArray contents(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Makes every write past `bytes` fail as on a full disk, for the life of
-// the object (EFBIG comes back once SIGXFSZ is ignored).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 QString messageOf(QDialog *box)
 {
@@ -403,14 +330,12 @@ private slots:
             Bytes bytes;
             const char *reason;
         };
-        Bytes truncated = header(1, 2, 0xE7, 0x04) + chunk(text("Program=Kanolu")) + chunk(note);
+        Bytes truncated = ownTune({note});
         truncated.resize(truncated.size() - 5);
         const Case cases[] = {
             {"division 0", header(1, 2, 0x00, 0x00) + chunk(text("Program=Kanolu")) + chunk(note),
              "division"},
-            {"track 9",
-             header(1, 2, 0xE7, 0x04) + chunk(text("Program=Kanolu")) + chunk(text("KanoluTrack=9") + note),
-             "KanoluTrack=9"},
+            {"track 9", ownTune({text("KanoluTrack=9") + note}), "KanoluTrack=9"},
             {"truncated", truncated, ""},
             {"garbage", Bytes{'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF}, ""},
         };

@@ -2,8 +2,6 @@
 // keyboard.
 #include "core/midi_capture.h"
 #include "core/midi_input.h"
-#include "platform/alsa_midi.h"
-#include "platform/midi_backends.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -11,19 +9,6 @@
 #include <thread>
 
 using namespace kanolu;
-
-namespace
-{
-// Leaves the backend table empty again, as the other tests expect it.
-struct BackendsInstalled {
-    ~BackendsInstalled()
-    {
-        for (const char *name : {synthBackendName, portsBackendName, "capture"})
-            registerMidiOutputBackend(QString::fromLatin1(name), {});
-        registerMidiInputBackend(QString::fromLatin1(portsBackendName), {});
-    }
-};
-} // namespace
 
 namespace
 {
@@ -133,16 +118,4 @@ TEST_F(MidiInputTest, ABadDeviceNumberDoesNotOpen)
     EXPECT_FALSE(in.openInput());
     EXPECT_EQ(in.inputState(), 0);
     EXPECT_FALSE(in.inputErrorText().isEmpty());
-}
-
-TEST(MidiInputDevices, WithoutASequencerThereAreNoInputs)
-{
-    if (alsaSequencerAvailable())
-        GTEST_SKIP() << "this machine has an ALSA sequencer";
-    installMidiBackends();
-    const BackendsInstalled restore;
-    MidiInput in;
-    EXPECT_EQ(in.inputDeviceCount(), 0);
-    in.setInputDevice(0);
-    EXPECT_FALSE(in.openInput());
 }

@@ -5,8 +5,6 @@
 #include "core/midi_log.h"
 #include "core/midi_output.h"
 #include "core/midi_queue.h"
-#include "platform/alsa_midi.h"
-#include "platform/midi_backends.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,19 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace kanolu;
-
-namespace
-{
-// Leaves the backend table empty again, as the other tests expect it.
-struct BackendsInstalled {
-    ~BackendsInstalled()
-    {
-        for (const char *name : {synthBackendName, portsBackendName, "capture"})
-            registerMidiOutputBackend(QString::fromLatin1(name), {});
-        registerMidiInputBackend(QString::fromLatin1(portsBackendName), {});
-    }
-};
-} // namespace
 
 namespace
 {
@@ -290,28 +275,4 @@ TEST(MidiOutputThread, TheQueueThreadSendsOnTheMonotonicClock)
     EXPECT_EQ(tags[0][0].toInt(), 1);
     EXPECT_EQ(tags[2][0].toInt(), 3);
     EXPECT_EQ(empty.size(), 1);
-}
-
-TEST(MidiDevices, WithoutASequencerOnlyTheSynthesizerIsListed)
-{
-    if (alsaSequencerAvailable())
-        GTEST_SKIP() << "this machine has an ALSA sequencer";
-    installMidiBackends();
-    const BackendsInstalled restore;
-    MidiOutput out;
-    EXPECT_EQ(out.outputDeviceCount(), 1);
-    EXPECT_NE(out.outputDeviceName(-1), out.outputDeviceName(0));
-    EXPECT_FALSE(out.outputDeviceName(0).isEmpty());
-    out.setOutputDevice(1);
-    EXPECT_FALSE(out.openOutput());
-}
-
-TEST(MidiDevices, PortNamesLoseTheirNumbersAndOurOwnPortsAreHidden)
-{
-    EXPECT_EQ(portNameWithoutNumbers(QStringLiteral("Midi Through:Midi Through Port-0 14:0")),
-              QStringLiteral("Midi Through:Midi Through Port-0"));
-    EXPECT_EQ(portNameWithoutNumbers(QStringLiteral("USB Keys:USB Keys MIDI 1 24:0")),
-              QStringLiteral("USB Keys:USB Keys MIDI 1"));
-    EXPECT_TRUE(isOwnPort(QStringLiteral("Kanolu:Kanolu Output 130:0")));
-    EXPECT_FALSE(isOwnPort(QStringLiteral("Midi Through:Midi Through Port-0 14:0")));
 }

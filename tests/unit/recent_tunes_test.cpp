@@ -2,8 +2,6 @@
 #include "core/settings_keys.h"
 #include "core/tune_file_names.h"
 #include "core/user_settings.h"
-#include "platform/recent_tune_store.h"
-#include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -84,26 +82,6 @@ TEST(RecentTunes, MenuClosesGapsAndShowsFoldersOutsideTheUsersOwn)
     const RecentTuneMenu rootMenu = recentTuneMenu(root, QStringLiteral("/x"));
     EXPECT_EQ(rootMenu.items[1].path, QStringLiteral("/song"));
     EXPECT_EQ(rootMenu.items[1].caption, QStringLiteral("    &1  /song"));
-}
-
-TEST(RecentTunes, StoredInTheUsersSection)
-{
-    settingsUser = QStringLiteral("7");
-    const QString section = userSettingsSection();
-    deleteSetting(section);
-    saveSetting(section, keys::recentTuneKey(2), QStringLiteral("/t/b.mid"));
-    saveSetting(section, keys::recentTuneKey(3), QStringLiteral("/t/c.mid"));
-
-    addRecentTune(QStringLiteral("/t/a.mid"));
-    RecentTuneValues v = storedRecentTunes();
-    EXPECT_EQ(v, listOf({"/t/a.mid", "", "/t/b.mid", "/t/c.mid"}));
-
-    promoteRecentTune(QStringLiteral("/t/c.mid"));
-    EXPECT_EQ(storedRecentTunes(), listOf({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
-
-    promoteRecentTune(QStringLiteral("/t/none.mid"));
-    EXPECT_EQ(storedRecentTunes(), listOf({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
-    deleteSetting(section);
 }
 
 TEST(TuneFileNames, ExtensionsComeFromTheFilesOwnName)

@@ -1,22 +1,18 @@
-// Every test process gets its own empty settings folder, so no test sees
-// the machine's own settings or another test's.
-#include "platform/display.h"
+// The plain-logic tests run without a window system: they link the core
+// library alone, so a window or platform header reached from core/ does not
+// build here.
+#include "support/isolated_settings.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (configHome.path() + QStringLiteral("/data")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kanolu"));
-    QApplication::setOrganizationName(QStringLiteral("Kanolu"));
-    kanolu::installFontSubstitutes();
+    QTemporaryDir settingsHome;
+    kanolu::testing::useSettingsFolder(settingsHome);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kanolu"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kanolu"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "core/midi_file.h"
 #include "core/tune_file_reader.h"
 #include "core/tune_file_writer.h"
+#include "support/tune_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,67 +11,10 @@
 #include <vector>
 
 using namespace kanolu;
+using namespace kanolu::testing;
 
 namespace
 {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes text(const std::string &t, uint8_t delta = 0)
-{
-    Bytes b{delta, 0xFF, 0x01, static_cast<uint8_t>(t.size())};
-    for (const char c : t)
-        b.push_back(static_cast<uint8_t>(c));
-    return b;
-}
-
-Bytes chunk(const Bytes &events)
-{
-    const Bytes body = events + Bytes{0x00, 0xFF, 0x2F, 0x00};
-    const auto n = static_cast<uint32_t>(body.size());
-    return Bytes{'M',
-                 'T',
-                 'r',
-                 'k',
-                 static_cast<uint8_t>(n >> 24),
-                 static_cast<uint8_t>(n >> 16),
-                 static_cast<uint8_t>(n >> 8),
-                 static_cast<uint8_t>(n)} +
-           body;
-}
-
-Bytes header(int format, int tracks, uint8_t divisionHigh, uint8_t divisionLow)
-{
-    return Bytes{'M',
-                 'T',
-                 'h',
-                 'd',
-                 0,
-                 0,
-                 0,
-                 6,
-                 0,
-                 static_cast<uint8_t>(format),
-                 0,
-                 static_cast<uint8_t>(tracks),
-                 divisionHigh,
-                 divisionLow};
-}
-
-// A file as our tunes are written: SMPTE 25 x 4, so one tick is 10 ms.
-Bytes ownTune(const std::vector<Bytes> &tracks, const Bytes &headerTexts = text("Program=Kanolu"))
-{
-    Bytes b = header(1, static_cast<int>(tracks.size()) + 1, 0xE7, 0x04) + chunk(headerTexts);
-    for (const Bytes &t : tracks)
-        b = b + chunk(t);
-    return b;
-}
 
 class TuneFileReaderTest : public ::testing::Test
 {

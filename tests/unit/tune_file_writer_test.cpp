@@ -1,6 +1,8 @@
 #include "core/midi_file.h"
 #include "core/tune_file_writer.h"
 #include "core/user_settings.h"
+#include "support/file_size_limit.h"
+#include "support/tune_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,45 +17,10 @@
 #include <vector>
 
 using namespace kanolu;
+using namespace kanolu::testing;
 
 namespace
 {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes &operator<<(Bytes &b, const Bytes &more)
-{
-    b.insert(b.end(), more.begin(), more.end());
-    return b;
-}
-
-Bytes &operator<<(Bytes &b, const std::string &text)
-{
-    b.insert(b.end(), text.begin(), text.end());
-    return b;
-}
-
-Bytes trackChunk(const Bytes &body)
-{
-    const auto n = static_cast<uint32_t>(body.size());
-    Bytes b{'M',
-            'T',
-            'r',
-            'k',
-            static_cast<uint8_t>(n >> 24),
-            static_cast<uint8_t>(n >> 16),
-            static_cast<uint8_t>(n >> 8),
-            static_cast<uint8_t>(n)};
-    return b << body;
-}
-
-Bytes textEvent(const std::string &text)
-{
-    Bytes b{0x00, 0xFF, 0x01, static_cast<uint8_t>(text.size())};
-    return b << text;
-}
-
-const Bytes endOfTrack{0x00, 0xFF, 0x2F, 0x00};
 
 // A piano melody whose last note is released early, a drum-kit
 // accompaniment, an empty bass and a rhythm track.
@@ -76,36 +43,27 @@ struct SampleTune {
 
 Bytes sampleTuneBytes(const std::string &playRateText)
 {
-    Bytes b{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 5, 0xE7, 0x04};
-    Bytes header{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08};
-    header << textEvent("Program=Kanolu");
+    Bytes tempoTrack =
+        Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08} +
+        text("Program=Kanolu");
     if (!playRateText.empty())
-        header << textEvent(playRateText);
-    header << textEvent("KanoluBeatRate=0") << endOfTrack;
-    b << trackChunk(header);
+        tempoTrack = tempoTrack + text(playRateText);
+    tempoTrack = tempoTrack + text("KanoluBeatRate=0");
 
-    Bytes melody = textEvent("KanoluTrack=1");
-    melody << Bytes{0x00, 0xC0, 0x00,         // piano
-                    0x32, 0x90, 60,   99,     // 0.50 s
-                    0x32, 0x90, 60,   0,      // 1.00 s
-                    0x87, 0x04, 0x90, 62, 99, // 10.00 s
-                    0x0A, 0x90, 62,   0,      // 10.10 s
-                    0x0A, 0x90, 62,   0}      // the extra release at 10.20 s
-           << endOfTrack;
-    b << trackChunk(melody);
-
-    Bytes drums = textEvent("KanoluTrack=2"); // the drum kit has no program change
-    drums << Bytes{0x00, 0x99, 36, 100, 0x14, 0x99, 36, 0, 0x1E, 0x99, 36, 0}
-          << endOfTrack; // release at 0.50 s
-    b << trackChunk(drums);
-
-    Bytes bass = textEvent("KanoluTrack=3");
-    b << trackChunk(bass << endOfTrack);
-
-    Bytes rhythm = textEvent("KanoluTrack=4");
-    rhythm << Bytes{0x00, 0x99, 42, 80, 0x05, 0x99, 42, 0} << endOfTrack; // never an extra release
-    b << trackChunk(rhythm);
-    return b;
+    const Bytes melody = text("KanoluTrack=1") + Bytes{0x00, 0xC0, 0x00,         // piano
+                                                       0x32, 0x90, 60,   99,     // 0.50 s
+                                                       0x32, 0x90, 60,   0,      // 1.00 s
+                                                       0x87, 0x04, 0x90, 62, 99, // 10.00 s
+                                                       0x0A, 0x90, 62,   0,      // 10.10 s
+                                                       0x0A, 0x90, 62,   0}; // the extra release at 10.20 s
+    // The drum kit has no program change; release at 0.50 s.
+    const Bytes drums =
+        text("KanoluTrack=2") + Bytes{0x00, 0x99, 36, 100, 0x14, 0x99, 36, 0, 0x1E, 0x99, 36, 0};
+    const Bytes bass = text("KanoluTrack=3");
+    // Never an extra release.
+    const Bytes rhythm = text("KanoluTrack=4") + Bytes{0x00, 0x99, 42, 80, 0x05, 0x99, 42, 0};
+    return header(1, 5, 0xE7, 0x04) + chunk(tempoTrack) + chunk(melody) + chunk(drums) + chunk(bass) +
+           chunk(rhythm);
 }
 
 Bytes fileContents(const QString &path)
@@ -290,35 +248,6 @@ TEST(TuneFileWriter, SavingOverATuneLeavesNoBackupBehind)
     EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tune.mid"});
 }
-
-namespace
-{
-
-// Makes every write past `bytes` fail as on a full disk, for the life of the
-// object. EFBIG comes back from write() once SIGXFSZ is ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-} // namespace
 
 TEST(TuneFileWriter, ASaveThatFailsHalfWayLeavesTheOldTuneUntouched)
 {

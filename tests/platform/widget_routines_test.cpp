@@ -11,7 +11,8 @@
 
 using namespace kanolu;
 
-namespace {
+namespace
+{
 
 QStringList texts(const QListWidget &list)
 {

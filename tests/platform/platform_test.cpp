@@ -56,10 +56,13 @@ TEST(Clock, InjectedTimeAndMidnightWrap)
 
 TEST(Numbers, LeadingNumberIsLenient)
 {
-    struct Case { const char *text; double value; };
+    struct Case {
+        const char *text;
+        double value;
+    };
     const Case cases[] = {
         {"0001.25", 1.25}, {"  42abc", 42}, {"-3.5|x", -3.5}, {"abc", 0}, {"", 0},
-        {"1.2.3", 1.2}, {"7e2", 700}, {"7e", 7}, {"+8", 8}, {".5", 0.5},
+        {"1.2.3", 1.2},    {"7e2", 700},    {"7e", 7},        {"+8", 8},  {".5", 0.5},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;

@@ -1,0 +1,89 @@
+#include "ui/window_support.h"
+
+#include "platform/display.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+
+namespace kanolu
+{
+
+bool shown(const QWidget *w)
+{
+    return w && w->isVisibleTo(w->window());
+}
+
+bool isActionable(const QWidget *w)
+{
+    return shown(w) && w->isEnabled();
+}
+
+bool pressIfActionable(QAbstractButton *button)
+{
+    if (!isActionable(button))
+        return false;
+    QPointer<QAbstractButton> guard(button);
+    button->setFocus(Qt::ShortcutFocusReason);
+    if (guard)
+        button->click();
+    return true;
+}
+
+QColor colourOf(Colour colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
+                 double top)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->move(twipsToPixelsX(left), twipsToPixelsY(top));
+    l->adjustSize();
+    return l;
+}
+
+HeadingHighlight::HeadingHighlight(QWidget *control, QLabel *heading) : QObject(control), m_heading(heading)
+{
+    control->installEventFilter(this);
+    if (control->hasFocus())
+        light(true);
+}
+
+bool HeadingHighlight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        light(true);
+    else if (event->type() == QEvent::FocusOut)
+        light(false);
+    return QObject::eventFilter(watched, event);
+}
+
+void HeadingHighlight::relight()
+{
+    if (m_lit)
+        light(true);
+}
+
+void HeadingHighlight::light(bool on)
+{
+    m_lit = on;
+    if (!m_heading)
+        return;
+    if (on) {
+        QPalette p = m_heading->palette();
+        p.setColor(QPalette::Window, focusHeadingColour);
+        m_heading->setPalette(p);
+        m_heading->setAutoFillBackground(true);
+    } else {
+        // The palette is the frame's again, so a later repaint of the
+        // frame's colour reaches the heading too.
+        m_heading->setAutoFillBackground(false);
+        m_heading->setPalette(QPalette());
+    }
+}
+
+} // namespace kanolu

@@ -1,0 +1,65 @@
+#pragma once
+// What the main window and the dialogs share about their controls: whether
+// a key standing for a control may act on it, the press of a button by its
+// key, the stored section colours, labels placed in twips, and the heading
+// that lights up while its control has the focus.
+#include "core/user_settings.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QFont;
+class QLabel;
+class QString;
+class QWidget;
+
+namespace kanolu
+{
+
+// The colour of a heading while its control has the focus.
+inline const QColor focusHeadingColour{128, 255, 128};
+
+// Whether the user would see the control once its window is shown: a
+// control inside a hidden frame counts as hidden.
+bool shown(const QWidget *w);
+
+// True while a key standing for the control may act: shown and enabled.
+bool isActionable(const QWidget *w);
+
+// Presses a button as its access key does, when it may act: the focus to
+// it, then its Click handler. The handler may open windows and let events
+// run; the button is not touched if it went meanwhile. False when the
+// button could not act.
+bool pressIfActionable(QAbstractButton *button);
+
+// A stored colour value (red in the low byte) as a colour.
+QColor colourOf(Colour colour);
+
+// A label sized to its text, its top left corner at (left, top) twips.
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
+                 double top);
+
+// The heading of a list or text box: light green while the control has the
+// focus; unlit it takes on whatever colour its frame has then, also once
+// the frame is painted again.
+class HeadingHighlight : public QObject
+{
+    Q_OBJECT
+public:
+    HeadingHighlight(QWidget *control, QLabel *heading);
+    bool lit() const { return m_lit; }
+    // Lit again after its frame's colours were painted over it.
+    void relight();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void light(bool on);
+    QPointer<QLabel> m_heading;
+    bool m_lit = false;
+};
+
+} // namespace kanolu
