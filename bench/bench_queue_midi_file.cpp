@@ -2,7 +2,8 @@
 // the time between pressing Play on another program's file and the music
 // starting. A file of 100,000 events (nine tracks, a tempo change every
 // beat) is queued to the capture backend, whose clock never runs, so only
-// the queueing is measured. Goal: under 100 ms.
+// the queueing is measured. Goal: under 20 ms, for the first run of a fresh
+// program as well as for the runs after it.
 #include "core/midi_capture.h"
 #include "core/midi_file.h"
 #include "core/midi_output.h"
@@ -28,7 +29,7 @@ constexpr int musicTracks = 8;
 constexpr int runs = 16;
 // Tempo changes every beat, so every event's time goes through the map.
 constexpr int tempoChanges = 2000;
-constexpr double goalMs = 100.0;
+constexpr double goalMs = 20.0;
 
 SmfFile makeFile()
 {
@@ -106,16 +107,17 @@ int main(int argc, char **argv)
     out.setBackendOverride(nullptr);
 
     // The first run also pays for the queue's memory, which a fresh
-    // program has not touched yet (on some virtual machines that alone
-    // costs more than the queueing); later runs reuse it, as a program
-    // that has played once does.
+    // program has not touched yet; later runs reuse it, as a program that
+    // has played once does.
     const double first = times.front();
     std::sort(times.begin() + 1, times.end());
     const double median = times[1 + (times.size() - 1) / 2];
     const double worst = times.back();
-    std::printf("queueMidiFile, %d events in %d tracks (%d tempo changes): median %.2f ms, worst %.2f ms "
-                "over %d runs after the first (first run %.2f ms); goal under %.0f ms: %s\n",
-                events, file.fileTrackCount(), tempoChanges, median, worst, runs - 1, first, goalMs,
-                worst < goalMs ? (first < goalMs ? "met" : "met after the first run") : "NOT met");
+    std::printf("queueMidiFile, %d events in %d tracks (%d tempo changes)\n", events, file.fileTrackCount(),
+                tempoChanges);
+    std::printf("first run %.2f ms, median %.2f ms and worst %.2f ms over the %d runs after it\n", first,
+                median, worst, runs - 1);
+    std::printf("goal: first run and median under %.0f ms: %s\n", goalMs,
+                first < goalMs && median < goalMs ? "met" : "NOT MET");
     return 0;
 }

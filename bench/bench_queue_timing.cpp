@@ -3,8 +3,8 @@
 // block, exactly as the audio thread renders; each note's onset is found in
 // the rendered sound and compared with its queue time.
 //
-// Goal: the largest onset error under 1.5 ms (one 64-frame block) and the
-// median under 0.8 ms, at every speed.
+// Goal: the largest onset error under 0.75 ms (just over half a 64-frame
+// block) and the median under 0.4 ms, at every speed.
 //
 // Each note is cut by All Sound Off half-way to the next one, so that the
 // sound before every onset is exact silence and the onset is the first
@@ -30,6 +30,8 @@ namespace
 {
 constexpr int noteCount = 3000;
 constexpr int spacingMs = 60; // queue time between notes, before the speed change
+constexpr double goalMaxMs = 0.75;
+constexpr double goalMedianMs = 0.4;
 
 struct Figures {
     int found = 0;
@@ -202,7 +204,7 @@ Figures measureStandIn(int notes, double &seconds)
 
 bool report(const char *what, int speed, const Figures &f, int expected)
 {
-    const bool met = f.found == expected && f.maxMs < 1.5 && f.medianMs < 0.8;
+    const bool met = f.found == expected && f.maxMs < goalMaxMs && f.medianMs < goalMedianMs;
     std::printf(
         "%s speed change %+4d: %d/%d onsets, max error %.3f ms, median %.3f ms, mean signed %+.3f ms  %s\n",
         what, speed, f.found, expected, f.maxMs, f.medianMs, f.meanSignedMs, met ? "met" : "NOT MET");
@@ -232,7 +234,8 @@ int main(int argc, char **argv)
 
     const std::vector<int> noteTimes = makeNoteTimes(noteCount, 100);
     std::printf("Queue timing through the built-in synthesizer (%s)\n", qPrintable(defaultSoundfontPath()));
-    std::printf("goal: max onset error < 1.5 ms, median < 0.8 ms at every speed\n");
+    std::printf("goal: max onset error < %.2f ms, median < %.2f ms at every speed\n", goalMaxMs,
+                goalMedianMs);
     bool allMet = true;
     for (int speed : {0, 100, 500, -100, -500})
         allMet = report("offline, 3000 notes,", speed, measureOffline(*engine, out, speed, noteTimes),

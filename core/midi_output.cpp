@@ -169,6 +169,12 @@ void MidiOutput::stopQueue()
     m_queue->stop();
 }
 
+void MidiOutput::reserveQueue(int messages)
+{
+    if (messages > 0)
+        m_queue->reserve(static_cast<size_t>(messages));
+}
+
 int MidiOutput::queuedMessageCount() const
 {
     return m_queue->size();

@@ -96,6 +96,8 @@ public:
     int messageTag() const { return m_tag; }
     void setMessageTime(int ms) { m_time = ms; }
     int messageTime() const { return m_time; }
+    // Room for that many more queued messages, taken at once.
+    void reserveQueue(int messages);
     // Queues the message fields with messageTag at messageTime.
     void queueMessage();
     // Sets the fields (time, tag, status, data) and queues them.

@@ -51,6 +51,14 @@ void MidiQueue::add(int timeMs, int tag, std::optional<MidiMessage> message)
     // Only a new first message can bring the driver's next wake forward.
     if (m_running && m_heap.front().order == m_nextOrder - 1)
         m_changed.notify_all();
+    if (m_running && m_heap.size() == 1 && m_driverWake)
+        m_driverWake();
+}
+
+void MidiQueue::reserve(size_t messages)
+{
+    std::lock_guard lock(m_mutex);
+    m_heap.reserve(m_heap.size() + messages);
 }
 
 void MidiQueue::start()
@@ -62,6 +70,8 @@ void MidiQueue::start()
     if (m_heap.empty())
         pushEventLocked(Event{Event::QueueEmpty, 0});
     m_changed.notify_all();
+    if (m_driverWake)
+        m_driverWake();
 }
 
 void MidiQueue::stop()
@@ -101,6 +111,12 @@ void MidiQueue::setNotifier(std::function<void()> notifier)
 {
     std::lock_guard lock(m_mutex);
     m_notifier = std::move(notifier);
+}
+
+void MidiQueue::setDriverWake(std::function<void()> wake)
+{
+    std::lock_guard lock(m_mutex);
+    m_driverWake = std::move(wake);
 }
 
 void MidiQueue::pushEventLocked(Event event)

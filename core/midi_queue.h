@@ -47,6 +47,9 @@ public:
     int speedChange() const;
     // An empty message is never sent, yet raises its tag in its turn.
     void add(int timeMs, int tag, std::optional<MidiMessage> message);
+    // Room for that many more messages, taken at once rather than grown
+    // step by step while a large file is queued.
+    void reserve(size_t messages);
     // Time 0 is now. With nothing queued, queueEmpty is raised at once.
     void start();
     // Stops sending; what is queued stays. Events not yet taken are dropped.
@@ -69,6 +72,10 @@ public:
     std::optional<int64_t> nextDueNs(uint64_t token) const;
     // Sends, in order, every message due before limitNs from the origin.
     void dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs = -1);
+    // A driver that rests while nothing is due is called, under the
+    // queue's lock, when that changes: at a start and when a message comes
+    // to a running queue that had none. It must only post.
+    void setDriverWake(std::function<void()> wake);
 
 private:
     friend class MidiQueueThread;
@@ -95,6 +102,7 @@ private:
     size_t m_firstEvent = 0;
     bool m_notifyPending = false;
     std::function<void()> m_notifier;
+    std::function<void()> m_driverWake;
 };
 
 // Sends the queue to a device on the monotonic clock from a thread of its

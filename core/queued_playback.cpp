@@ -279,6 +279,10 @@ bool queueMidiFile(int16_t speedChange)
         bool done = false;
     };
     std::vector<TrackWalk> walks(n);
+    size_t events = 0;
+    for (const SmfTrack &track : contents.tracks)
+        events += track.events.size();
+    out.reserveQueue(static_cast<int>(std::min<size_t>(events, std::numeric_limits<int>::max())));
     const int tag = out.messageTag();
     double endMs = 0;
     size_t finished = 0;

@@ -427,7 +427,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
         if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
             isActionable(stop))
-            pressIfActionable(stop);
+            pressIfActionable(stop, PressFocus::toButton);
         return;
     }
     default:
@@ -439,7 +439,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         switch (key) {
         case Qt::Key_H:
             if (shown(cmdHearInstrument))
-                pressIfActionable(cmdHearInstrument);
+                pressIfActionable(cmdHearInstrument, PressFocus::toButton);
             break;
         case Qt::Key_N:
             if (shown(lstInstrumentNames))
@@ -447,7 +447,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
             break;
         case Qt::Key_S:
             if (shown(cmdSeeInstrument))
-                pressIfActionable(cmdSeeInstrument);
+                pressIfActionable(cmdSeeInstrument, PressFocus::toButton);
             break;
         case Qt::Key_T:
             if (shown(lstInstrumentTypes))
@@ -469,21 +469,21 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
             break;
         case Qt::Key_P:
             if (tuneState == stateStopped && isActionable(play))
-                pressIfActionable(play);
+                pressIfActionable(play, PressFocus::toButton);
             else if (tuneState == statePlaying && isActionable(stop))
-                pressIfActionable(stop);
+                pressIfActionable(stop, PressFocus::toButton);
             break;
         case Qt::Key_R:
             if (tuneStateIn({stateEmpty, stateStopped, stateTrackSetUp, stateCountIn}) &&
                 isActionable(record))
-                pressIfActionable(record);
+                pressIfActionable(record, PressFocus::toButton);
             else if (tuneStateIn({stateArmed, stateRecording, stateRecordingTrack}) && isActionable(stop))
-                pressIfActionable(stop);
+                pressIfActionable(stop, PressFocus::toButton);
             break;
         case Qt::Key_S:
             if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
                 isActionable(stop))
-                pressIfActionable(stop);
+                pressIfActionable(stop, PressFocus::toButton);
             break;
         default:
             break;
@@ -544,9 +544,9 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
             QAbstractButton *start = buttonNamed("cmdTimeKeepStart");
             QAbstractButton *stop = buttonNamed("cmdTimeKeepStop");
             if (shown(start) && timeKeepButtonState == 1)
-                pressIfActionable(start);
+                pressIfActionable(start, PressFocus::toButton);
             else if (shown(stop) && timeKeepButtonState == 2)
-                pressIfActionable(stop);
+                pressIfActionable(stop, PressFocus::toButton);
             break;
         }
         case Qt::Key_F:

@@ -230,7 +230,8 @@ void frmMain::stopRecordWav()
     c.active = false;
     const int64_t endFrame = sharedSynthEngine()->framesRendered();
     QString error;
-    bool written = kanolu::stopRecording(error);
+    // The last notes ring on into the file until they have died away.
+    bool written = kanolu::finishRecording(error);
     if (written)
         written = putInPlace(c.partPath, c.target, error);
     if (!written)

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace kanolu
@@ -64,49 +66,65 @@ PortList listPorts(RtMidi &midi)
     return list;
 }
 
-template <typename T> std::unique_ptr<T> makeClient(std::string &error)
+// The sequencer client of an output or an input, made on first use, and
+// the ports it offers.
+template <typename Client> class AlsaClient
 {
-    if (!alsaSequencerAvailable())
-        return nullptr;
-    try {
-        auto client = std::make_unique<T>(RtMidi::LINUX_ALSA, std::string(midiClientName));
-        client->setErrorCallback(keepError, &error);
-        return client;
-    } catch (const RtMidiError &e) {
-        error = e.getMessage();
-        return nullptr;
+public:
+    QStringList portNames() { return client() ? listPorts(*m_client).names : QStringList{}; }
+
+    // Makes the client and finds RtMidi's number of the port-th offered
+    // port; else error says why (missing is the text for a port not there).
+    std::optional<unsigned> findPort(int port, const QString &missing, QString &error)
+    {
+        if (!client()) {
+            error = QStringLiteral("The ALSA sequencer is not available.");
+            return std::nullopt;
+        }
+        const PortList list = listPorts(*m_client);
+        if (port < 0 || port >= list.names.size()) {
+            error = missing;
+            return std::nullopt;
+        }
+        return list.numbers[static_cast<size_t>(port)];
     }
-}
+
+    Client *client()
+    {
+        if (!m_client && alsaSequencerAvailable()) {
+            try {
+                m_client = std::make_unique<Client>(RtMidi::LINUX_ALSA, std::string(midiClientName));
+                m_client->setErrorCallback(keepError, &m_error);
+            } catch (const RtMidiError &e) {
+                m_error = e.getMessage();
+            }
+        }
+        return m_client.get();
+    }
+
+    std::string m_error;
+    std::unique_ptr<Client> m_client;
+};
 
 class AlsaOutputBackend : public MidiOutputBackend
 {
 public:
     ~AlsaOutputBackend() override { close(); }
 
-    QStringList portNames() override
-    {
-        if (!client())
-            return {};
-        return listPorts(*m_client).names;
-    }
+    QStringList portNames() override { return m_alsa.portNames(); }
 
     bool open(int port, QString &error) override
     {
         close();
-        if (!client()) {
-            error = QStringLiteral("The ALSA sequencer is not available.");
+        const std::optional<unsigned> number =
+            m_alsa.findPort(port, QStringLiteral("There is no MIDI output device %1.").arg(port + 1), error);
+        if (!number)
             return false;
-        }
-        const PortList list = listPorts(*m_client);
-        if (port < 0 || port >= list.names.size()) {
-            error = QStringLiteral("There is no MIDI output device %1.").arg(port + 1);
-            return false;
-        }
-        m_error.clear();
-        m_client->openPort(list.numbers[static_cast<size_t>(port)], "Kanolu Output");
-        if (!m_client->isPortOpen()) {
-            error = m_error.empty() ? QStringLiteral("The MIDI port could not be opened.")
-                                    : QString::fromStdString(m_error);
+        m_alsa.m_error.clear();
+        m_alsa.m_client->openPort(*number, "Kanolu Output");
+        if (!m_alsa.m_client->isPortOpen()) {
+            error = m_alsa.m_error.empty() ? QStringLiteral("The MIDI port could not be opened.")
+                                           : QString::fromStdString(m_alsa.m_error);
             return false;
         }
         m_open = true;
@@ -115,8 +133,8 @@ public:
 
     void close() override
     {
-        if (m_client && m_client->isPortOpen())
-            m_client->closePort();
+        if (m_alsa.m_client && m_alsa.m_client->isPortOpen())
+            m_alsa.m_client->closePort();
         m_open = false;
     }
 
@@ -126,19 +144,11 @@ protected:
     void write(const MidiMessage &message) override
     {
         if (m_open)
-            m_client->sendMessage(message.data(), static_cast<size_t>(message.size()));
+            m_alsa.m_client->sendMessage(message.data(), static_cast<size_t>(message.size()));
     }
 
 private:
-    RtMidiOut *client()
-    {
-        if (!m_client)
-            m_client = makeClient<RtMidiOut>(m_error);
-        return m_client.get();
-    }
-
-    std::string m_error;
-    std::unique_ptr<RtMidiOut> m_client;
+    AlsaClient<RtMidiOut> m_alsa;
     std::atomic<bool> m_open{false};
 };
 
@@ -147,32 +157,23 @@ class AlsaInputBackend : public MidiInputBackend
 public:
     ~AlsaInputBackend() override { close(); }
 
-    QStringList portNames() override
-    {
-        if (!client())
-            return {};
-        return listPorts(*m_client).names;
-    }
+    QStringList portNames() override { return m_alsa.portNames(); }
 
     bool open(int port, QString &error) override
     {
         close();
-        if (!client()) {
-            error = QStringLiteral("The ALSA sequencer is not available.");
+        const std::optional<unsigned> number =
+            m_alsa.findPort(port, QStringLiteral("There is no MIDI input device %1.").arg(port), error);
+        if (!number)
             return false;
-        }
-        const PortList list = listPorts(*m_client);
-        if (port < 0 || port >= list.names.size()) {
-            error = QStringLiteral("There is no MIDI input device %1.").arg(port);
-            return false;
-        }
+        RtMidiIn &client = *m_alsa.m_client;
         // Every kind of message is let through; the component filters.
-        m_client->ignoreTypes(false, false, false);
-        m_client->setCallback(received, this);
-        m_client->setErrorCallback(reportError, this);
-        m_client->openPort(list.numbers[static_cast<size_t>(port)], "Kanolu Input");
-        if (!m_client->isPortOpen()) {
-            m_client->cancelCallback();
+        client.ignoreTypes(false, false, false);
+        client.setCallback(received, this);
+        client.setErrorCallback(reportError, this);
+        client.openPort(*number, "Kanolu Input");
+        if (!client.isPortOpen()) {
+            client.cancelCallback();
             error = QStringLiteral("The MIDI input device could not be opened.");
             return false;
         }
@@ -181,14 +182,14 @@ public:
 
     void close() override
     {
-        if (m_client && m_client->isPortOpen()) {
+        if (m_alsa.m_client && m_alsa.m_client->isPortOpen()) {
             // RtMidi waits for its thread here, so no callback comes later.
-            m_client->closePort();
-            m_client->cancelCallback();
+            m_alsa.m_client->closePort();
+            m_alsa.m_client->cancelCallback();
         }
     }
 
-    bool isOpen() const override { return m_client && m_client->isPortOpen(); }
+    bool isOpen() const override { return m_alsa.m_client && m_alsa.m_client->isPortOpen(); }
 
 private:
     static void received(double, std::vector<unsigned char> *message, void *data)
@@ -207,15 +208,7 @@ private:
         self->m_errorReceiver(code, QString::fromStdString(text));
     }
 
-    RtMidiIn *client()
-    {
-        if (!m_client)
-            m_client = makeClient<RtMidiIn>(m_error);
-        return m_client.get();
-    }
-
-    std::string m_error;
-    std::unique_ptr<RtMidiIn> m_client;
+    AlsaClient<RtMidiIn> m_alsa;
 };
 } // namespace
 

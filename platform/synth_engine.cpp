@@ -29,6 +29,12 @@ thread_local const SynthEngine *renderingEngine = nullptr;
 // would have ended before anyone heard them.
 constexpr size_t maxSetupMessages = 4096;
 
+// A third of the smallest step of a 16-bit sample: quieter is silence.
+constexpr float silenceLevel = 1.0e-5f;
+// Blocks in a row below that level, with no voice left, before the sound
+// counts as ended: a wave passing through zero is never so quiet so long.
+constexpr int quietBlocksToRest = 16;
+
 void quietLog(int, const char *, void *) {}
 
 void silenceFluidLog()
@@ -91,6 +97,7 @@ SynthEngine::SynthEngine(SynthOptions options) : m_options(std::move(options))
 
 SynthEngine::~SynthEngine()
 {
+    detachQueue();
     if (m_loader.joinable())
         m_loader.join();
     if (m_driver)
@@ -165,6 +172,8 @@ void SynthEngine::loadAndRun()
         m_ready = true;
     }
     m_readyChanged.notify_all();
+    // What was kept for the sounds, and a queue that waited for them.
+    wake();
 }
 
 bool SynthEngine::openAudioDriver()
@@ -216,39 +225,66 @@ void SynthEngine::play(const MidiMessage &message)
         apply(message);
         return;
     }
-    std::lock_guard lock(m_inboxMutex);
-    m_inbox.push_back(message);
+    {
+        std::lock_guard lock(m_inboxMutex);
+        m_inbox.push_back(message);
+    }
+    wake();
+}
+
+void SynthEngine::wake()
+{
+    {
+        std::lock_guard lock(m_standInMutex);
+        m_wakeRequested = true;
+    }
+    m_standInWake.notify_all();
 }
 
 void SynthEngine::attachQueue(std::shared_ptr<MidiQueue> queue, MidiOutputBackend *sender)
 {
-    std::lock_guard lock(m_queueMutex);
-    m_seenToken = queue ? queue->startToken() : 0;
-    m_queue = std::move(queue);
-    m_sender = sender;
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_queue)
+            m_queue->setDriverWake({});
+        m_seenToken = queue ? queue->startToken() : 0;
+        m_queue = std::move(queue);
+        m_sender = sender;
+        if (m_queue)
+            m_queue->setDriverWake([this] { wake(); });
+    }
+    wake();
 }
 
 void SynthEngine::detachQueue()
 {
     std::lock_guard lock(m_queueMutex);
+    if (m_queue)
+        m_queue->setDriverWake({});
     m_queue.reset();
     m_sender = nullptr;
 }
 
 void SynthEngine::addTap(AudioTap *tap)
 {
-    std::lock_guard lock(m_tapMutex);
-    m_taps.push_back(tap);
+    {
+        std::lock_guard lock(m_tapMutex);
+        m_taps.push_back(tap);
+        m_tapped.store(true, std::memory_order_release);
+    }
+    wake();
 }
 
 void SynthEngine::removeTap(AudioTap *tap)
 {
     std::lock_guard lock(m_tapMutex);
     m_taps.erase(std::remove(m_taps.begin(), m_taps.end(), tap), m_taps.end());
+    m_tapped.store(!m_taps.empty(), std::memory_order_release);
 }
 
 void SynthEngine::apply(const MidiMessage &message)
 {
+    m_applied = true;
     fluid_synth_t *synth = m_synth.load(std::memory_order_acquire);
     const int status = message.status();
     const int kind = status & 0xF0;
@@ -294,9 +330,10 @@ void SynthEngine::apply(const MidiMessage &message)
     }
 }
 
-void SynthEngine::renderBlock(float *left, float *right)
+void SynthEngine::renderBlock(float *left, float *right, int64_t skipped)
 {
     renderingEngine = this;
+    m_applied = false;
     fluid_synth_t *synth = m_synth.load(std::memory_order_acquire);
     if (synth && !m_setupPlayed) {
         m_setupPlayed = true;
@@ -312,7 +349,7 @@ void SynthEngine::renderBlock(float *left, float *right)
         apply(message);
     m_renderInbox.clear();
 
-    const int64_t frame = m_frame.load(std::memory_order_relaxed);
+    const int64_t frame = m_frame.load(std::memory_order_relaxed) + skipped;
     // The queue waits for the soundfont, so a tune started during the load
     // is heard from its beginning; without any soundfont it runs silent, so
     // its tags and its end still come.
@@ -327,19 +364,33 @@ void SynthEngine::renderBlock(float *left, float *right)
                 m_originProgramMs = programMilliseconds();
             }
             const int64_t relative = frame - m_originFrame;
-            // Everything due before the end of this block plays in it.
+            // Everything due before the middle of this block plays at its
+            // start, the rest at the next block's: no message is more than
+            // half a block early or late.
             const int64_t limitNs = static_cast<int64_t>(
-                std::ceil(static_cast<double>(relative + synthBlockFrames) * 1e9 / synthSampleRate));
+                std::ceil(static_cast<double>(relative + synthBlockFrames / 2) * 1e9 / synthSampleRate));
             const double logMs = m_originProgramMs + static_cast<double>(relative) * 1000.0 / synthSampleRate;
             m_queue->dispatchBefore(limitNs, token, *m_sender, logMs);
         }
     }
-    if (synth) {
+    // Once the sound has ended the synthesizer is left alone until a
+    // message comes: its blocks would be silence.
+    const bool quiet = m_quietBlocks >= quietBlocksToRest && !m_applied;
+    bool sounds = false;
+    if (synth && !quiet) {
         fluid_synth_write_float(synth, synthBlockFrames, left, 0, 1, right, 0, 1);
+        for (int i = 0; i < synthBlockFrames && !sounds; ++i)
+            sounds = std::fabs(left[i]) >= silenceLevel || std::fabs(right[i]) >= silenceLevel;
+        sounds = sounds || fluid_synth_get_active_voice_count(synth) > 0;
     } else {
         std::fill(left, left + synthBlockFrames, 0.0f);
         std::fill(right, right + synthBlockFrames, 0.0f);
     }
+    if (sounds)
+        m_quietBlocks = 0;
+    else if (m_quietBlocks < quietBlocksToRest)
+        ++m_quietBlocks;
+    m_silent.store(m_quietBlocks >= quietBlocksToRest, std::memory_order_release);
     {
         std::lock_guard lock(m_tapMutex);
         if (!m_taps.empty()) {
@@ -353,6 +404,23 @@ void SynthEngine::renderBlock(float *left, float *right)
     }
     m_frame.store(frame + synthBlockFrames, std::memory_order_release);
     renderingEngine = nullptr;
+}
+
+bool SynthEngine::canRest()
+{
+    if (!m_silent.load(std::memory_order_acquire) || m_tapped.load(std::memory_order_acquire))
+        return false;
+    if (m_synth.load(std::memory_order_acquire) && !m_setupPlayed)
+        return false;
+    {
+        std::lock_guard lock(m_inboxMutex);
+        if (!m_inbox.empty())
+            return false;
+    }
+    std::lock_guard lock(m_queueMutex);
+    // A new start takes its origin from the next block; a running queue
+    // with nothing in it keeps its time by the frames counted in the rest.
+    return !m_queue || (m_queue->startToken() == m_seenToken && !m_queue->nextDueNs(m_seenToken));
 }
 
 void SynthEngine::fillFromBlocks(float *left, float *right, int frames)
@@ -400,6 +468,7 @@ void SynthEngine::standInLoop()
     float right[synthBlockFrames];
     auto origin = Clock::now();
     int64_t blocks = 0;
+    int64_t skipped = 0;
     std::unique_lock lock(m_standInMutex);
     while (!m_quit) {
         const auto due = origin + blocks * blockTime;
@@ -407,8 +476,11 @@ void SynthEngine::standInLoop()
             m_standInWake.wait_until(lock, due);
             continue;
         }
+        // What comes from here on wakes a rest below.
+        m_wakeRequested = false;
         lock.unlock();
-        renderBlock(left, right);
+        renderBlock(left, right, skipped);
+        skipped = 0;
         ++blocks;
         // After a long stall (a suspended machine) the clock is taken up
         // afresh rather than caught up in a burst.
@@ -416,8 +488,29 @@ void SynthEngine::standInLoop()
             origin = Clock::now();
             blocks = 0;
         }
+        const bool rest = canRest();
         lock.lock();
+        if (!rest || m_wakeRequested || m_quit)
+            continue;
+        m_rests.fetch_add(1, std::memory_order_acq_rel);
+        m_resting.store(true, std::memory_order_release);
+        m_restBegun.notify_all();
+        m_standInWake.wait(lock, [this] { return m_wakeRequested || m_quit; });
+        m_resting.store(false, std::memory_order_release);
+        // The silent blocks of the rest are counted, not rendered, and the
+        // message that ended it plays in the block rendered now.
+        const int64_t missed = (Clock::now() - (origin + blocks * blockTime)) / blockTime;
+        if (missed > 0) {
+            skipped = missed * synthBlockFrames;
+            blocks += missed;
+        }
     }
+}
+
+bool SynthEngine::waitForRest(int64_t after, int timeoutMs)
+{
+    std::unique_lock lock(m_standInMutex);
+    return m_restBegun.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return rests() > after; });
 }
 
 void SynthEngine::render(float *out, int frames)

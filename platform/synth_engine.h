@@ -10,10 +10,17 @@
 // by hand, block by block.
 //
 // Before each block the engine applies the live messages that came in and
-// every queued message whose time falls inside the block: the queue is
-// timed by the count of rendered frames, so a message sounds in the block
-// that holds its time, never a block later, however the audio thread is
-// scheduled.
+// every queued message whose time lies nearer the block's start than the
+// next one's: the queue is timed by the count of rendered frames, so a
+// message sounds within half a block of its time, however the audio thread
+// is scheduled. (FluidSynth starts a voice only at its own block's start,
+// so a message cannot be placed finer than that.)
+//
+// While nothing sounds, nothing is queued and nothing listens for the
+// sound, the engine rests: the stand-in render thread sleeps until a
+// message comes, and a sound card's blocks are filled with silence without
+// running the synthesizer. The count of frames goes on through a rest, so
+// the queue keeps its time base.
 #include "core/midi_backend.h"
 
 #include <QString>
@@ -94,8 +101,20 @@ public:
     void addTap(AudioTap *tap);
     void removeTap(AudioTap *tap);
 
-    // Frames rendered since the engine started.
+    // Frames of sound since the engine started, a rest included.
     int64_t framesRendered() const { return m_frame.load(std::memory_order_acquire); }
+
+    // True once the sound has died away: no voice sounds, and the last
+    // blocks (the reverb's tail too) were below anything a 16-bit file
+    // can hold. Set by the audio thread after each block.
+    bool isSilent() const { return m_silent.load(std::memory_order_acquire); }
+    // The stand-in render thread sleeps, waiting for a message.
+    bool isResting() const { return m_resting.load(std::memory_order_acquire); }
+    // How many times the stand-in render thread has gone to sleep.
+    int64_t rests() const { return m_rests.load(std::memory_order_acquire); }
+    // For tools and tests: waits until the stand-in render thread has gone
+    // to sleep more than `after` times in all.
+    bool waitForRest(int64_t after, int timeoutMs);
 
     // Manual audio only: renders frames (a multiple of 64) as interleaved
     // stereo into out.
@@ -106,7 +125,13 @@ private:
     void loadAndRun();
     bool openAudioDriver();
     void standInLoop();
-    void renderBlock(float *left, float *right);
+    // skipped: silent frames of a rest, counted before the block.
+    void renderBlock(float *left, float *right, int64_t skipped = 0);
+    // Whether the next block may be left out: nothing sounds, nothing is
+    // waiting to be played and nothing listens. Audio thread.
+    bool canRest();
+    // Any thread: something for the audio thread to do.
+    void wake();
     void apply(const MidiMessage &message);
     void fillFromBlocks(float *left, float *right, int frames);
 
@@ -129,7 +154,11 @@ private:
     std::thread m_standIn;
     std::mutex m_standInMutex;
     std::condition_variable m_standInWake;
-    bool m_quit = false; // guarded by m_standInMutex
+    bool m_quit = false;          // guarded by m_standInMutex
+    bool m_wakeRequested = false; // guarded by m_standInMutex
+    std::condition_variable m_restBegun;
+    std::atomic<bool> m_resting{false};
+    std::atomic<int64_t> m_rests{0};
 
     std::mutex m_inboxMutex;
     std::vector<MidiMessage> m_inbox;
@@ -140,6 +169,9 @@ private:
     float m_carryLeft[synthBlockFrames] = {};
     float m_carryRight[synthBlockFrames] = {};
     int m_carryPos = synthBlockFrames; // frames of the carry already handed out
+    int m_quietBlocks = 0;             // blocks in a row without sound
+    bool m_applied = false;            // a message was played for this block
+    std::atomic<bool> m_silent{true};
     std::vector<float> m_interleaved;
 
     std::mutex m_queueMutex; // the queue and its origin
@@ -151,6 +183,7 @@ private:
 
     std::mutex m_tapMutex;
     std::vector<AudioTap *> m_taps;
+    std::atomic<bool> m_tapped{false};
 
     std::atomic<int64_t> m_frame{0};
 };

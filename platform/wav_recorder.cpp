@@ -1,5 +1,7 @@
 #include "platform/wav_recorder.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
 #include <sndfile.h>
@@ -55,6 +57,9 @@ bool WavRecorder::startRecording(const QString &path, QString &message)
     m_overflow = false;
     m_writeFailed = false;
     m_framesWritten = 0;
+    m_ending = false;
+    m_ended = false;
+    m_tailFrames = 0;
     m_stop = false;
     m_writer = std::thread([this] { writeLoop(); });
     m_recording = true;
@@ -92,8 +97,33 @@ bool WavRecorder::stopRecording(QString &message)
     return true;
 }
 
+void WavRecorder::endWhenSilent(double tailSeconds)
+{
+    m_tailLimit.store(static_cast<int64_t>(tailSeconds * synthSampleRate), std::memory_order_release);
+    m_ending.store(true, std::memory_order_release);
+}
+
+bool WavRecorder::waitForEnd(int timeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return hasEnded(); });
+}
+
 void WavRecorder::rendered(const float *interleaved, int frames)
 {
+    if (m_ended.load(std::memory_order_acquire))
+        return;
+    if (m_ending.load(std::memory_order_acquire)) {
+        // The block in which the sound has died away is the last.
+        m_tailFrames += frames;
+        if (m_engine->isSilent() || m_tailFrames >= m_tailLimit.load(std::memory_order_acquire)) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_ended.store(true, std::memory_order_release);
+            }
+            m_wake.notify_all();
+        }
+    }
     const size_t count = 2 * static_cast<size_t>(frames);
     const size_t write = m_writePos.load(std::memory_order_relaxed);
     const size_t read = m_readPos.load(std::memory_order_acquire);
@@ -153,6 +183,20 @@ bool startRecording(const QString &path, QString &message)
 bool stopRecording(QString &message)
 {
     return programRecorder().stopRecording(message);
+}
+
+bool finishRecording(QString &message)
+{
+    WavRecorder &recorder = programRecorder();
+    if (!recorder.isRecording())
+        return true;
+    recorder.endWhenSilent(wavTailSeconds);
+    // Bounded as well by the clock, should the audio stall.
+    const auto limit = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<int>(wavTailSeconds * 1000) + 1000);
+    while (!recorder.waitForEnd(20) && std::chrono::steady_clock::now() < limit)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return recorder.stopRecording(message);
 }
 
 } // namespace kanolu

@@ -1,8 +1,8 @@
 #pragma once
 // Records what the built-in synthesizer renders into a WAV file, 16-bit,
 // two channels, 44100 Hz, every frame from startRecording to
-// stopRecording. The synthesizer keeps rendering while the MIDI output is
-// closed and opened again, so such a restart leaves no gap in the file.
+// stopRecording, or to the end of the sound after endWhenSilent. The synthesizer keeps rendering while the
+// MIDI output is closed and opened again, so such a restart leaves no gap in the file.
 //
 // The audio thread only copies each block into a ring; a thread of the
 // recorder's own writes the file.
@@ -31,6 +31,13 @@ public:
     // Creates the file (replacing one of that name) and starts the
     // synthesizer when it does not run yet. On failure message says why.
     bool startRecording(const QString &path, QString &message);
+    // Lets the last notes ring: the recording goes on until the
+    // synthesizer is silent, or for tailSeconds at most, and then takes no
+    // more sound. stopRecording then finishes the file.
+    void endWhenSilent(double tailSeconds);
+    bool hasEnded() const { return m_ended.load(std::memory_order_acquire); }
+    // Waits up to timeoutMs for that end; true when it has come.
+    bool waitForEnd(int timeoutMs);
     // Finishes the file. Fails when the file could not be written whole.
     bool stopRecording(QString &message);
     bool isRecording() const { return m_recording; }
@@ -55,6 +62,10 @@ private:
     std::atomic<bool> m_overflow{false};
     std::atomic<bool> m_writeFailed{false};
     std::atomic<int64_t> m_framesWritten{0};
+    std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_ended{false};
+    std::atomic<int64_t> m_tailLimit{0}; // frames
+    int64_t m_tailFrames = 0;            // audio thread
     std::vector<float> m_chunk;
 
     std::thread m_writer;
@@ -63,8 +74,15 @@ private:
     bool m_stop = false;
 };
 
+// The longest a recording goes on after the music for its sound to die away.
+inline constexpr double wavTailSeconds = 3.0;
+
 // The program's recorder over the program's synthesizer.
 bool startRecording(const QString &path, QString &message);
+// Ends at once.
 bool stopRecording(QString &message);
+// Lets the sound die away first (wavTailSeconds at most), keeping the
+// windows painted meanwhile but taking no input.
+bool finishRecording(QString &message);
 
 } // namespace kanolu

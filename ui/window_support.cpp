@@ -19,12 +19,13 @@ bool isActionable(const QWidget *w)
     return shown(w) && w->isEnabled();
 }
 
-bool pressIfActionable(QAbstractButton *button)
+bool pressIfActionable(QAbstractButton *button, PressFocus focus)
 {
     if (!isActionable(button))
         return false;
     QPointer<QAbstractButton> guard(button);
-    button->setFocus(Qt::ShortcutFocusReason);
+    if (focus == PressFocus::toButton)
+        button->setFocus(Qt::ShortcutFocusReason);
     if (guard)
         button->click();
     return true;

@@ -28,11 +28,16 @@ bool shown(const QWidget *w);
 // True while a key standing for the control may act: shown and enabled.
 bool isActionable(const QWidget *w);
 
-// Presses a button as its access key does, when it may act: the focus to
-// it, then its Click handler. The handler may open windows and let events
-// run; the button is not touched if it went meanwhile. False when the
-// button could not act.
-bool pressIfActionable(QAbstractButton *button);
+// Where the focus goes when a key presses a button: the main window's
+// letter keys give the button the focus first, a dialog's leave it where
+// it is.
+enum class PressFocus { stays, toButton };
+
+// Presses a button as its key does, when it may act: its Click handler,
+// the focus first moved to it when asked. The handler may open windows and
+// let events run; the button is not touched if it went meanwhile. False
+// when the button could not act.
+bool pressIfActionable(QAbstractButton *button, PressFocus focus = PressFocus::stays);
 
 // A stored colour value (red in the low byte) as a colour.
 QColor colourOf(Colour colour);

@@ -18,6 +18,7 @@
 #include "platform/midi_backends.h"
 #include "platform/settings_store.h"
 #include "platform/synth_engine.h"
+#include "platform/wav_recorder.h"
 #include "setup/frm_midi_out_setup.h"
 
 #include <QDir>
@@ -145,6 +146,14 @@ WavFile readWav(const QString &path)
 
 // Where the sound starts anew, in seconds: the first frame louder than a
 // quarter of the file's loudest after at least 200 ms below it.
+// The last notes were let ring until they died away, not cut off.
+bool endsInSilence(const WavFile &wav)
+{
+    const size_t tail = std::min(wav.samples.size(), static_cast<size_t>(wav.channels * wav.rate / 100));
+    return tail > 0 && std::all_of(wav.samples.end() - static_cast<std::ptrdiff_t>(tail), wav.samples.end(),
+                                   [](int16_t s) { return std::abs(int{s}) <= 1; });
+}
+
 std::vector<double> onsets(const WavFile &wav)
 {
     const auto frames = wav.samples.size() / static_cast<size_t>(wav.channels);
@@ -600,8 +609,10 @@ private slots:
         QCOMPARE(file.rate, 44100);
         QCOMPARE(file.bits, 16);
         // Two seconds of tune in about one; the recording starts a moment
-        // before the tune and stops a moment after it.
-        QVERIFY2(file.seconds() > 0.95 && file.seconds() < 1.5, qPrintable(QString::number(file.seconds())));
+        // before the tune and goes on after it while the sound dies away.
+        QVERIFY2(file.seconds() > 0.95 && file.seconds() < 1.5 + wavTailSeconds,
+                 qPrintable(QString::number(file.seconds())));
+        QVERIFY(endsInSilence(file));
         const std::vector<double> found = onsets(file);
         QCOMPARE(found.size(), size_t(2));
         QVERIFY2(qAbs(found[1] - found[0] - 0.8) <= 0.002, qPrintable(QString::number(found[1] - found[0])));
@@ -637,8 +648,10 @@ private slots:
         // The file holds what was played.
         const WavFile file = readWav(wav);
         QVERIFY(file.riff);
-        QVERIFY2(file.seconds() >= 0.5 && file.seconds() < 1.5, qPrintable(QString::number(file.seconds())));
+        QVERIFY2(file.seconds() >= 0.5 && file.seconds() < 1.5 + wavTailSeconds,
+                 qPrintable(QString::number(file.seconds())));
         QCOMPARE(onsets(file).size(), size_t(1));
+        QVERIFY(endsInSilence(file));
     }
 
     void aConversionThatCannotPlayLeavesTheOldFileAlone()

@@ -18,8 +18,8 @@
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
 #include "platform/settings_store.h"
-#include "support/tune_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
 
 #include <QDir>
@@ -256,6 +256,12 @@ private slots:
         QCOMPARE(w->lblKeyboardHidden->text(),
                  QStringLiteral("The keyboard is hidden until you start a new tune, or add a new track."));
         QCOMPARE(w->lstPlayRateTimes->currentRow(), 20);
+        QCOMPARE(w->lblPlayStatus->text(), QStringLiteral("Tune name: "));
+        QVERIFY(w->lblPlayStatus->isVisibleTo(w.get()));
+        QVERIFY(w->fraTimeKeepNoDetail->isVisibleTo(w->fraKeepingTime));
+        QVERIFY(!w->fraTimeKeepDetail->isVisibleTo(w->fraKeepingTime));
+        QCOMPARE(w->lblTimeKeepHidden->text(),
+                 QStringLiteral("The details for this section are hidden until you start a new tune."));
 
         // Save As elsewhere: byte for byte the file that was opened.
         const QString copy = data->filePath(QStringLiteral("copy.mid"));
@@ -291,6 +297,7 @@ private slots:
             double length;
         };
         // Measured at the first tempo, as the length shown is.
+        showPlayProgress = true;
         for (const Case &c : {Case{type1, 2, 1.0}, Case{type0, 1, 1.5}}) {
             dialogsAsked.clear();
             dialogAnswer = c.path;
@@ -302,6 +309,8 @@ private slots:
             QCOMPARE(tuneState, int16_t(stateStopped));
             QCOMPARE(firstFileTrack, c.firstTrack);
             QVERIFY(qAbs(tuneLen - c.length) < 1e-3);
+            QVERIFY(w->lblTotalTime->isVisibleTo(w.get()));
+            QCOMPARE(w->lblTotalTime->text(), formatMinSec(tuneLen, false));
             QCOMPARE(lstTrackTimes, TrackLists{});
             QCOMPARE(Midifile1().fileName(), c.path);
             QCOMPARE(w->lblFileName->text(), QFileInfo(c.path).completeBaseName());

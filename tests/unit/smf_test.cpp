@@ -259,6 +259,74 @@ TEST(SmfWriter, RefusesWhatAFileCannotCarry)
     }
 }
 
+TEST(SmfWriter, WritesNumbersAtEveryLengthBoundaryAndReadsThemBack)
+{
+    // Each step to one more byte, either side of it, up to the largest
+    // number four bytes carry.
+    struct Case {
+        uint32_t delta;
+        Bytes encoded;
+    };
+    const Case cases[] = {
+        {0, {0x00}},
+        {127, {0x7F}},
+        {128, {0x81, 0x00}},
+        {16383, {0xFF, 0x7F}},
+        {16384, {0x81, 0x80, 0x00}},
+        {2097151, {0xFF, 0xFF, 0x7F}},
+        {2097152, {0x81, 0x80, 0x80, 0x00}},
+        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const Case &c : cases) {
+        SmfFile file;
+        file.tracks.resize(1);
+        file.tracks[0].addChannel(c.delta, 0x90, 60, 100);
+        Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(writeSmf(file, bytes, error)) << c.delta << ": " << error;
+        EXPECT_EQ(bytes, header(1, 1, 96) + track(c.encoded + Bytes{0x90, 60, 100} + endOfTrack)) << c.delta;
+
+        SmfFile back;
+        ASSERT_TRUE(readSmf(bytes.data(), bytes.size(), back, error)) << c.delta << ": " << error;
+        ASSERT_EQ(back.tracks.size(), 1u);
+        ASSERT_FALSE(back.tracks[0].events.empty());
+        EXPECT_EQ(back.tracks[0].events[0].delta, c.delta);
+        EXPECT_EQ(back.tracks[0].endTick(), c.delta);
+    }
+
+    // One past the largest: refused, also where it comes from a delta
+    // carried over a left-out end-of-track event.
+    for (const bool carried : {false, true}) {
+        SmfFile file;
+        file.tracks.resize(1);
+        if (carried) {
+            file.tracks[0].addMeta(0x0FFFFFFF, metaEndOfTrack, {});
+            file.tracks[0].addChannel(1, 0x90, 60, 100);
+        } else {
+            file.tracks[0].addChannel(0x10000000, 0x90, 60, 100);
+        }
+        Bytes bytes;
+        std::string error;
+        EXPECT_FALSE(writeSmf(file, bytes, error)) << carried;
+        EXPECT_NE(error.find("delta time longer than four bytes"), std::string::npos) << error;
+        EXPECT_TRUE(bytes.empty());
+    }
+
+    // The lengths of meta events are numbers of the same kind.
+    for (const size_t length : {size_t(127), size_t(128), size_t(16383), size_t(16384)}) {
+        SmfFile file;
+        file.tracks.resize(1);
+        file.tracks[0].addMeta(0, metaText, std::string(length, 'x'));
+        Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(writeSmf(file, bytes, error)) << length << ": " << error;
+        SmfFile back;
+        ASSERT_TRUE(readSmf(bytes.data(), bytes.size(), back, error)) << length << ": " << error;
+        ASSERT_FALSE(back.tracks[0].events.empty());
+        EXPECT_EQ(back.tracks[0].payload(back.tracks[0].events[0]).size(), length);
+    }
+}
+
 TEST(TempoMap, FollowsEveryTempoChangeInAnyTrack)
 {
     // 100 ticks per quarter. Track 1 starts at 120 bpm and halves the speed
