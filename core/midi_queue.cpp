@@ -13,6 +13,20 @@ int64_t scaledQueueTimeNs(int ms, int speedChange)
     return static_cast<int64_t>(ns * (100 - static_cast<__int128>(speedChange)) / 100);
 }
 
+namespace
+{
+// Room for a large file, taken and touched when the queue is made, so the
+// first tune played does not wait for the memory.
+constexpr size_t initialEntries = 1 << 17;
+} // namespace
+
+MidiQueue::MidiQueue()
+{
+    m_heap.resize(initialEntries);
+    m_heap.clear();
+    m_sysEx.clear();
+}
+
 bool MidiQueue::later(const Entry &a, const Entry &b)
 {
     if (a.timeMs != b.timeMs)
@@ -46,7 +60,15 @@ int MidiQueue::speedChange() const
 void MidiQueue::add(int timeMs, int tag, std::optional<MidiMessage> message)
 {
     std::lock_guard lock(m_mutex);
-    m_heap.push_back(Entry{timeMs, m_nextOrder++, tag, std::move(message)});
+    Entry entry{timeMs, tag, m_nextOrder++, {}, 0, 0};
+    if (message && !message->sysEx.isEmpty()) {
+        m_sysEx.push_back(message->sysEx);
+        entry.sysEx = static_cast<uint32_t>(m_sysEx.size());
+    } else if (message) {
+        entry.bytes = message->bytes;
+        entry.length = message->length;
+    }
+    m_heap.push_back(entry);
     std::push_heap(m_heap.begin(), m_heap.end(), later);
     // Only a new first message can bring the driver's next wake forward.
     if (m_running && m_heap.front().order == m_nextOrder - 1)
@@ -155,11 +177,19 @@ void MidiQueue::dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, doub
     bool sent = false;
     while (!m_heap.empty() && scaledQueueTimeNs(m_heap.front().timeMs, m_speedChange) < limitNs) {
         std::pop_heap(m_heap.begin(), m_heap.end(), later);
-        Entry entry = std::move(m_heap.back());
+        const Entry entry = m_heap.back();
         m_heap.pop_back();
         // Sent under the lock, so that once stop() returns nothing more goes out.
-        if (entry.message)
-            backend.deliver(*entry.message, logMs);
+        if (entry.sysEx != 0 || entry.length != 0) {
+            MidiMessage message;
+            if (entry.sysEx != 0) {
+                message.sysEx = m_sysEx[entry.sysEx - 1];
+            } else {
+                message.bytes = entry.bytes;
+                message.length = entry.length;
+            }
+            backend.deliver(message, logMs);
+        }
         pushEventLocked(Event{Event::TagSent, entry.tag});
         sent = true;
     }

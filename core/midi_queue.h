@@ -13,6 +13,7 @@
 // share the time base of start().
 #include "core/midi_backend.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +35,8 @@ class MidiQueue
 {
 public:
     using Clock = std::chrono::steady_clock;
+
+    MidiQueue();
 
     struct Event {
         enum Kind { TagSent, QueueEmpty } kind;
@@ -80,11 +83,16 @@ public:
 private:
     friend class MidiQueueThread;
 
+    // Small and plain, so that a large file's entries move quickly through
+    // the heap and take few pages: a system-exclusive message's bytes are
+    // kept aside in m_sysEx, and the entry holds its place there plus one.
     struct Entry {
         int timeMs;
-        uint64_t order;
         int tag;
-        std::optional<MidiMessage> message;
+        uint64_t order;
+        std::array<uint8_t, 3> bytes;
+        uint8_t length; // 0 with sysEx 0: no message, only the tag
+        uint32_t sysEx;
     };
     static bool later(const Entry &a, const Entry &b);
     void pushEventLocked(Event event);
@@ -93,6 +101,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Entry> m_heap;
+    std::vector<QByteArray> m_sysEx;
     uint64_t m_nextOrder = 0;
     int m_speedChange = 0;
     bool m_running = false;
