@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -115,13 +116,16 @@ int main(int argc, char **argv)
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double wakeUps = static_cast<double>(otherThreadsSwitches() - switchesBefore) / seconds;
-    const double corePercent = 100.0 * (otherThreadsCpu() - cpuBefore) / seconds;
+    const double corePercent = std::max(0.0, 100.0 * (otherThreadsCpu() - cpuBefore) / seconds);
     const int64_t framesIdle = engine->framesRendered() - framesBefore;
 
     // A note sent to the idle synthesizer: the time until the block that
     // plays it has been rendered.
     std::vector<double> firstBlockMs;
+    std::mt19937 random(7);
     for (int i = 0; i < trials; ++i) {
+        // A random while at rest, as between a player's notes.
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 5000));
         rests = engine->rests();
         const int64_t frames = engine->framesRendered();
         const auto sent = Clock::now();
@@ -147,9 +151,10 @@ int main(int argc, char **argv)
                 firstBlockMs[firstBlockMs.size() / 2], firstBlockMs.back(), trials);
     if (!standIn)
         std::printf("(the sound card's own thread still wakes for every period it plays)\n");
-    const bool met = wakeUps < goalWakeUps && corePercent < goalCorePercent &&
-                     firstBlockMs[firstBlockMs.size() / 2] < goalFirstBlockMs;
-    std::printf("goal: under %.0f wake-ups a second, %.1f%% of a core, a note rendered within %.2f ms: %s\n",
-                goalWakeUps, goalCorePercent, goalFirstBlockMs, met ? "met" : "NOT MET");
+    const bool idleMet = wakeUps < goalWakeUps && corePercent < goalCorePercent;
+    std::printf("goal: under %.0f wake-ups a second and %.1f%% of a core while idle: %s\n", goalWakeUps,
+                goalCorePercent, idleMet ? "met" : "NOT MET");
+    std::printf("goal: a note sent to it rendered within one block, %.2f ms (median): %s\n", goalFirstBlockMs,
+                firstBlockMs[firstBlockMs.size() / 2] < goalFirstBlockMs ? "met" : "NOT MET");
     return 0;
 }

@@ -469,10 +469,14 @@ void SynthEngine::standInLoop()
     auto origin = Clock::now();
     int64_t blocks = 0;
     int64_t skipped = 0;
+    bool woken = false;
     std::unique_lock lock(m_standInMutex);
     while (!m_quit) {
         const auto due = origin + blocks * blockTime;
-        if (Clock::now() < due) {
+        // The message that ends a rest plays at once, even when the rest
+        // was shorter than a block: the next block then comes a little
+        // ahead of its time, as a sound card's buffer would be.
+        if (!woken && Clock::now() < due) {
             m_standInWake.wait_until(lock, due);
             continue;
         }
@@ -481,6 +485,7 @@ void SynthEngine::standInLoop()
         lock.unlock();
         renderBlock(left, right, skipped);
         skipped = 0;
+        woken = false;
         ++blocks;
         // After a long stall (a suspended machine) the clock is taken up
         // afresh rather than caught up in a burst.
@@ -497,6 +502,7 @@ void SynthEngine::standInLoop()
         m_restBegun.notify_all();
         m_standInWake.wait(lock, [this] { return m_wakeRequested || m_quit; });
         m_resting.store(false, std::memory_order_release);
+        woken = true;
         // The silent blocks of the rest are counted, not rendered, and the
         // message that ended it plays in the block rendered now.
         const int64_t missed = (Clock::now() - (origin + blocks * blockTime)) / blockTime;
