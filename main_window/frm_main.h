@@ -567,6 +567,9 @@ public:
     void mnuSetupMIDIRestart_Click();
     // Help > About.
     void mnuHelpAbout_Click();
+    // Tracks > Edit Notes: once the tune is saved, the note editor opens on
+    // it and this window hides until the editor closes.
+    void mnuEditNotes_Click();
 
     // The screen keyboard's set-up dialog, shown modally by Display >
     // Screen Keyboard; the item is offered once the dialog is set here.

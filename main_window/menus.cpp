@@ -11,6 +11,7 @@
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "editor/frm_edit_notes.h"
 #include "help/frm_help.h"
 #include "help/frm_welcome.h"
 #include "help/guidance.h"
@@ -58,6 +59,7 @@ void frmMain::connectMenuCommands()
     connect(mnuUsingHelp, &QAction::triggered, this, &frmMain::mnuUsingHelp_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(mnuHelpContactUs, &QAction::triggered, this, &frmMain::mnuHelpContactUs_Click);
+    connect(mnuEditNotes, &QAction::triggered, this, &frmMain::mnuEditNotes_Click);
     for (QAction *a :
          {mnuDisplayHints, mnuSetupMIDIRestart, mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
         a->setEnabled(true);
@@ -164,6 +166,39 @@ void frmMain::mnuFileNewTune_Click()
 void frmMain::mnuFileExit_Click()
 {
     close();
+}
+
+// ---- Tracks ----
+
+void frmMain::mnuEditNotes_Click()
+{
+    QPointer<frmMain> self(this);
+    QString question;
+    if (tuneFileName.trimmed().isEmpty())
+        question = QStringLiteral("You must save a tune before you can edit it.\n") + saveQuestion +
+                   QStringLiteral("this tune now?");
+    else if (tuneChanged)
+        question = saveQuestion + QStringLiteral("this tune now, before you edit it?");
+    if (!question.isEmpty()) {
+        checkSaveTune(question);
+        if (!self)
+            return;
+    }
+    if (tuneFileName.trimmed().isEmpty())
+        return;
+    // Without a note or any other event there is no pane to edit in.
+    if (!AnyNotesInTune()) {
+        myMsgBox(QStringLiteral("This tune has no notes to edit."), msgOKOnly, programTitle);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmEditNotes *editor = openNoteEditor();
+    if (!self)
+        return;
+    if (editor)
+        hide();
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 // ---- Display ----

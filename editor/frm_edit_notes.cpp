@@ -1,0 +1,524 @@
+// The note editor's window: its controls, the opening on a copy of the
+// main window's tune, the first-use help, the File and Help menus, the
+// hand-back to the main window and the close.
+#include "editor/frm_edit_notes.h"
+
+#include "core/common_routines.h"
+#include "core/session_state.h"
+#include "core/settings_keys.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "editor/note_pane.h"
+#include "help/guidance.h"
+#include "main_window/frm_main.h"
+#include "platform/display.h"
+#include "platform/settings_store.h"
+#include "ui/dialog_support.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace kanolu
+{
+
+namespace
+{
+
+QPointer<frmEditNotes> theEditor;
+
+const QString title = QLatin1String(programTitle);
+constexpr int16_t editorHelpTopic = 700;
+constexpr int16_t firstUseHelpTopic = 709;
+
+void paint(QWidget *w, const QColor &colour)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+QLabel *label(const QString &text, QWidget *parent, double left, double top, double width, double height,
+              bool bold = true)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(programFont(9.75, bold));
+    setGeometryTwips(l, left, top, width, height);
+    return l;
+}
+
+// A boxed letter, as every heading of the program shows its key.
+QLabel *boxedLetter(const QString &letter, QWidget *parent, double left, double top)
+{
+    QLabel *l = label(letter, parent, left, top, 240, 270);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("border: 1px solid black;"));
+    return l;
+}
+
+const std::array<QString, 5> trackLetters{QString(), QStringLiteral("M"), QStringLiteral("A"),
+                                          QStringLiteral("B"), QStringLiteral("R")};
+const std::array<QString, 5> trackRests{QString(), QStringLiteral("elody"), QStringLiteral("ccomp-\naniment"),
+                                        QStringLiteral("ass"), QStringLiteral("hythm")};
+
+} // namespace
+
+frmEditNotes *editNotesForm()
+{
+    return theEditor.data();
+}
+
+frmEditNotes::frmEditNotes() : QMainWindow(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmEditNotes"));
+    setFont(programFont(9.75, true));
+    buildMenus();
+    buildControls();
+    theEditor = this;
+}
+
+frmEditNotes::~frmEditNotes() = default;
+
+void frmEditNotes::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFileReopen = mnuFile->addAction(QStringLiteral("Re-&Open Saved Version"));
+    mnuFile->addSeparator();
+    mnuFileSave = mnuFile->addAction(QStringLiteral("&Save Tune"));
+    mnuFileSaveAs = mnuFile->addAction(QStringLiteral("Save Tune &As"));
+    mnuFile->addSeparator();
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit (return to main screen)"));
+    mnuFileExit->setShortcut(QKeySequence(Qt::Key_F12));
+
+    // The editing menus fill as their commands are added; an empty one is
+    // not offered.
+    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    mnuGoTo = mnuEdit->addAction(QStringLiteral("&Go To                              G"));
+    mnuGoTo->setVisible(false);
+    mnuSelection = bar->addMenu(QStringLiteral("&Selection"));
+    mnuPlayback = bar->addMenu(QStringLiteral("&Playback"));
+    mnuTidyUp = bar->addMenu(QStringLiteral("&Tidy up"));
+    for (QMenu *m : {mnuEdit, mnuSelection, mnuPlayback, mnuTidyUp})
+        m->menuAction()->setVisible(false);
+
+    mnuOptions = bar->addMenu(QStringLiteral("&Options"));
+    mnuShowDetailedInstrucs = mnuOptions->addAction(QStringLiteral("Hide &Detailed Instructions"));
+    mnuOptionsSep2 = mnuOptions->addSeparator();
+    mnuShowTimeLines = mnuOptions->addAction(QStringLiteral("&Time Lines"));
+    mnuShowBeatLines = mnuOptions->addAction(QStringLiteral("&Beat Lines"));
+    mnuShowTimeLines->setCheckable(true);
+    mnuShowBeatLines->setCheckable(true);
+
+    mnuHelp = bar->addMenu(QStringLiteral("&Help (F1)"));
+    mnuShowHelp = mnuHelp->addAction(QStringLiteral("&Show Help Screen ..."));
+    mnuShowHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpIndex = mnuHelp->addAction(QStringLiteral("Help &Index ..."));
+    mnuHelp->addSeparator();
+    mnuUsingHelp = mnuHelp->addAction(QStringLiteral("&How to use Help ..."));
+
+    connect(mnuFileReopen, &QAction::triggered, this, &frmEditNotes::mnuFileReopen_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &frmEditNotes::mnuFileSave_Click);
+    connect(mnuFileSaveAs, &QAction::triggered, this, &frmEditNotes::mnuFileSaveAs_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmEditNotes::mnuFileExit_Click);
+    connect(mnuShowDetailedInstrucs, &QAction::triggered, this, &frmEditNotes::mnuShowDetailedInstrucs_Click);
+    connect(mnuShowTimeLines, &QAction::triggered, this, &frmEditNotes::mnuShowTimeLines_Click);
+    connect(mnuShowBeatLines, &QAction::triggered, this, &frmEditNotes::mnuShowBeatLines_Click);
+    connect(mnuShowHelp, &QAction::triggered, this, &frmEditNotes::mnuShowHelp_Click);
+    connect(mnuHelpIndex, &QAction::triggered, this, &frmEditNotes::mnuHelpIndex_Click);
+    connect(mnuUsingHelp, &QAction::triggered, this, &frmEditNotes::mnuUsingHelp_Click);
+    // The help index comes with the help screen.
+    mnuHelpIndex->setVisible(false);
+}
+
+void frmEditNotes::buildControls()
+{
+    client = new QWidget(this);
+    setCentralWidget(client);
+
+    fraTracksHdg = new QFrame(client);
+    setGeometryTwips(fraTracksHdg, 840, 30, 2175, 465);
+    lblTracksHdg[0] = label(QStringLiteral("Track"), fraTracksHdg, 60, 90, 600, 270);
+    lblTracksHdg[1] = label(QStringLiteral("(& select notes)"), fraTracksHdg, 660, 90, 1500, 270);
+    lblTracksHdg[1]->setTextFormat(Qt::PlainText);
+
+    fraEdit = new QFrame(client);
+    fraEdit->setFrameShape(QFrame::Box);
+    setGeometryTwips(fraEdit, 15, 480, 2025, 4245);
+    lblEditHdg[0] = label(QStringLiteral("Action"), fraEdit, 60, 60, 700, 270);
+    lblEditHdg[1] = label(QStringLiteral("required for selected notes"), fraEdit, 60, 330, 1900, 270, false);
+    fraApplyTracks = new QFrame(fraEdit);
+    setGeometryTwips(fraApplyTracks, 30, 3390, 1935, 795);
+    label(QStringLiteral("Above changes apply:"), fraApplyTracks, 60, 30, 1850, 240, false);
+
+    for (size_t i = 0; i < 2; ++i)
+        fraKeybInstructions[i] = new QFrame(client);
+    label(QStringLiteral("To scroll: F6 then arrows"), fraKeybInstructions[0], 0, 0, 1965, 230, false);
+    label(QStringLiteral("To move pointer: F7 then arrows"), fraKeybInstructions[0], 0, 230, 1965, 230,
+          false);
+    label(QStringLiteral("(spacebar to select)"), fraKeybInstructions[1], 0, 0, 3735, 240, false);
+
+    fraPlayback = new QFrame(client);
+    fraPlayback->setFrameShape(QFrame::Box);
+    fraPlaybackRate = new QFrame(fraPlayback);
+    setGeometryTwips(fraPlaybackRate, 4200, 30, 3500, 615);
+    lstPlayRateTimes = new QListWidget(fraPlaybackRate);
+    setGeometryTwips(lstPlayRateTimes, 60, 30, 1900, 555);
+    cmdRedrawNotes = new QPushButton(QStringLiteral("Redraw Times"), fraPlaybackRate);
+    setGeometryTwips(cmdRedrawNotes, 2040, 150, 1400, 345);
+    // Offered once applying a speed without playing is built.
+    cmdRedrawNotes->setEnabled(false);
+
+    cmdOtherTracks = makeCaptionButton(QStringLiteral("Other Tracks >>"), 0, client);
+    cmdOtherTracks->hide();
+    connect(cmdOtherTracks, &QPushButton::clicked, this,
+            [this] { resetScreenNum(static_cast<int16_t>(paneScreenShown == 1 ? 2 : 1)); });
+
+    lblTimeBeatHdg = label(QStringLiteral("sec >>"), client, 3240, 60, 615, 240);
+    lblTimeBeatHdg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    paint(lblTimeBeatHdg, QColor(192, 255, 192));
+    fraRuler = new QFrame(client);
+    picTime = new RulerStrip(this, fraRuler);
+
+    hsbAcross = new QScrollBar(Qt::Horizontal, client);
+    connect(hsbAcross, &QScrollBar::valueChanged, this, [this] { hsbAcross_Change(); });
+
+    for (int t = 1; t <= 4; ++t)
+        buildTrackPane(t);
+}
+
+void frmEditNotes::buildTrackPane(int track)
+{
+    const auto t = static_cast<size_t>(track);
+    auto *pane = new QFrame(client);
+    pane->setFrameShape(QFrame::Box);
+    fraTrack[t] = pane;
+    picTrackHdg[t] = boxedLetter(trackLetters[t], pane, 90, 60);
+    lblTrackHdg[t] = label(trackRests[t], pane, 330, 75, 900, track == 2 ? 480 : 240);
+    lblSilentPlay[t] = label(QStringLiteral("X"), pane, 1230, 75, 135, 240);
+    lblSilentPlay[t]->setStyleSheet(QStringLiteral("color: red;"));
+    lblSilentPlay[t]->setToolTip(QStringLiteral(" This track is silent (not selected for playback) "));
+    lblSilentPlay[t]->hide();
+    fraExternal[t] = new NotePane(this, track, pane);
+    if (track <= 3) {
+        lblInstChosen[t] = label(QString(), pane, 90, 600, 1290, 480, false);
+        lblInstChosen[t]->setWordWrap(true);
+        cmdChangeInst[t] = makeCaptionButton(QStringLiteral("Change\nInstrument"), 7, pane);
+        setGeometryTwips(cmdChangeInst[t], 60, 1080, 1275, 585);
+        fraKeybExternal[t] = new QFrame(pane);
+        picKeybInternal[t] = new KeyboardStrip(fraKeybExternal[t]);
+        vsbDown[t] = new QScrollBar(Qt::Vertical, pane);
+        connect(vsbDown[t], &QScrollBar::valueChanged, this, [this, track] { vsbDown_Change(track); });
+    } else {
+        cmdChangeInst[t] = makeCaptionButton(QStringLiteral("Change Instrument(s)"), 7, pane);
+        setGeometryTwips(cmdChangeInst[t], 1410, 30, 2235, 315);
+        for (size_t k = 4; k <= 9; ++k)
+            lblInstChosen[k] =
+                label(QString(), pane, 345, 360 + 225.0 * static_cast<double>(k - 4), 1485, 210, false);
+    }
+    // Offered once choosing an instrument in the editor is built.
+    cmdChangeInst[t]->setEnabled(false);
+    pane->hide();
+}
+
+void frmEditNotes::applyColours()
+{
+    const frmMain *main = mainForm();
+    const QColor back = main ? main->palette().color(QPalette::Window) : palette().color(QPalette::Window);
+    paint(client, back);
+    for (QFrame *f : fraKeybInstructions)
+        paint(f, back);
+    paint(fraTracksHdg, colourOf(instrumentSecColour));
+    for (size_t t = 1; t <= 4; ++t)
+        paint(fraTrack[t], colourOf(instrumentSecColour));
+    for (QWidget *w : {static_cast<QWidget *>(fraPlayback), static_cast<QWidget *>(fraPlaybackRate)})
+        paint(w, colourOf(recordingSecColour));
+    paint(fraEdit, colourOf(keyboardSecColour));
+    paint(fraApplyTracks, colourOf(keyboardSecColour));
+}
+
+void frmEditNotes::showCaption()
+{
+    QString name = QStringLiteral("unsaved tune");
+    if (!tuneFileName.trimmed().isEmpty()) {
+        QString folder, file;
+        splitPath(tuneFileName, folder, file);
+        name = stripExtension(file);
+    }
+    setWindowTitle(title + QStringLiteral(": Edit Notes (") + name + QLatin1Char(')'));
+}
+
+void frmEditNotes::Form_Load()
+{
+    QPointer<frmEditNotes> self(this);
+    applyColours();
+    const QString section = userSettingsSection();
+    tipCount = static_cast<int16_t>(getSetting(section, QLatin1String(keys::moveStartEndUses.name),
+                                               QLatin1String(keys::moveStartEndUses.defaultValue))
+                                        .toInt());
+    detailedInstrucs =
+        getSetting(section, QLatin1String(keys::showDetailedEditInstrucs.name),
+                   QLatin1String(keys::showDetailedEditInstrucs.defaultValue)) == QLatin1String(keys::flagOn);
+    showCaption();
+    if (const frmMain *main = mainForm())
+        setWindowIcon(main->windowIcon());
+    mainTuneChanged = tuneChanged;
+
+    // The layout is made for the window's size as the screen gives it when
+    // maximised.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+
+    playRateStep = playRate;
+    playFactor = setPlaybackFactor(playRateStep);
+    isPlaying = false;
+    currentNote.fill(-1);
+
+    baseTwipsPerSec = static_cast<float>(twipsPerPixelX() * 100);
+    twipsPerSec = baseTwipsPerSec;
+    noteHeight = static_cast<float>(twipsPerPixelY() * 9);
+
+    notes.copyTune(lstTrackTimes, trackInst);
+    for (int slot = 1; slot <= 9; ++slot)
+        showInstName(slot);
+
+    if (notes.numUsedTracks == 1) {
+        fraApplyTracks->hide();
+    }
+    editLength = editLengthFor(tuneLen);
+    initWidths();
+    initCtrlSizes();
+    paneScreenShown = 1;
+
+    for (int t = 1; t <= 3; ++t) {
+        const int16_t first = drawNotes(t, true);
+        placeVerticalScroll(t, first);
+    }
+    drawNotes(4, true);
+
+    if (tuneBeatRate != 0) {
+        beatMode = false;
+        mnuShowBeatLines_Click();
+    } else {
+        mnuShowTimeLines_Click();
+        mnuOptionsSep2->setVisible(false);
+        mnuShowTimeLines->setVisible(false);
+        mnuShowBeatLines->setVisible(false);
+    }
+
+    if (enablePlaySpeedChange) {
+        if (const frmMain *main = mainForm()) {
+            for (int i = 0; i < main->lstPlayRateTimes->count(); ++i)
+                lstPlayRateTimes->addItem(main->lstPlayRateTimes->item(i)->text());
+            lstPlayRateTimes->setCurrentRow(main->lstPlayRateTimes->currentRow());
+        }
+        fraPlaybackRate->show();
+    } else {
+        fraPlaybackRate->hide();
+    }
+
+    if (notes.focusTrack > 0)
+        picTrackHdg_Click(notes.focusTrack);
+    arrowMode = 0;
+    editSpeed = 0;
+    positionShown = false;
+    QApplication::restoreOverrideCursor();
+    currentScreen = screenEditor;
+    Form_Activate();
+}
+
+void frmEditNotes::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmEditNotes::Form_Activate()
+{
+    helpTopic = editorHelpTopic;
+    if (firstUseHelpShown || currentScreen != screenEditor)
+        return;
+    const QString section = userSettingsSection();
+    if (getSetting(section, QLatin1String(keys::editNotesShown.name),
+                   QLatin1String(keys::editNotesShown.defaultValue)) != QLatin1String(keys::flagOff))
+        return;
+    firstUseHelpShown = true;
+    saveSetting(section, QLatin1String(keys::editNotesShown.name), QLatin1String(keys::flagOn));
+    // Opened once the activation is over: a modal window inside it would
+    // hold the activation open.
+    QTimer::singleShot(0, this, [this] {
+        helpTopic = firstUseHelpTopic;
+        openHelpScreen(this);
+    });
+}
+
+// ---- Hand-back ----
+
+void frmEditNotes::repopulateListBox(int track)
+{
+    notes.repopulateListBox(track);
+}
+
+void frmEditNotes::startSave()
+{
+    if (!tuneChanged)
+        return;
+    frmMain *main = mainForm();
+    if (!main)
+        return;
+    trackInst = notes.editTrackInst;
+    for (int t = 1; t <= 4; ++t) {
+        repopulateListBox(t);
+        lstTrackTimes[t] = notes.lstTrackTimes[t];
+    }
+    playRate = playRateStep;
+    main->lstPlayRateTimes->setCurrentRow(lstPlayRateTimes->currentRow());
+    if (lstPlayRateTimes->currentRow() < 0)
+        main->lstPlayRateTimes->clearSelection();
+    main->lstPlayRateTimes_Click();
+    main->showInstrumentsChosen(2);
+    handedBack = true;
+    mainTuneChanged = true;
+}
+
+void frmEditNotes::mnuFileSave_Click()
+{
+    QPointer<frmEditNotes> self(this);
+    startSave();
+    frmMain *main = mainForm();
+    if (!main)
+        return;
+    const bool saved = main->saveTune();
+    if (!self)
+        return;
+    if (saved)
+        mainTuneChanged = false;
+}
+
+void frmEditNotes::mnuFileSaveAs_Click()
+{
+    QPointer<frmEditNotes> self(this);
+    startSave();
+    frmMain *main = mainForm();
+    if (!main)
+        return;
+    const bool saved = main->saveTuneAs();
+    if (!self)
+        return;
+    if (saved)
+        mainTuneChanged = false;
+    showCaption();
+}
+
+void frmEditNotes::mnuFileExit_Click()
+{
+    close();
+}
+
+void frmEditNotes::mnuFileReopen_Click()
+{
+    QPointer<frmEditNotes> self(this);
+    const int16_t answer = myMsgBox(
+        QStringLiteral("Warning: This will lose all the changes since you last saved this tune."),
+        msgYesNo + msgDefaultButton2, title, QStringLiteral("Are you sure you want to re-open this tune?"));
+    if (!self || answer != msgYes)
+        return;
+    tuneChanged = false;
+    mainTuneChanged = false;
+    close();
+    frmMain *main = mainForm();
+    if (!main)
+        return;
+    main->finishOpenTune(tuneFileName);
+    main->mnuEditNotes_Click();
+}
+
+// ---- Help ----
+
+void frmEditNotes::mnuShowHelp_Click()
+{
+    openHelpScreen(this);
+}
+
+void frmEditNotes::mnuHelpIndex_Click() {}
+
+void frmEditNotes::mnuUsingHelp_Click()
+{
+    offerHelpIntro();
+}
+
+// ---- Closing ----
+
+void frmEditNotes::closeEvent(QCloseEvent *event)
+{
+    if (unloading) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmEditNotes::Form_Unload()
+{
+    QPointer<frmEditNotes> self(this);
+    unloading = true;
+    if (tuneChanged) {
+        const int16_t answer =
+            myMsgBox(QStringLiteral("Do you want to save ") +
+                         QStringLiteral(
+                             "the changes to this tune before you return to the main screen? (If you do not "
+                             "save the changes now, they will be lost)."),
+                     msgYesNo, title, QStringLiteral("Save Changes?"));
+        if (!self)
+            return;
+        if (answer == msgYes) {
+            mnuFileSave_Click();
+            if (!self)
+                return;
+        }
+    }
+    // Only a save that succeeded leaves the main window's tune unchanged;
+    // after No it is the tune the main window holds, as it stood.
+    tuneChanged = mainTuneChanged;
+
+    const QString section = userSettingsSection();
+    saveSetting(section, QLatin1String(keys::showDetailedEditInstrucs.name),
+                QLatin1String(keys::flagText(detailedInstrucs)));
+    saveSetting(section, QLatin1String(keys::moveStartEndUses.name), QString::number(tipCount));
+
+    frmMain *main = mainForm();
+    // The length of the tune the main window now holds: unchanged unless
+    // the editor handed its tune back.
+    if (handedBack)
+        tuneLen = tuneLengthFromLists(lstTrackTimes, trackInst, notes.trackUsed, tuneLen);
+    if (main)
+        main->lblTotalTime->setText(formatMinSec(tuneLen, false));
+    currentScreen = screenMain;
+    if (main)
+        main->show();
+}
+
+frmEditNotes *openNoteEditor()
+{
+    if (frmEditNotes *open = editNotesForm())
+        return open;
+    auto *editor = new frmEditNotes();
+    QPointer<frmEditNotes> guard(editor);
+    editor->Form_Load();
+    return guard.data();
+}
+
+} // namespace kanolu

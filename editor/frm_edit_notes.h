@@ -1,0 +1,232 @@
+#pragma once
+// The note editor: a saved tune edited note by note on a copy of its own.
+// One pane per used track shows the notes as rectangles on a pitch/time
+// plane (the rhythm track as one line per sound) over a time or beat grid,
+// with a ruler above them. Nothing reaches the main window until the user
+// saves from here (startSave), and closing asks whether unsaved edits are
+// to be kept.
+//
+// The window spans several files by concern: opening, hand-back and
+// closing here (frm_edit_notes.cpp), the panes and their layout
+// (panes.cpp), the grid (grid_lines.cpp). The notes and the scales are
+// plain code in editor/model/.
+#include "editor/model/grid.h"
+#include "editor/model/layout.h"
+#include "editor/model/note_model.h"
+#include "editor/model/scales.h"
+
+#include <QAction>
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <array>
+#include <vector>
+
+namespace kanolu
+{
+
+class frmMain;
+class NotePane;
+class RulerStrip;
+class KeyboardStrip;
+
+// What a note rectangle shows: drawing state, one per note.
+struct NoteLabel {
+    QRectF rect; // twips on the track's picture
+    bool border = false;
+    bool visible = true;
+    QColor backColour{255, 255, 255};
+};
+
+class frmEditNotes : public QMainWindow
+{
+    Q_OBJECT
+public:
+    frmEditNotes();
+    ~frmEditNotes() override;
+
+    // The opening: copies the main window's tune, lays the window out,
+    // draws the notes and the grid, and shows it maximised.
+    void Form_Load();
+    // Each time the window becomes active: the help topic, and the
+    // first-use help the first time a user has the editor open.
+    void Form_Activate();
+
+    // ---- The working copy of the tune and the note rectangles ----
+    NoteModel notes;
+    // One rectangle per note of each track (index = note index - 1).
+    std::array<std::vector<NoteLabel>, 5> lblNote;
+    float editLength = 0;
+
+    // ---- Opening, hand-back and closing (frm_edit_notes.cpp) ----
+    // Copies the instruments, the rebuilt track lists and the play rate
+    // back to the main window, when anything was changed.
+    void startSave();
+    // Rebuilds track t's list from its notes.
+    void repopulateListBox(int track);
+    int16_t rhythmNoteValue(int noteValue) const { return notes.rhythmNoteValue(noteValue); }
+
+    void mnuFileReopen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void mnuShowHelp_Click();
+    void mnuHelpIndex_Click();
+    void mnuUsingHelp_Click();
+
+    // ---- Panes, layout and scales (panes.cpp) ----
+    void initWidths();
+    void initCtrlSizes();
+    void resetScreenNum(int16_t newScreenNum);
+    void positionNote(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime, int aNoteValue);
+    void giveNoteBorder(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime);
+    // Reads track t's notes and gives each its rectangle; the first note's
+    // value, 64 when there is none.
+    int16_t drawNotes(int track, bool firstDraw);
+    // The screen pixel of the top-left corner of a track's visible notes.
+    void picInternalPosPix(int track, int32_t &x, int32_t &y) const;
+    // The used track whose pane on the screen shown lies under the mouse
+    // pointer; -1 for none.
+    int16_t WhichTrackIsCursorOver() const;
+    // The position line at a screen x (pixels) on track idx's pane.
+    void picInternalClick(int32_t mouseX, int idx);
+    float calculateTimeFromPlayLine() const;
+    void hidePlayLine();
+    void showInstName(int slot);
+    void showInstructionLbls();
+    void hsbAcross_Change();
+    void vsbDown_Change(int track);
+    // Makes track t the active one.
+    void picTrackHdg_Click(int track);
+
+    // ---- The grid (grid_lines.cpp) ----
+    void mnuShowTimeLines_Click();
+    void mnuShowBeatLines_Click();
+    void mnuShowDetailedInstrucs_Click();
+    void drawTimeLines();
+    void drawBeatLines();
+    void unloadTimeLines();
+    void unloadBeatLines();
+    void redrawTimeLines();
+
+    // ---- Window state ----
+    std::array<int16_t, 5> trackScreen{-1, -1, -1, -1, -1};
+    int16_t paneScreenShown = 1;
+    float baseTwipsPerSec = 0;
+    float twipsPerSec = 0;
+    float noteHeight = 0;
+    float scrollUnit = 1;
+    int16_t numTimeLines = 0;
+    int16_t numBeatLines = 0;
+    float lastBeatPos = 0;
+    bool beatMode = false;
+    bool detailedInstrucs = true;
+    int16_t playRateStep = 0;
+    float playFactor = 1;
+    bool isPlaying = false;
+    float positionTime = 0;
+    bool positionShown = false;
+    int16_t activeTrack = -1;
+    int16_t arrowMode = 0;
+    int16_t editSpeed = 0;
+    int16_t tipCount = 0;
+    bool firstUseHelpShown = false;
+    std::array<int16_t, 5> currentNote{-1, -1, -1, -1, -1};
+    std::array<float, 3> timeStep{0.01f, 0.1f, 0.5f};
+    std::array<int16_t, 3> pitchStep{1, 6, 12};
+    std::array<int16_t, 3> volumeStep{1, 5, 10};
+    std::array<int16_t, 3> beatStep{1, 4, 8};
+    QColor selectedColour{255, 128, 255};
+    QColor noteColour{255, 255, 255};
+    QColor onColour{128, 255, 128};
+    QColor offColour{255, 128, 128};
+    // The grid now drawn, for painting.
+    Grid grid;
+    // The layout as initCtrlSizes left it.
+    PaneLayout paneLayout;
+    PaneWidths paneWidths;
+
+    // ---- Controls ----
+    QMenu *mnuFile = nullptr;
+    QAction *mnuFileReopen = nullptr;
+    QAction *mnuFileSave = nullptr;
+    QAction *mnuFileSaveAs = nullptr;
+    QAction *mnuFileExit = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuGoTo = nullptr;
+    QMenu *mnuSelection = nullptr;
+    QMenu *mnuPlayback = nullptr;
+    QMenu *mnuTidyUp = nullptr;
+    QMenu *mnuOptions = nullptr;
+    QAction *mnuShowDetailedInstrucs = nullptr;
+    QAction *mnuOptionsSep2 = nullptr;
+    QAction *mnuShowTimeLines = nullptr;
+    QAction *mnuShowBeatLines = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuShowHelp = nullptr;
+    QAction *mnuHelpIndex = nullptr;
+    QAction *mnuUsingHelp = nullptr;
+
+    QWidget *client = nullptr;
+    QFrame *fraTracksHdg = nullptr;
+    std::array<QLabel *, 2> lblTracksHdg{};
+    QFrame *fraEdit = nullptr;
+    std::array<QLabel *, 2> lblEditHdg{};
+    QFrame *fraApplyTracks = nullptr;
+    std::array<QFrame *, 2> fraKeybInstructions{};
+    QFrame *fraPlayback = nullptr;
+    QFrame *fraPlaybackRate = nullptr;
+    QListWidget *lstPlayRateTimes = nullptr;
+    QPushButton *cmdRedrawNotes = nullptr;
+    QPushButton *cmdOtherTracks = nullptr;
+    QLabel *lblTimeBeatHdg = nullptr;
+    QFrame *fraRuler = nullptr; // fraExternal (0), the ruler's viewport
+    RulerStrip *picTime = nullptr;
+    QScrollBar *hsbAcross = nullptr;
+    // Per track 1..4 (index 0 unused).
+    std::array<QFrame *, 5> fraTrack{};
+    std::array<QLabel *, 5> picTrackHdg{};
+    std::array<QLabel *, 5> lblTrackHdg{};
+    std::array<QLabel *, 5> lblSilentPlay{};
+    std::array<QPushButton *, 5> cmdChangeInst{};
+    std::array<QFrame *, 5> fraKeybExternal{};
+    std::array<KeyboardStrip *, 5> picKeybInternal{};
+    std::array<NotePane *, 5> fraExternal{}; // the pane's viewport onto its notes
+    std::array<QScrollBar *, 5> vsbDown{};
+    // Instrument names by slot 1..9.
+    std::array<QLabel *, 10> lblInstChosen{};
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    void buildTrackPane(int track);
+    void applyColours();
+    void showCaption();
+    void placeVerticalScroll(int track, int16_t firstNote);
+    void Form_Unload();
+    bool unloading = false;
+    // Whether the main window's tune differs from its file: as the editor
+    // found it, then after each hand-back and save. Closing leaves
+    // tuneChanged at this, so only a save that succeeded clears it.
+    bool mainTuneChanged = false;
+    // A hand-back happened: the main window's lists are the editor's.
+    bool handedBack = false;
+};
+
+// The editor while it is open, else null.
+frmEditNotes *editNotesForm();
+
+// Opens the editor on the main window's tune (the main window hides
+// itself afterwards).
+frmEditNotes *openNoteEditor();
+
+} // namespace kanolu

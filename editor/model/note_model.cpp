@@ -1,0 +1,228 @@
+#include "editor/model/note_model.h"
+
+#include <QPair>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+
+namespace kanolu
+{
+
+namespace
+{
+
+// The time text of a track line, which sorts as its time does.
+QStringView timeText(const QString &line)
+{
+    const qsizetype bar = line.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QStringView(line) : QStringView(line).left(bar);
+}
+
+bool validTrack(int track)
+{
+    return track >= 1 && track <= 4;
+}
+
+} // namespace
+
+void NoteModel::copyTune(const TrackLists &lists, const InstrumentSlots &insts)
+{
+    editTrackInst = insts;
+    trackColumn.fill(-1);
+    trackUsed.fill(false);
+    numUsedTracks = 0;
+    focusTrack = -1;
+    for (int t = 1; t <= 4; ++t) {
+        lstTrackTimes[t] = lists[t];
+        m_notes[static_cast<size_t>(t)].clear();
+        m_otherEvents[static_cast<size_t>(t)].clear();
+        if (lstTrackTimes[t].isEmpty())
+            continue;
+        ++numUsedTracks;
+        trackUsed[static_cast<size_t>(t)] = true;
+        if (focusTrack == -1)
+            focusTrack = static_cast<int16_t>(t);
+        trackColumn[static_cast<size_t>(t)] = numUsedTracks;
+    }
+}
+
+int16_t NoteModel::drawNotes(int track, float tuneLength)
+{
+    if (!validTrack(track))
+        return 64;
+    std::vector<EditorNote> &notes = m_notes[static_cast<size_t>(track)];
+    QStringList &others = m_otherEvents[static_cast<size_t>(track)];
+    notes.clear();
+    others.clear();
+    // The notes still sounding of each channel and pitch, earliest first:
+    // a release ends the one that began first, so two overlapping notes of
+    // one pitch never share a release.
+    std::map<std::pair<int, int>, std::deque<size_t>> sounding;
+    for (const QString &line : lstTrackTimes[track]) {
+        const std::optional<TrackEvent> e = parseTrackEvent(line);
+        if (!e) {
+            others.append(line);
+            continue;
+        }
+        const int kind = classifyMessage(e->status, e->data1, e->data2);
+        const std::pair<int, int> key{e->status & 0x0F, e->data1};
+        if (kind == kindNoteOn) {
+            EditorNote n;
+            n.startTime = e->time;
+            n.endTime = tuneLength;
+            n.value = static_cast<int16_t>(e->data1);
+            n.volume = static_cast<int16_t>(e->data2);
+            notes.push_back(n);
+            sounding[key].push_back(notes.size() - 1);
+        } else if (kind == kindNoteOff) {
+            auto it = sounding.find(key);
+            if (it != sounding.end() && !it->second.empty()) {
+                notes[it->second.front()].endTime = e->time;
+                it->second.pop_front();
+            }
+        } else {
+            others.append(line);
+        }
+    }
+    return notes.empty() ? int16_t(64) : notes.front().value;
+}
+
+void orderLinesAtOneTime(QStringList &lines)
+{
+    std::sort(lines.begin(), lines.end());
+    struct Parsed {
+        int kind = 0;
+        int channel = -1;
+        int pitch = -1;
+    };
+    std::vector<Parsed> parsed;
+    parsed.reserve(static_cast<size_t>(lines.size()));
+    for (const QString &line : lines) {
+        Parsed p;
+        if (const std::optional<TrackEvent> e = parseTrackEvent(line)) {
+            p.kind = classifyMessage(e->status, e->data1, e->data2);
+            p.channel = e->status & 0x0F;
+            p.pitch = e->data1;
+        }
+        parsed.push_back(p);
+    }
+    // A release sorted after a note-on of its pitch would end that new note
+    // at once: it goes first.
+    auto startsHere = [&parsed](const Parsed &off) {
+        return std::any_of(parsed.begin(), parsed.end(), [&off](const Parsed &on) {
+            return on.kind == kindNoteOn && on.channel == off.channel && on.pitch == off.pitch;
+        });
+    };
+    QStringList first, rest;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Parsed &p = parsed[static_cast<size_t>(i)];
+        if (p.kind == kindNoteOff && startsHere(p))
+            first.append(lines[i]);
+        else
+            rest.append(lines[i]);
+    }
+    lines = first + rest;
+}
+
+void NoteModel::repopulateListBox(int track)
+{
+    if (!validTrack(track))
+        return;
+    const int c = channelOfTrack(track);
+    QStringList lstSortedTimes = m_otherEvents[static_cast<size_t>(track)];
+    for (const EditorNote &n : m_notes[static_cast<size_t>(track)]) {
+        if (!n.present)
+            continue;
+        lstSortedTimes.append(formatTrackEvent(n.startTime, kindNoteOn, 144 + c, n.value, n.volume));
+        lstSortedTimes.append(formatTrackEvent(n.endTime, kindNoteOff, 144 + c, n.value, 0));
+    }
+    std::stable_sort(lstSortedTimes.begin(), lstSortedTimes.end(),
+                     [](const QString &a, const QString &b) { return timeText(a) < timeText(b); });
+    QStringList &list = lstTrackTimes[track];
+    list.clear();
+    for (qsizetype i = 0; i < lstSortedTimes.size();) {
+        qsizetype j = i + 1;
+        while (j < lstSortedTimes.size() && timeText(lstSortedTimes[j]) == timeText(lstSortedTimes[i]))
+            ++j;
+        QStringList group = lstSortedTimes.mid(i, j - i);
+        orderLinesAtOneTime(group);
+        list.append(group);
+        i = j;
+    }
+}
+
+int16_t NoteModel::numNotes(int track) const
+{
+    return validTrack(track) ? static_cast<int16_t>(m_notes[static_cast<size_t>(track)].size()) : int16_t(0);
+}
+
+EditorNote &NoteModel::note(int track, int index)
+{
+    return m_notes.at(static_cast<size_t>(track)).at(static_cast<size_t>(index - 1));
+}
+
+const EditorNote &NoteModel::note(int track, int index) const
+{
+    return m_notes.at(static_cast<size_t>(track)).at(static_cast<size_t>(index - 1));
+}
+
+int16_t NoteModel::appendNote(int track, const EditorNote &n)
+{
+    std::vector<EditorNote> &notes = m_notes.at(static_cast<size_t>(track));
+    notes.push_back(n);
+    return static_cast<int16_t>(notes.size());
+}
+
+int16_t NoteModel::rhythmNoteValue(int noteValue) const
+{
+    static constexpr std::array<int16_t, 7> rows{0, 21, 17, 13, 9, 5, 1};
+    for (size_t line = 1; line <= 6; ++line) {
+        const size_t slot = static_cast<size_t>(rhythmSlotIndex[line] > 0 ? rhythmSlotIndex[line] : line + 3);
+        if (slot < editTrackInst.size() && editTrackInst[slot] == noteValue)
+            return rows[line];
+    }
+    return 0;
+}
+
+int NoteModel::channelOfTrack(int track) const
+{
+    if (validTrack(track) && track <= 3 && editTrackInst[static_cast<size_t>(track)] == 129)
+        return 9;
+    switch (track) {
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+double NoteModel::getTuneLengthFromAllLists(double tuneLength) const
+{
+    return tuneLengthFromLists(lstTrackTimes, editTrackInst, trackUsed, tuneLength);
+}
+
+double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts,
+                           const std::array<bool, 5> &used, double tuneLength)
+{
+    double longest = 0;
+    for (int t = 1; t <= 4; ++t)
+        if (used[static_cast<size_t>(t)])
+            longest = std::max(longest, trackEndTime(lists, t, insts[static_cast<size_t>(t)], tuneLength));
+    return longest;
+}
+
+float editLengthFor(double tuneLength)
+{
+    float length = static_cast<float>(std::floor(tuneLength + 1) + 0.2);
+    if (length < tuneLength + 0.5)
+        length = static_cast<float>(tuneLength + 0.5);
+    return length;
+}
+
+} // namespace kanolu

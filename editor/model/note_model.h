@@ -1,0 +1,96 @@
+#pragma once
+// The note editor's working copy of a tune: its own four track lists and
+// instrument slots, and the notes read from the lists, one column of notes
+// per used track.
+//
+// A note is named by its track and its index (1 up) for as long as the
+// editor is open: a deleted note keeps its index with present false, and
+// new notes are appended, because the undo log names notes that way.
+#include "core/tune_store.h"
+
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kanolu
+{
+
+struct EditorNote {
+    float startTime = 0; // tune seconds
+    float endTime = 0;
+    int16_t value = 0;  // MIDI note number; on the rhythm track the sound's note
+    int16_t volume = 0; // note-on velocity
+    bool present = true;
+};
+
+class NoteModel
+{
+public:
+    // The editor's own copies of the tune's track lists (1..4).
+    TrackLists lstTrackTimes;
+    // Working copy of the instrument slots (as trackInst).
+    InstrumentSlots editTrackInst{};
+    // Track t held at least one event when the editor opened.
+    std::array<bool, 5> trackUsed{};
+    int16_t numUsedTracks = 0;
+    // Column of a used track among the used tracks (1 up), -1 for the others.
+    std::array<int16_t, 5> trackColumn{-1, -1, -1, -1, -1};
+    // The lowest-numbered used track, -1 when none is.
+    int16_t focusTrack = -1;
+
+    // Copies a tune's lists and slots and works out which tracks are used.
+    // No notes are read yet (drawNotes).
+    void copyTune(const TrackLists &lists, const InstrumentSlots &insts);
+
+    // Reads track t's list into its notes from index 1, dropping those held
+    // so far. Each release ends the earliest note of its channel and pitch
+    // still sounding; a note never released ends at tuneLength. Returns the
+    // first note's value, 64 when the track has none.
+    int16_t drawNotes(int track, float tuneLength);
+
+    // Rebuilds track t's list from its present notes, with the track's
+    // other events (program changes, controllers, pitch bend ...) kept at
+    // their times. Lines at one time are in text order, except that the
+    // release of a pitch comes before a new note of that pitch.
+    void repopulateListBox(int track);
+
+    // Notes held for the track, deleted ones included.
+    int16_t numNotes(int track) const;
+    EditorNote &note(int track, int index);
+    const EditorNote &note(int track, int index) const;
+    // Appends a note and returns its index.
+    int16_t appendNote(int track, const EditorNote &n);
+
+    // The rhythm pane's row (21, 17, 13, 9, 5, 1) of a sound held in rhythm
+    // slot 1..6 (the first slot holding it wins); 0 for any other sound.
+    int16_t rhythmNoteValue(int noteValue) const;
+    // The channel (0..15) a track's notes are written on.
+    int channelOfTrack(int track) const;
+
+    // The tune's length from the editor's lists: the latest track end
+    // (trackEndTime) over the used tracks. tuneLength is the tune length
+    // the track ends are measured against (0 or less gives 0).
+    double getTuneLengthFromAllLists(double tuneLength) const;
+
+private:
+    std::array<std::vector<EditorNote>, 5> m_notes;
+    // The lines of each track that are not notes, as drawNotes found them.
+    std::array<QStringList, 5> m_otherEvents;
+};
+
+// The same length for any set of lists and slots (the main window's when
+// the editor closes), over the tracks marked used.
+double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts,
+                           const std::array<bool, 5> &used, double tuneLength);
+
+// The length of the editor's time line for a tune of tuneLength seconds:
+// the next whole second plus 0.2 s, and never less than 0.5 s past the end.
+float editLengthFor(double tuneLength);
+
+// Puts one time's worth of track lines in the order they are written: text
+// order, then each release moved before a note-on of the same status and
+// pitch at that time. lines must all carry one time.
+void orderLinesAtOneTime(QStringList &lines);
+
+} // namespace kanolu

@@ -1,0 +1,423 @@
+// The note editor's panes: their layout, the horizontal scale, where each
+// note goes, scrolling, the position line and which pane is under the
+// pointer; and the painting of the notes, the ruler and the keyboards.
+#include "core/builtin_tables.h"
+#include "core/numbers.h"
+#include "core/tune_store.h"
+#include "editor/frm_edit_notes.h"
+#include "editor/note_pane.h"
+#include "platform/display.h"
+#include "platform/mouse_pointer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kanolu
+{
+
+namespace
+{
+
+// Design places inside the window and inside a pane, twips.
+constexpr double trackLeft = 2040;
+constexpr double externalLeft = 1845;
+constexpr double playbackHeight = 675;
+constexpr double hsbHeight = 225;
+const QColor paneBackColour(255, 224, 192);
+const QColor rulerBackColour(192, 255, 192);
+const QColor positionLineColour(0, 192, 0);
+
+double clientWidthTwips(const QWidget *client)
+{
+    return pixelsToTwipsX(client->width());
+}
+
+double clientHeightTwips(const QWidget *client)
+{
+    return pixelsToTwipsY(client->height());
+}
+
+} // namespace
+
+// ---- Widths and layout ----
+
+void frmEditNotes::initWidths()
+{
+    const double viewport = clientWidthTwips(client) - trackLeft - externalLeft - 345;
+    paneWidths = kanolu::initWidths(editLength, baseTwipsPerSec, viewport);
+    twipsPerSec = paneWidths.twipsPerSec;
+    scrollUnit = paneWidths.scrollUnit;
+    hsbAcross->setVisible(paneWidths.scrollShown);
+    if (paneWidths.scrollShown) {
+        hsbAcross->setRange(0, paneWidths.scrollMax);
+        hsbAcross->setSingleStep(paneWidths.smallChange);
+        hsbAcross->setPageStep(paneWidths.largeChange);
+    } else {
+        hsbAcross->setValue(0);
+    }
+}
+
+void frmEditNotes::initCtrlSizes()
+{
+    const double width = clientWidthTwips(client);
+    const double playbackTop = clientHeightTwips(client) - playbackHeight - 15;
+    setGeometryTwips(fraPlayback, 30, playbackTop, 7785, playbackHeight);
+    setGeometryTwips(cmdOtherTracks, 30 + 7785 + 75, playbackTop + 180, 1695, 345);
+
+    paneLayout = layoutPanes(notes.trackUsed, playbackTop, hsbHeight);
+    trackScreen = paneLayout.trackScreen;
+    const double h = paneLayout.paneHeight;
+    const double vw = paneWidths.viewportWidth;
+    for (int t = 1; t <= 4; ++t) {
+        const auto i = static_cast<size_t>(t);
+        if (!notes.trackUsed[i]) {
+            fraTrack[i]->hide();
+            continue;
+        }
+        const double paneHeight = t == 4 ? rhythmPaneHeight : h;
+        setGeometryTwips(fraTrack[i], trackLeft, paneLayout.paneTop[i], width - trackLeft - 105, paneHeight);
+        fraTrack[i]->setVisible(trackScreen[i] == 1);
+        if (t == 4) {
+            setGeometryTwips(fraExternal[i], externalLeft, 360, vw, rhythmPictureHeight);
+            continue;
+        }
+        setGeometryTwips(fraExternal[i], externalLeft, 30, vw, h - 60);
+        setGeometryTwips(fraKeybExternal[i], 1410, 30, 450, h - 60);
+        picKeybInternal[i]->setGeometry(0, 0, fraKeybExternal[i]->width(), fraKeybExternal[i]->height());
+        setGeometryTwips(vsbDown[i], externalLeft + vw + 15, 30, 225, h - 60);
+        // The scroll value counts twips from the highest note down.
+        const auto viewportHeight = static_cast<double>(twipsToPixelsY(h - 60)) * twipsPerPixelY();
+        vsbDown[i]->setRange(0, static_cast<int>(roundHalfEven(noteHeight * 128 - viewportHeight)));
+        const auto row = static_cast<int>(roundHalfEven(noteHeight));
+        vsbDown[i]->setSingleStep(row);
+        vsbDown[i]->setPageStep(12 * row);
+    }
+    cmdOtherTracks->setVisible(paneLayout.twoScreens);
+    setGeometryTwips(hsbAcross, trackLeft + externalLeft, paneLayout.hsbTop, vw, hsbHeight);
+    setGeometryTwips(fraRuler, trackLeft + externalLeft, 0, vw, 360);
+    picTime->setGeometry(0, 0, fraRuler->width(), fraRuler->height());
+
+    showInstructionLbls();
+    const double instructionsTop = paneLayout.hsbTop - 420;
+    setGeometryTwips(fraKeybInstructions[0], 60, instructionsTop, 1965, 465);
+    const double editTop = 480;
+    double editHeight = 4245;
+    if (editTop + editHeight + 600 < instructionsTop) {
+        editHeight = instructionsTop - editTop - 150;
+        setGeometryTwips(fraApplyTracks, 30, editHeight - 795 - 60, 1935, 795);
+    } else if (editTop + editHeight + 60 > instructionsTop) {
+        setGeometryTwips(fraKeybInstructions[0], 60, editTop + editHeight + 60, 1965, 465);
+    }
+    setGeometryTwips(fraEdit, 15, editTop, 2025, editHeight);
+    const double below = pixelsToTwipsY(fraKeybInstructions[0]->y()) + 465 - 15;
+    setGeometryTwips(fraKeybInstructions[1], 60, below, 3735, 240);
+}
+
+void frmEditNotes::resetScreenNum(int16_t newScreenNum)
+{
+    paneScreenShown = newScreenNum;
+    for (size_t t = 1; t <= 4; ++t)
+        fraTrack[t]->setVisible(notes.trackUsed[t] && trackScreen[t] == newScreenNum);
+}
+
+void frmEditNotes::placeVerticalScroll(int track, int16_t firstNote)
+{
+    QScrollBar *bar = vsbDown[static_cast<size_t>(track)];
+    const double mn = bar->minimum();
+    const double mx = bar->maximum();
+    auto value = static_cast<double>(roundHalfEven(mx + (mn - mx) * firstNote / 127.0));
+    if (value < mn || value > mx)
+        value = static_cast<double>(roundHalfEven((mx - mn) / 2));
+    bar->setValue(static_cast<int>(value));
+    vsbDown_Change(track);
+}
+
+// ---- Notes ----
+
+void frmEditNotes::positionNote(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime, int aNoteValue)
+{
+    std::vector<NoteLabel> &labels = lblNote.at(static_cast<size_t>(aTrackNum));
+    if (aNoteIdx > static_cast<int>(labels.size()))
+        labels.resize(static_cast<size_t>(aNoteIdx), NoteLabel{QRectF(), false, true, noteColour});
+    labels[static_cast<size_t>(aNoteIdx - 1)].rect =
+        noteRectangle(aTrackNum, aStartTime, aEndTime, aNoteValue, pictureHeightOf(aTrackNum, noteHeight),
+                      noteHeight, twipsPerSec);
+    if (NotePane *pane = fraExternal[static_cast<size_t>(aTrackNum)])
+        pane->update();
+}
+
+void frmEditNotes::giveNoteBorder(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime)
+{
+    NoteLabel &label = lblNote.at(static_cast<size_t>(aTrackNum)).at(static_cast<size_t>(aNoteIdx - 1));
+    // Very short notes keep no border so that their colour still shows.
+    label.border = aEndTime - aStartTime >= 0.1f;
+    fraExternal[static_cast<size_t>(aTrackNum)]->update();
+}
+
+int16_t frmEditNotes::drawNotes(int track, bool firstDraw)
+{
+    const int16_t first = notes.drawNotes(track, static_cast<float>(tuneLen));
+    std::vector<NoteLabel> &labels = lblNote.at(static_cast<size_t>(track));
+    if (firstDraw)
+        labels.clear();
+    for (int i = 1; i <= notes.numNotes(track); ++i) {
+        const EditorNote &n = notes.note(track, i);
+        const int shown = track == 4 ? rhythmNoteValue(n.value) : n.value;
+        positionNote(track, i, n.startTime, n.endTime, shown);
+        labels[static_cast<size_t>(i - 1)].visible = true;
+    }
+    return first;
+}
+
+// ---- Pane positions and the pointer ----
+
+void frmEditNotes::picInternalPosPix(int track, int32_t &x, int32_t &y) const
+{
+    const QPoint corner = fraExternal.at(static_cast<size_t>(track))->mapToGlobal(QPoint(0, 0));
+    x = corner.x();
+    y = corner.y();
+}
+
+int16_t frmEditNotes::WhichTrackIsCursorOver() const
+{
+    const cMouse pointer;
+    std::array<QRect, 5> rects{};
+    for (size_t t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[t])
+            continue;
+        int32_t x = 0, y = 0;
+        picInternalPosPix(static_cast<int>(t), x, y);
+        rects[t] = QRect(x, y, fraExternal[t]->width(), fraExternal[t]->height());
+    }
+    return whichTrackAt(QPoint(pointer.X(), pointer.Y()), rects, notes.trackUsed, trackScreen,
+                        paneScreenShown);
+}
+
+void frmEditNotes::picInternalClick(int32_t mouseX, int idx)
+{
+    picTrackHdg_Click(idx);
+    int32_t xPix = 0, yPix = 0;
+    picInternalPosPix(idx, xPix, yPix);
+    const double x = static_cast<double>(roundHalfEven(
+        twipsPerPixelX() * (mouseX - xPix) - fraExternal[static_cast<size_t>(idx)]->picInternal.left));
+    positionTime = xToTime(static_cast<float>(x), twipsPerSec);
+    positionShown = true;
+    for (size_t t = 1; t <= 4; ++t)
+        if (notes.trackUsed[t])
+            fraExternal[t]->update();
+}
+
+float frmEditNotes::calculateTimeFromPlayLine() const
+{
+    // The editor's own flag: on the second screen the focus track's pane
+    // is hidden, and its line would read as not shown.
+    return positionShown ? positionTime : 0.0f;
+}
+
+void frmEditNotes::hidePlayLine()
+{
+    positionShown = false;
+    for (size_t t = 1; t <= 4; ++t)
+        if (notes.trackUsed[t])
+            fraExternal[t]->update();
+}
+
+// ---- Scrolling ----
+
+void frmEditNotes::hsbAcross_Change()
+{
+    const double left = -(hsbAcross->value() * static_cast<double>(scrollUnit));
+    for (size_t t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[t])
+            continue;
+        fraExternal[t]->picInternal.left = left;
+        fraExternal[t]->update();
+    }
+    picTime->offset.left = left;
+    picTime->update();
+}
+
+void frmEditNotes::vsbDown_Change(int track)
+{
+    const auto t = static_cast<size_t>(track);
+    const double top = -static_cast<double>(vsbDown[t]->value());
+    fraExternal[t]->picInternal.top = top;
+    fraExternal[t]->update();
+    picKeybInternal[t]->offset.top = top;
+    picKeybInternal[t]->update();
+}
+
+// ---- Headings and labels ----
+
+void frmEditNotes::picTrackHdg_Click(int track)
+{
+    if (track < 1 || track > 4)
+        return;
+    activeTrack = static_cast<int16_t>(track);
+    for (size_t t = 1; t <= 4; ++t) {
+        const QColor colour =
+            static_cast<int>(t) == track ? onColour : fraTrack[t]->palette().color(QPalette::Window);
+        picTrackHdg[t]->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
+    }
+}
+
+void frmEditNotes::showInstName(int slot)
+{
+    if (slot < 1 || slot > 9)
+        return;
+    const int16_t value = notes.editTrackInst[static_cast<size_t>(slot)];
+    QString name;
+    if (slot <= 3)
+        name = value > 0 && value < static_cast<int>(instNames.size())
+                   ? instNames[static_cast<size_t>(value)]
+                   : QStringLiteral("No Instrument Chosen");
+    else
+        name = value > 0 && value < static_cast<int>(rhythmSoundNames.size())
+                   ? rhythmSoundNames[static_cast<size_t>(value)]
+                   : QStringLiteral("(No Instrument)");
+    lblInstChosen[static_cast<size_t>(slot)]->setText(name);
+}
+
+void frmEditNotes::showInstructionLbls()
+{
+    const bool d = detailedInstrucs;
+    lblTracksHdg[1]->setVisible(d);
+    lblEditHdg[1]->setVisible(d);
+    fraKeybInstructions[0]->setVisible(d);
+    fraKeybInstructions[1]->setVisible(d);
+    mnuShowDetailedInstrucs->setText(d ? QStringLiteral("Hide &Detailed Instructions")
+                                       : QStringLiteral("Show &Detailed Instructions"));
+    lblEditHdg[0]->setText(d ? QStringLiteral("Action") : QStringLiteral("Action:"));
+    lblTracksHdg[0]->setText(d ? QStringLiteral("Track") : QStringLiteral("Track:"));
+}
+
+// ---- Painting ----
+
+NotePane::NotePane(frmEditNotes *editor, int track, QWidget *parent)
+    : QFrame(parent), m_editor(editor), m_track(track)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void NotePane::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRect area = event->rect();
+    p.fillRect(area, paneBackColour);
+    const double tpx = twipsPerPixelX();
+    const double tpy = twipsPerPixelY();
+    const double ox = picInternal.left;
+    const double oy = picInternal.top;
+    // The stretch of the picture that needs painting, in twips.
+    const double from = area.left() * tpx - ox - tpx;
+    const double to = (area.right() + 1) * tpx - ox + tpx;
+
+    QPen solid(Qt::black);
+    QPen dotted(Qt::black);
+    dotted.setStyle(Qt::DotLine);
+    for (const GridLine &line : m_editor->grid.lines) {
+        if (line.x < from || line.x > to)
+            continue;
+        const int x = static_cast<int>(std::lround((line.x + ox) / tpx));
+        p.setPen(line.solid ? solid : dotted);
+        p.drawLine(x, area.top(), x, area.bottom());
+    }
+
+    const std::vector<NoteLabel> &labels = m_editor->lblNote[static_cast<size_t>(m_track)];
+    p.setPen(Qt::black);
+    for (const NoteLabel &label : labels) {
+        if (!label.visible || label.rect.right() < from || label.rect.left() > to)
+            continue;
+        const QRect r(static_cast<int>(std::lround((label.rect.left() + ox) / tpx)),
+                      static_cast<int>(std::lround((label.rect.top() + oy) / tpy)),
+                      std::max(1, static_cast<int>(std::lround(label.rect.width() / tpx))),
+                      std::max(1, static_cast<int>(std::lround(label.rect.height() / tpy))));
+        if (!r.intersects(area))
+            continue;
+        p.fillRect(r, label.backColour);
+        if (label.border)
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+
+    if (m_editor->positionShown) {
+        const double lineX = static_cast<double>(timeToX(m_editor->positionTime, m_editor->twipsPerSec));
+        const int x = static_cast<int>(std::lround((lineX + ox) / tpx));
+        p.setPen(QPen(positionLineColour, 1));
+        p.drawLine(x, 0, x, height());
+    }
+}
+
+void NotePane::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_editor->picInternalClick(static_cast<int32_t>(std::lround(event->globalPosition().x())), m_track);
+    QFrame::mousePressEvent(event);
+}
+
+RulerStrip::RulerStrip(frmEditNotes *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void RulerStrip::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), rulerBackColour);
+    const double tpx = twipsPerPixelX();
+    const double ox = offset.left;
+    const QFont upright = programFont(10);
+    QFont italic = programFont(8);
+    italic.setItalic(true);
+    const double from = event->rect().left() * tpx - ox - 1500;
+    const double to = (event->rect().right() + 1) * tpx - ox + 1500;
+    p.setPen(Qt::black);
+    for (const GridLabel &label : m_editor->grid.labels) {
+        if (label.lineX < from || label.lineX > to)
+            continue;
+        p.setFont(label.italic ? italic : upright);
+        const int x = static_cast<int>(std::lround((label.x + ox) / tpx));
+        const int top = label.lower ? height() / 2 : 0;
+        p.drawText(QPoint(x, top + p.fontMetrics().ascent()), label.text);
+        if (label.tick) {
+            const int tickX = static_cast<int>(std::lround((label.lineX + 15 + ox) / tpx));
+            p.drawLine(tickX, height() * 3 / 4, tickX, height());
+        }
+    }
+}
+
+KeyboardStrip::KeyboardStrip(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void KeyboardStrip::paintEvent(QPaintEvent *event)
+{
+    // 9 pixels a note from note 127 at the top, as the note rows are.
+    QPainter p(this);
+    p.fillRect(event->rect(), Qt::white);
+    const int top = static_cast<int>(std::lround(offset.top / twipsPerPixelY()));
+    constexpr int rowHeight = 9;
+    p.setPen(QColor(160, 160, 160));
+    for (int note = 0; note <= 127; ++note) {
+        const int y = top + (127 - note) * rowHeight;
+        if (y + rowHeight < event->rect().top() || y > event->rect().bottom())
+            continue;
+        const int pc = note % 12;
+        const bool black = pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
+        if (black)
+            p.fillRect(0, y, width() * 3 / 5, rowHeight, Qt::black);
+        if (pc == 0 || pc == 5)
+            p.drawLine(0, y + rowHeight - 1, width(), y + rowHeight - 1);
+        if (pc == 0) {
+            QFont f = programFont(6);
+            p.setFont(f);
+            p.drawText(QRect(width() * 3 / 5, y, width() * 2 / 5, rowHeight), Qt::AlignCenter,
+                       QString::number(note / 12 - 1));
+        }
+    }
+}
+
+} // namespace kanolu

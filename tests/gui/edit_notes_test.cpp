@@ -1,0 +1,372 @@
+// The note editor opened from the main window's Tracks > Edit Notes on a
+// saved tune: its panes, notes and grid, the first-use help, the hand-back
+// on saving and the question on closing.
+#include "box_test_support.h"
+#include "core/live_notes.h"
+#include "core/midi_capture.h"
+#include "core/midi_file.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/session_state.h"
+#include "core/settings_keys.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "editor/frm_edit_notes.h"
+#include "editor/note_pane.h"
+#include "gui_test_support.h"
+#include "main_window/frm_main.h"
+#include "platform/display.h"
+#include "platform/settings_store.h"
+#include "ui/dialog_support.h"
+#include "ui/wrapping_label.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString messageOf(QDialog *box)
+{
+    auto *label = box->findChild<WrappingLabel *>();
+    return label ? label->text() : QString();
+}
+
+QString lineOf(QDialog *box)
+{
+    QString line;
+    for (QLabel *l : box->findChildren<QLabel *>())
+        if (l->objectName() == QLatin1String("lblBtnMsg"))
+            line = l->text();
+    return line;
+}
+
+// A melody of two piano notes and a drum on the rhythm track.
+TrackLists fixtureLists()
+{
+    TrackLists lists;
+    lists[1] =
+        QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,72,90", "0001.60|2|144,72,0"};
+    lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
+    return lists;
+}
+
+} // namespace
+
+class EditNotesTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<CaptureBackend> capture;
+    std::unique_ptr<QTemporaryDir> data;
+    std::unique_ptr<frmMain> w;
+    QString tunePath;
+    int16_t helpOpenedAt = 0;
+
+    // The fixture saved and opened again from the main window, as a user
+    // who recorded and saved it has it.
+    void openFixture(int16_t beatRate)
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        lstTrackTimes = fixtureLists();
+        trackInst.fill(-1);
+        trackInst[1] = 1;
+        trackInst[4] = 38;
+        tuneBeatRate = beatRate;
+        tuneLen = 1.7;
+        tunePath = userFolder + QStringLiteral("/fixture.mid");
+        QVERIFY(w->FinishSaveTune(tunePath));
+        w->finishOpenTune(tunePath);
+        QCOMPARE(lstTrackTimes, fixtureLists());
+        QVERIFY(w->mnuEditNotes->isEnabled());
+    }
+
+    frmEditNotes *editNotes()
+    {
+        w->mnuEditNotes->trigger();
+        frmEditNotes *editor = editNotesForm();
+        if (editor)
+            static_cast<void>(QTest::qWaitForWindowExposed(editor));
+        return editor;
+    }
+
+private slots:
+    void init()
+    {
+        capture = std::make_shared<CaptureBackend>();
+        MIDIOutput1().setBackendOverride(capture);
+        openMidiPorts(0, 1);
+        data = std::make_unique<QTemporaryDir>();
+        dataFolder = data->path() + u'/';
+        userName = settingsUser = QStringLiteral("General User");
+        userFolder = data->filePath(userName);
+        QVERIFY(QDir().mkpath(userFolder));
+        deleteSetting(userSettingsSection());
+        showKeyboard = false;
+        showRecordingButtons = true;
+        showTimeKeepButtons = false;
+        showPlayProgress = true;
+        enablePlaySpeedChange = true;
+        timesUsed = 5;
+        playRate = 0;
+        tuneChanged = false;
+        tuneFileName.clear();
+        helpOpenedAt = 0;
+        setHelpScreenOpener([this](QWidget *) { helpOpenedAt = helpTopic; });
+    }
+
+    void cleanup()
+    {
+        setHelpScreenOpener({});
+        if (frmEditNotes *editor = editNotesForm()) {
+            tuneChanged = false;
+            editor->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w.reset();
+        MIDIOutput1().closeOutput();
+        MIDIOutput1().setBackendOverride({});
+        data.reset();
+    }
+
+    void opensInPanesOnTheTimeGridAndSavesTheSameBytes()
+    {
+        openFixture(0);
+        const QByteArray saved = contents(tunePath);
+        QVERIFY(!saved.isEmpty());
+
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(currentScreen, int16_t(screenEditor));
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Kanolu Music: Edit Notes (fixture)"));
+
+        // The first opening for this user shows the editor's first help.
+        QTRY_COMPARE(helpOpenedAt, int16_t(709));
+        QCOMPARE(getSetting(userSettingsSection(), QLatin1String(keys::editNotesShown.name)),
+                 QStringLiteral("1"));
+
+        // Tracks 1 and 4 used: two panes, the rhythm pane its own height.
+        QVERIFY(editor->fraTrack[1]->isVisible());
+        QVERIFY(!editor->fraTrack[2]->isVisible());
+        QVERIFY(!editor->fraTrack[3]->isVisible());
+        QVERIFY(editor->fraTrack[4]->isVisible());
+        QCOMPARE(editor->fraTrack[1]->y(), twipsToPixelsY(360));
+        const double h = editor->paneLayout.paneHeight;
+        QVERIFY(h >= 1725 && h <= 0.8 * editor->paneLayout.freeHeight);
+        QCOMPARE(editor->fraTrack[1]->height(), twipsToPixelsY(h));
+        QCOMPARE(editor->fraTrack[4]->y(), twipsToPixelsY(360 + h + 90));
+        QCOMPARE(editor->fraTrack[4]->height(), twipsToPixelsY(1755));
+        QVERIFY(!editor->cmdOtherTracks->isVisible());
+        QCOMPARE(editor->lblInstChosen[1]->text(), QStringLiteral("Piano"));
+
+        // 100 pixels a second, time 0 a fifth of a second in, 9 pixels a row.
+        QCOMPARE(editor->twipsPerSec, float(twipsPerPixelX() * 100));
+        QCOMPARE(editor->notes.numNotes(1), int16_t(2));
+        const QRectF first = editor->lblNote[1][0].rect;
+        QCOMPARE(first.left(), (0.25 + 0.2) * editor->twipsPerSec);
+        QCOMPARE(first.width(), 0.5 * editor->twipsPerSec);
+        QCOMPARE(first.height(), twipsPerPixelY() * 9);
+        // The drum of rhythm slot 1 lies on the top row of its pane.
+        QCOMPARE(editor->lblNote[4][0].rect.top(), (1350 - twipsPerPixelY() * 9) * (1 - 21.0 / 22));
+
+        // What the pane shows: the note where it belongs over the pane's colour.
+        NotePane *pane = editor->fraExternal[1];
+        const QImage picture = pane->grab().toImage();
+        const int noteX = twipsToPixelsX(first.left() + pane->picInternal.left) + 10;
+        const int noteY = twipsToPixelsY(first.top() + pane->picInternal.top) + 4;
+        QVERIFY(QRect(QPoint(0, 0), picture.size()).contains(noteX, noteY));
+        QCOMPARE(picture.pixelColor(noteX, noteY), QColor(255, 255, 255));
+        QCOMPARE(picture.pixelColor(noteX, noteY - 20), QColor(255, 224, 192));
+
+        // The time grid, labelled in playback seconds; no choice of grid.
+        QCOMPARE(editor->lblTimeBeatHdg->text(), QStringLiteral("sec >>"));
+        QVERIFY(!editor->beatMode);
+        QCOMPARE(editor->editLength, 2.2f);
+        QCOMPARE(editor->numTimeLines, int16_t(5)); // 0 to 2 s every 0.5 s
+        QCOMPARE(editor->grid.lines[0].x, 0.2f * editor->twipsPerSec);
+        QCOMPARE(editor->grid.labels[1].text, QStringLiteral("0.5"));
+        QVERIFY(!editor->mnuShowTimeLines->isVisible());
+        QVERIFY(!editor->mnuShowBeatLines->isVisible());
+
+        // Saving without an edit writes the very same file.
+        QVERIFY(QFile::remove(tunePath));
+        editor->mnuFileSave->trigger();
+        QCOMPARE(contents(tunePath), saved);
+
+        // Closing asks nothing and shows the main window again.
+        editor->mnuFileExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editNotesForm());
+        QVERIFY(w->isVisible());
+        QCOMPARE(currentScreen, int16_t(screenMain));
+        QCOMPARE(lstTrackTimes, fixtureLists());
+        QVERIFY(!tuneChanged);
+    }
+
+    void beatGridOfATuneWithABeatRate()
+    {
+        openFixture(120);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        QVERIFY(editor->beatMode);
+        QCOMPARE(editor->lblTimeBeatHdg->text(), QStringLiteral("beats >>"));
+        QVERIFY(editor->mnuShowBeatLines->isChecked());
+        // 2.2 s at two lines a beat, 0.25 s apart.
+        QCOMPARE(editor->numBeatLines, int16_t(9));
+        QCOMPARE(editor->lastBeatPos, 5.0f);
+        QCOMPARE(editor->grid.labels[1].text, QStringLiteral(".4"));
+
+        // The time grid takes the beat grid's place entirely.
+        editor->mnuShowTimeLines->trigger();
+        QVERIFY(!editor->beatMode);
+        QCOMPARE(editor->grid.lines.size(), size_t(editor->numTimeLines));
+        for (const GridLabel &l : editor->grid.labels)
+            QVERIFY(!l.italic);
+        QVERIFY(editor->mnuShowTimeLines->isChecked());
+        QVERIFY(!editor->mnuShowBeatLines->isChecked());
+    }
+
+    void closingWithEditsAsksAndNoKeepsTheMainTune()
+    {
+        openFixture(0);
+        const TrackLists before = lstTrackTimes;
+        const double lengthBefore = tuneLen;
+        const QByteArray saved = contents(tunePath);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+
+        // An edit: the second note made longer.
+        editor->notes.note(1, 2).endTime = 2.5f;
+        tuneChanged = true;
+        QString asked, line;
+        whenBoxOpens([&](QDialog *box) {
+            asked = messageOf(box);
+            line = lineOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_N);
+        });
+        editor->mnuFileExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(asked,
+                 QStringLiteral("Do you want to save the changes to this tune before you return to the "
+                                "main screen? (If you do not save the changes now, they will be lost)."));
+        QCOMPARE(line, QStringLiteral("Save Changes?"));
+        QVERIFY(!editNotesForm());
+        QCOMPARE(lstTrackTimes, before);
+        QCOMPARE(tuneLen, lengthBefore);
+        QVERIFY(!tuneChanged);
+        QCOMPARE(contents(tunePath), saved);
+        QVERIFY(w->isVisible());
+    }
+
+    void closingWithEditsAndYesSavesThemWithEveryOtherEvent()
+    {
+        openFixture(0);
+        // The tune in hand holds a sustain pedal's presses besides its notes.
+        lstTrackTimes[1].insert(2, QStringLiteral("0000.60|4|176,64,127"));
+        lstTrackTimes[1].append(QStringLiteral("0001.70|4|176,64,0"));
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        editor->notes.note(1, 2).endTime = 2.5f;
+        tuneChanged = true;
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Y); });
+        editor->mnuFileExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        TrackLists expected = fixtureLists();
+        expected[1] = QStringList{"0000.25|1|144,60,99", "0000.60|4|176,64,127", "0000.75|2|144,60,0",
+                                  "0001.00|1|144,72,90", "0001.70|4|176,64,0",   "0002.50|2|144,72,0"};
+        QCOMPARE(lstTrackTimes, expected);
+        QVERIFY(!tuneChanged);
+        QCOMPARE(tuneLen, 2.5);
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("2.5 sec"));
+
+        // The file holds the edit.
+        lstTrackTimes.clear();
+        w->finishOpenTune(tunePath);
+        QCOMPARE(lstTrackTimes[1].last(), QStringLiteral("0002.50|2|144,72,0"));
+    }
+
+    void aSaveThatFailsLeavesTheTuneChanged()
+    {
+        openFixture(0);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        editor->notes.note(1, 1).endTime = 0.9f;
+        tuneChanged = true;
+        // The tune's folder has gone: the save cannot be made.
+        tuneFileName = data->filePath(QStringLiteral("gone/fixture.mid"));
+        QString failure;
+        whenBoxOpens([&failure](QDialog *box) {
+            whenBoxOpens([&failure](QDialog *next) {
+                failure = messageOf(next);
+                QTest::keyClick(keyTarget(next), Qt::Key_O);
+            });
+            QTest::keyClick(keyTarget(box), Qt::Key_Y);
+        });
+        editor->mnuFileExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(failure.startsWith(QStringLiteral("Unable to save tune: ")), qPrintable(failure));
+        // The edits are the main window's tune now, and not yet saved.
+        QVERIFY(tuneChanged);
+        QCOMPARE(lstTrackTimes[1][1], QStringLiteral("0000.90|2|144,60,0"));
+    }
+
+    void aTuneWithoutEventsIsNotOpened()
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        lstTrackTimes.clear();
+        tuneFileName = userFolder + QStringLiteral("/empty.mid");
+        tuneChanged = false;
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            told = messageOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_O);
+        });
+        w->mnuEditNotes_Click();
+        QCOMPARE(told, QStringLiteral("This tune has no notes to edit."));
+        QVERIFY(!editNotesForm());
+        QVERIFY(w->isVisible());
+    }
+
+    void thePositionLineIsTheEditorsOwnFlag()
+    {
+        openFixture(0);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        QCOMPARE(editor->calculateTimeFromPlayLine(), 0.0f);
+        // A click one second to the right of time 0 on the melody pane.
+        NotePane *pane = editor->fraExternal[1];
+        const QPoint at(twipsToPixelsX(1.2 * editor->twipsPerSec), 10);
+        QTest::mouseClick(pane, Qt::LeftButton, {}, at);
+        QVERIFY(editor->positionShown);
+        QCOMPARE(editor->activeTrack, int16_t(1));
+        QVERIFY(qAbs(editor->calculateTimeFromPlayLine() - 1.0f) < 0.02f);
+        // With the melody's pane out of sight the line still reads.
+        editor->fraTrack[1]->hide();
+        QVERIFY(qAbs(editor->calculateTimeFromPlayLine() - 1.0f) < 0.02f);
+        editor->hidePlayLine();
+        QCOMPARE(editor->calculateTimeFromPlayLine(), 0.0f);
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(EditNotesTest)
+#include "edit_notes_test.moc"

@@ -1,0 +1,182 @@
+// The note editor's model: which tracks are used, reading notes from a
+// track list, writing them back, and the tune's length.
+#include "editor/model/note_model.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanolu;
+
+namespace
+{
+
+InstrumentSlots instruments()
+{
+    InstrumentSlots s{};
+    s.fill(-1);
+    s[1] = 1;
+    s[2] = 33;
+    s[4] = 36;
+    s[5] = 38;
+    s[6] = 42;
+    return s;
+}
+
+NoteModel modelOf(const TrackLists &lists)
+{
+    initInstrumentArrays();
+    NoteModel m;
+    m.copyTune(lists, instruments());
+    return m;
+}
+
+} // namespace
+
+TEST(EditorNoteModel, UsedTracksGetColumnsInTrackOrder)
+{
+    TrackLists lists;
+    lists[1] = {"0000.00|1|144,60,99", "0000.50|2|144,60,0"};
+    lists[3] = {"0000.00|3|194,32,0"};
+    const NoteModel m = modelOf(lists);
+    EXPECT_EQ(m.numUsedTracks, 2);
+    EXPECT_EQ(m.focusTrack, 1);
+    EXPECT_EQ(m.trackColumn, (std::array<int16_t, 5>{-1, 1, -1, 2, -1}));
+    EXPECT_EQ(m.trackUsed, (std::array<bool, 5>{false, true, false, true, false}));
+    EXPECT_EQ(m.lstTrackTimes, lists);
+}
+
+TEST(EditorNoteModel, NotesAreReadInNoteOnOrderWithTheirReleases)
+{
+    TrackLists lists;
+    lists[2] = {"0000.00|3|193,32,0", "0000.10|1|145,40,80", "0000.20|1|145,43,70", "0000.40|2|145,40,0",
+                "0000.55|2|129,43,64"};
+    NoteModel m = modelOf(lists);
+    EXPECT_EQ(m.drawNotes(2, 9.0f), 40);
+    ASSERT_EQ(m.numNotes(2), 2);
+    EXPECT_FLOAT_EQ(m.note(2, 1).startTime, 0.1f);
+    EXPECT_FLOAT_EQ(m.note(2, 1).endTime, 0.4f);
+    EXPECT_EQ(m.note(2, 1).volume, 80);
+    EXPECT_EQ(m.note(2, 2).value, 43);
+    EXPECT_FLOAT_EQ(m.note(2, 2).endTime, 0.55f);
+    EXPECT_TRUE(m.note(2, 2).present);
+}
+
+TEST(EditorNoteModel, EmptyTrackHasNoNotesAndAnswers64)
+{
+    TrackLists lists;
+    lists[1] = {"0000.00|3|192,0,0"};
+    NoteModel m = modelOf(lists);
+    EXPECT_EQ(m.drawNotes(1, 5.0f), 64);
+    EXPECT_EQ(m.drawNotes(3, 5.0f), 64);
+    EXPECT_EQ(m.numNotes(1), 0);
+}
+
+TEST(EditorNoteModel, OverlappingNotesOfOnePitchEachKeepTheirOwnRelease)
+{
+    // Two presses of one pitch before its first release: the first release
+    // ends the first note and the second release the second, so the second
+    // note neither ends with the first nor is lost on the way back.
+    TrackLists lists;
+    lists[1] = {"0001.00|1|144,60,99", "0001.20|1|144,60,90", "0001.50|2|144,60,0", "0002.00|2|144,60,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 9.0f);
+    ASSERT_EQ(m.numNotes(1), 2);
+    EXPECT_FLOAT_EQ(m.note(1, 1).endTime, 1.5f);
+    EXPECT_FLOAT_EQ(m.note(1, 2).endTime, 2.0f);
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1], lists[1]);
+}
+
+TEST(EditorNoteModel, NoteWithoutReleaseEndsAtTheTuneLength)
+{
+    TrackLists lists;
+    lists[1] = {"0001.00|1|144,60,99", "0001.50|2|144,62,0", "0002.00|4|176,64,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 7.5f);
+    ASSERT_EQ(m.numNotes(1), 1);
+    EXPECT_FLOAT_EQ(m.note(1, 1).endTime, 7.5f);
+}
+
+TEST(EditorNoteModel, HandBackKeepsEveryOtherEventInItsPlace)
+{
+    // Program change, sustain pedal and pitch bend among the notes.
+    TrackLists lists;
+    lists[2] = {"0000.00|1|145,40,80", "0000.00|3|193,32,0", "0000.30|4|177,64,127",
+                "0000.50|2|145,40,0",  "0000.60|4|225,0,70", "0000.90|4|177,64,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(2, 5.0f);
+    m.repopulateListBox(2);
+    EXPECT_EQ(m.lstTrackTimes[2], lists[2]);
+
+    m.note(2, 1).endTime = 1.0f;
+    m.repopulateListBox(2);
+    EXPECT_EQ(m.lstTrackTimes[2],
+              (QStringList{"0000.00|1|145,40,80", "0000.00|3|193,32,0", "0000.30|4|177,64,127",
+                           "0000.60|4|225,0,70", "0000.90|4|177,64,0", "0001.00|2|145,40,0"}));
+}
+
+TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)
+{
+    TrackLists lists;
+    lists[1] = {"0000.00|1|144,60,99", "0000.50|2|144,60,0",  "0000.50|1|144,60,99",
+                "0001.00|2|144,60,0",  "0000.50|1|144,64,99", "0000.70|2|144,64,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 5.0f);
+    m.repopulateListBox(1);
+    // The release of 60 goes first; other pitches keep the text order.
+    EXPECT_EQ(m.lstTrackTimes[1].mid(1, 3),
+              (QStringList{"0000.50|2|144,60,0", "0000.50|1|144,60,99", "0000.50|1|144,64,99"}));
+    // A text-sorted list that starts a note where its pitch ends reads
+    // back to the same two notes.
+    m.drawNotes(1, 5.0f);
+    EXPECT_FLOAT_EQ(m.note(1, 1).endTime, 0.5f);
+    EXPECT_FLOAT_EQ(m.note(1, 2).startTime, 0.5f);
+    EXPECT_FLOAT_EQ(m.note(1, 2).endTime, 1.0f);
+}
+
+TEST(EditorNoteModel, DeletedNotesAreNotWrittenAndChannelFollowsTheTrack)
+{
+    TrackLists lists;
+    lists[3] = {"0000.00|1|146,40,80", "0000.50|2|146,40,0"};
+    lists[4] = {"0000.00|1|153,36,99", "0000.05|2|153,36,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(3, 5.0f);
+    m.drawNotes(4, 5.0f);
+    m.note(3, 1).present = false;
+    m.repopulateListBox(3);
+    EXPECT_TRUE(m.lstTrackTimes[3].isEmpty());
+
+    m.editTrackInst[1] = 129;
+    EXPECT_EQ(m.channelOfTrack(1), 9);
+    EXPECT_EQ(m.channelOfTrack(2), 1);
+    EXPECT_EQ(m.appendNote(1, {1.5f, 2.25f, 60, 99, true}), 1);
+    m.editTrackInst[1] = 1;
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1], (QStringList{"0001.50|1|144,60,99", "0002.25|2|144,60,0"}));
+}
+
+TEST(EditorNoteModel, RhythmRowsFollowTheSlots)
+{
+    NoteModel m = modelOf({});
+    EXPECT_EQ(m.rhythmNoteValue(36), 21);
+    EXPECT_EQ(m.rhythmNoteValue(38), 17);
+    EXPECT_EQ(m.rhythmNoteValue(42), 13);
+    EXPECT_EQ(m.rhythmNoteValue(50), 0);
+    m.editTrackInst[9] = 36; // held twice: the lower slot wins
+    EXPECT_EQ(m.rhythmNoteValue(36), 21);
+}
+
+TEST(EditorNoteModel, LengthsOfTheTimeLineAndTheTune)
+{
+    EXPECT_FLOAT_EQ(editLengthFor(3.75), 4.25f);
+    EXPECT_FLOAT_EQ(editLengthFor(3.2), 4.2f);
+    EXPECT_FLOAT_EQ(editLengthFor(0), 1.2f);
+
+    TrackLists lists;
+    lists[1] = {"0000.00|1|144,60,99", "0002.00|2|144,60,0", "0002.10|1|144,62,99"};
+    lists[4] = {"0000.00|1|153,36,99", "0003.05|2|153,36,0"};
+    NoteModel m = modelOf(lists);
+    // The piano's last note is given 0.2 s.
+    EXPECT_DOUBLE_EQ(tuneLengthFromLists(lists, m.editTrackInst, {false, true, false, false, false}, 3), 2.3);
+    EXPECT_NEAR(m.getTuneLengthFromAllLists(3), 3.05, 1e-6);
+    EXPECT_EQ(m.getTuneLengthFromAllLists(0), 0);
+}
