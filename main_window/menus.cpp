@@ -63,8 +63,6 @@ void frmMain::connectMenuCommands()
     for (QAction *a :
          {mnuDisplayHints, mnuSetupMIDIRestart, mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
         a->setEnabled(true);
-    // F1 in every dialog opens the help screen too.
-    installHelpScreen();
     mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
 }
 

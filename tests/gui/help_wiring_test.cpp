@@ -108,6 +108,8 @@ private slots:
         installMidiBackends();
         QApplication::setQuitOnLastWindowClosed(false);
         helpFolder = joinPath(programFolder(), QStringLiteral("help"));
+        // As the start-up does.
+        installHelpScreen();
     }
 
     void init()
@@ -225,7 +227,6 @@ private slots:
         frmGetUserName dlg;
         QVERIFY(showActive(&dlg));
         QCOMPARE(helpTopic, int16_t(322));
-        installHelpScreen();
         const HelpSeen first = onHelpScreen([&] { pressKey(&dlg, Qt::Key_F1); }, {Qt::Key_1, Qt::Key_Escape});
         QCOMPARE(first.topicNumber, QStringLiteral("322:"));
         QVERIFY(first.afterKeys != first.topicNumber);
@@ -234,7 +235,6 @@ private slots:
         const HelpSeen again = onHelpScreen([&] { pressKey(&dlg, Qt::Key_F1); });
         QCOMPARE(again.topicNumber, QStringLiteral("322:"));
         dlg.reject();
-        setHelpScreenOpener({});
     }
 };
 
