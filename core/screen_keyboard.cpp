@@ -29,6 +29,30 @@ QChar characterOfQtKey(int qtKey)
     return {};
 }
 
+// The character of a key without Shift, for the shifted characters that
+// stand on the same key on both UK and US keyboards. "@", '"' and "#" are
+// left out: each is the shifted character of a key on one of them and a
+// key of its own on the other.
+QChar unshifted(QChar c)
+{
+    static constexpr std::array<std::pair<char16_t, char16_t>, 12> pairs{{{u'!', u'1'},
+                                                                          {u'\u00a3', u'3'},
+                                                                          {u'%', u'5'},
+                                                                          {u'^', u'6'},
+                                                                          {u'*', u'8'},
+                                                                          {u'(', u'9'},
+                                                                          {u')', u'0'},
+                                                                          {u'<', u','},
+                                                                          {u'>', u'.'},
+                                                                          {u'?', u'/'},
+                                                                          {u'{', u'['},
+                                                                          {u'|', u'\\'}}};
+    for (const auto &[shifted, plain] : pairs)
+        if (c == QChar(shifted))
+            return QChar(plain);
+    return c;
+}
+
 int16_t octaveStepForCharacter(QChar c)
 {
     if (c == u'+' || c == u'=')
@@ -67,15 +91,17 @@ int16_t semitoneForCharacter(QChar c)
     return -1;
 }
 
-int16_t semitoneForKeyEvent(const QString &text, int qtKey)
+int16_t semitoneForKeyEvent(const QString &text, int qtKey, bool keypad)
 {
+    if (keypad)
+        return -1;
     if (text.size() == 1) {
-        const int16_t s = semitoneForCharacter(text.at(0));
+        const int16_t s = semitoneForCharacter(unshifted(text.at(0)));
         if (s >= 0)
             return s;
     }
     const QChar c = characterOfQtKey(qtKey);
-    return c.isNull() ? int16_t(-1) : semitoneForCharacter(c);
+    return c.isNull() ? int16_t(-1) : semitoneForCharacter(unshifted(c));
 }
 
 int16_t octaveStepForKeyEvent(const QString &text, int qtKey)
@@ -247,6 +273,69 @@ KeyboardLayout layoutKeyboard(const KeyboardOptions &options, const KeyboardFram
     else
         k.keyboardTop = frames.recordingBottom + 90;
     return k;
+}
+
+HeldKeys::Key *HeldKeys::find(uint32_t key)
+{
+    for (Key &k : m_keys)
+        if (k.key == key)
+            return &k;
+    return nullptr;
+}
+
+const HeldKeys::Key *HeldKeys::find(uint32_t key) const
+{
+    for (const Key &k : m_keys)
+        if (k.key == key)
+            return &k;
+    return nullptr;
+}
+
+HeldKeys::Key &HeldKeys::entry(uint32_t key)
+{
+    if (Key *k = find(key))
+        return *k;
+    m_keys.push_back({key, false, 0});
+    return m_keys.back();
+}
+
+bool HeldKeys::press(uint32_t key, uint64_t timestamp, bool autoRepeat)
+{
+    Key &k = entry(key);
+    // A repeat of a key whose press went elsewhere (the focus came here
+    // while it was held) is no press either.
+    if (autoRepeat || k.held) {
+        return false;
+    }
+    if (timestamp != 0 && k.releasedAt == timestamp) {
+        // The second half of a repeat: the key never went up.
+        k.held = true;
+        return false;
+    }
+    k.held = true;
+    return true;
+}
+
+bool HeldKeys::release(uint32_t key, uint64_t timestamp, bool autoRepeat)
+{
+    if (autoRepeat)
+        return false;
+    Key &k = entry(key);
+    const bool wasHeld = k.held;
+    k.held = false;
+    k.releasedAt = timestamp;
+    return wasHeld;
+}
+
+bool HeldKeys::isHeld(uint32_t key) const
+{
+    const Key *k = find(key);
+    return k && k->held;
+}
+
+void HeldKeys::forgetAll()
+{
+    m_keys.clear();
 }
 
 std::optional<StartedNote> StartedNotes::start(Source source, int16_t key, StartedNote note)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kanolu
 {
@@ -30,14 +31,47 @@ int16_t keyCodeToSemitone(int16_t keyCode);
 // The key the character on a PC key plays (letters either case): 0..36, or -1.
 int16_t semitoneForCharacter(QChar c);
 
-// The key a key event plays: the character it types decides; when that is
-// no key's character (a dead key, Ctrl held) the key's own code (a Qt::Key)
-// is tried as a character. 0..36, or -1.
-int16_t semitoneForKeyEvent(const QString &text, int qtKey);
+// The key a key event plays: the key, not the character Shift makes of it,
+// decides. The character it types is read as the unshifted one of its key
+// (Shift+1 types "!" on the "1" key); when that is no key's character (a
+// dead key, Ctrl held) the key's own code (a Qt::Key) is tried as a
+// character. Keys of the numeric keypad play nothing. 0..36, or -1.
+int16_t semitoneForKeyEvent(const QString &text, int qtKey, bool keypad = false);
 
 // +1 for the octave-up keys ("+", "=", keypad plus), -1 for the octave-down
 // keys ("-", "_", keypad minus), 0 for any other key.
 int16_t octaveStepForKeyEvent(const QString &text, int qtKey);
+
+// Which physical keys are down, told apart from the window system's repeats
+// of a held key. X11 marks its repeats unreliably: a held key arrives as
+// pairs of a release and a press with one timestamp, flagged as repeats or
+// not. A key is named by its scan code (or by what it plays where the
+// system gives none), so a release matches its press whatever Shift did
+// meanwhile.
+class HeldKeys
+{
+public:
+    // True for a new press; false for a repeat of a key held down, or a
+    // press that completes a release-and-press pair of one moment.
+    bool press(uint32_t key, uint64_t timestamp, bool autoRepeat);
+    // True when a key whose press was seen is let go; a release flagged as
+    // a repeat keeps the key down.
+    bool release(uint32_t key, uint64_t timestamp, bool autoRepeat);
+    bool isHeld(uint32_t key) const;
+    // The keys' releases go elsewhere from now on (the focus left).
+    void forgetAll();
+
+private:
+    struct Key {
+        uint32_t key = 0;
+        bool held = false;
+        uint64_t releasedAt = 0; // 0: no release seen
+    };
+    Key *find(uint32_t key);
+    const Key *find(uint32_t key) const;
+    Key &entry(uint32_t key);
+    std::vector<Key> m_keys; // a few at a time
+};
 
 // The shift after one step up or down: it stays within -4..+4.
 int16_t steppedOctaveShift(int16_t shift, bool goingUp);

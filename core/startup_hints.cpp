@@ -280,9 +280,15 @@ QString contactMessage(const ContactLines &lines)
     QString message =
         QStringLiteral("Please contact us if you have any suggestions for how we can improve the "
                        "software.\n\n");
+    // A contact file with fewer lines leaves some empty; they would only
+    // show as gaps, and an "e-mail:" with no address after it.
     for (int i = 1; i <= 6; ++i)
-        message += lines[static_cast<size_t>(i)] + QLatin1Char('\n');
-    message += QStringLiteral("\ne-mail: ") + lines[7];
+        if (!lines[static_cast<size_t>(i)].isEmpty())
+            message += lines[static_cast<size_t>(i)] + QLatin1Char('\n');
+    if (!lines[7].isEmpty())
+        message += QStringLiteral("\ne-mail: ") + lines[7];
+    else
+        message.chop(1);
     return message;
 }
 

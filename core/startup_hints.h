@@ -94,7 +94,8 @@ ContactLines builtInContactLines();
 void readContactDetails(const QString &filePath, ContactLines &lines);
 // The same from "author.txt" in contactFolder.
 void readContactDetails(ContactLines &lines);
-// The Help > Contacting Us message built from the lines.
+// The Help > Contacting Us message built from the lines; empty lines,
+// the e-mail line among them, are left out.
 QString contactMessage(const ContactLines &lines);
 
 } // namespace kanolu

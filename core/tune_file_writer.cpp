@@ -4,8 +4,6 @@
 #include "core/numbers.h"
 #include "core/user_settings.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <optional>
 
@@ -230,11 +228,6 @@ TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists, co
         return {false, prefix + reason};
     if (!writeFileReplacing(fileName, bytes.data(), bytes.size(), &reason))
         return {false, prefix + reason};
-    // A backup under this name can only be left by a save that never
-    // finished; with the new file in place it is stale.
-    const QString backup = fileName + QStringLiteral(".old");
-    if (QFile::exists(backup))
-        QFile::remove(backup);
     return {true, {}};
 }
 

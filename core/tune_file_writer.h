@@ -36,8 +36,7 @@ std::vector<uint8_t> tuneFileBytes(const TrackLists &lists, const InstrumentSlot
                                    const TuneFileValues &values);
 
 // Writes the tune file. On failure the file that stood under that name is
-// left exactly as it was. A backup left under the name followed by ".old"
-// by an earlier, unfinished save is removed once the new file is in place.
+// left exactly as it was; no other file is touched.
 TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists, const InstrumentSlots &insts,
                             const TuneFileValues &values);
 

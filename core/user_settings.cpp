@@ -3,6 +3,7 @@
 #include "core/settings_keys.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace kanolu {
 
@@ -103,6 +104,10 @@ UserNames userNamesFromValues(const std::vector<std::pair<QString, QString>> &us
         result.users.push_back({name, n});
         taken.insert(n);
     }
+    // The settings file gives its values in text order (1, 10, 11, 2);
+    // users are listed as they were created, by number.
+    std::stable_sort(result.users.begin(), result.users.end(),
+                     [](const UserEntry &a, const UserEntry &b) { return a.number < b.number; });
     int16_t n = 1;
     while (taken.contains(n) && n < INT16_MAX)
         ++n;

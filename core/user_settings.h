@@ -72,7 +72,7 @@ QString colourText(Colour colour);
 void chooseHighlightColour();
 
 // The "Users" section as a list: each (value name, value) pair of the
-// section in the order given becomes an entry (user's name, number).
+// section becomes an entry (user's name, number), listed by number.
 struct UserEntry {
     QString name;
     int number = 0;

@@ -11,6 +11,7 @@
 #include "editor/note_pane.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
+#include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "ui/dialog_support.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -60,6 +62,28 @@ QLabel *boxedLetter(const QString &letter, QWidget *parent, double left, double 
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("border: 1px solid black;"));
     return l;
+}
+
+// A picture button reading two lines, the second line's first letter boxed.
+QPushButton *twoLineCaptionButton(const QString &first, const QString &second, QWidget *parent)
+{
+    const QPixmap top = accessCaptionPixmap(first, -1, programFont());
+    const QPixmap bottom = accessCaptionPixmap(second, 0, programFont());
+    QPixmap face(std::max(top.width(), bottom.width()), top.height() + bottom.height());
+    face.setDevicePixelRatio(top.devicePixelRatio());
+    face.fill(Qt::transparent);
+    {
+        QPainter p(&face);
+        p.drawPixmap(static_cast<int>((face.width() - top.width()) / 2 / top.devicePixelRatio()), 0, top);
+        p.drawPixmap(static_cast<int>((face.width() - bottom.width()) / 2 / top.devicePixelRatio()),
+                     static_cast<int>(top.height() / top.devicePixelRatio()), bottom);
+    }
+    auto *b = new QPushButton(parent);
+    b->setIcon(QIcon(face));
+    b->setIconSize(face.size() / face.devicePixelRatio());
+    b->setAccessibleName(first + QLatin1Char(' ') + second);
+    b->setAutoDefault(false);
+    return b;
 }
 
 const std::array<QString, 5> trackLetters{QString(), QStringLiteral("M"), QStringLiteral("A"),
@@ -153,7 +177,8 @@ void frmEditNotes::buildControls()
     fraEdit->setFrameShape(QFrame::Box);
     setGeometryTwips(fraEdit, 15, 480, 2025, 4245);
     lblEditHdg[0] = label(QStringLiteral("Action"), fraEdit, 60, 60, 700, 270);
-    lblEditHdg[1] = label(QStringLiteral("required for selected notes"), fraEdit, 60, 330, 1900, 270, false);
+    lblEditHdg[1] = label(QStringLiteral("required for selected notes"), fraEdit, 60, 330, 1900, 480, false);
+    lblEditHdg[1]->setWordWrap(true);
     fraApplyTracks = new QFrame(fraEdit);
     setGeometryTwips(fraApplyTracks, 30, 3390, 1935, 795);
     label(QStringLiteral("Above changes apply:"), fraApplyTracks, 60, 30, 1850, 240, false);
@@ -210,7 +235,7 @@ void frmEditNotes::buildTrackPane(int track)
     if (track <= 3) {
         lblInstChosen[t] = label(QString(), pane, 90, 600, 1290, 480, false);
         lblInstChosen[t]->setWordWrap(true);
-        cmdChangeInst[t] = makeCaptionButton(QStringLiteral("Change\nInstrument"), 7, pane);
+        cmdChangeInst[t] = twoLineCaptionButton(QStringLiteral("Change"), QStringLiteral("Instrument"), pane);
         setGeometryTwips(cmdChangeInst[t], 60, 1080, 1275, 585);
         fraKeybExternal[t] = new QFrame(pane);
         picKeybInternal[t] = new KeyboardStrip(fraKeybExternal[t]);

@@ -104,10 +104,18 @@ std::unique_ptr<QPrinter> frmFirstUse::defaultPrinter()
         return std::make_unique<QPrinter>(installed, QPrinter::HighResolution);
     // No printer on this computer: the page goes to a PDF file where the
     // user keeps his tunes, which any viewer can print later.
+    // Each print gets a file of its own, so that printing the next page
+    // keeps the one before.
+    const QDir folder(userFolder.isEmpty() ? QDir::homePath() : userFolder);
+    QString fileName;
+    for (int n = 1;; ++n) {
+        fileName = folder.filePath(QLatin1String(programTitle) + QStringLiteral(" tips %1.pdf").arg(n));
+        if (!QFileInfo::exists(fileName))
+            break;
+    }
     auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(QDir(userFolder.isEmpty() ? QDir::homePath() : userFolder)
-                               .filePath(QLatin1String(programTitle) + QStringLiteral(" tips.pdf")));
+    pdf->setOutputFileName(fileName);
     return pdf;
 }
 
@@ -340,7 +348,7 @@ void frmFirstUse::cmdPrint_Click()
     }
     if (printer->outputFormat() == QPrinter::PdfFormat)
         lblPrint->setText(QStringLiteral("Instructions printed to the file '") +
-                          QFileInfo(printer->outputFileName()).fileName() + QStringLiteral("'."));
+                          QDir::toNativeSeparators(printer->outputFileName()) + QStringLiteral("'."));
     else
         lblPrint->setText(QStringLiteral("Instructions printed."));
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace kanolu
 {
@@ -78,6 +79,12 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
     setGeometryTwips(Label1, textLeft, 120, 1140, 285);
     lblHintNum = makeLabel(QString(), fraPage1, "lblHintNum", true);
     setGeometryTwips(lblHintNum, textLeft + 1170, 120, 600, 285);
+    // The heading on one line, however wide the screen's font sets it; the
+    // number follows it.
+    Label1->setWordWrap(false);
+    Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
+    lblHintNum->move(std::max(lblHintNum->x(), Label1->x() + Label1->width() + twipsToPixelsX(30)),
+                     lblHintNum->y());
     lblHintHdg = makeLabel(QString(), fraPage1, "lblHintHdg", true);
     setGeometryTwips(lblHintHdg, textLeft, 480, textWidth, 300);
     lblHintDets = makeLabel(QString(), fraPage1, "lblHintDets");

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 namespace kanolu
 {
@@ -29,6 +31,10 @@ void paintBackground(QWidget *w, unsigned colour)
     // theirs (a text box inside a painted frame stays white).
     if (qobject_cast<QAbstractItemView *>(w))
         p.setColor(QPalette::Base, colourOf(colour));
+    // Option buttons and tick boxes fill their background with the button
+    // colour; push buttons keep the desktop's.
+    if (qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w))
+        p.setColor(QPalette::Button, colourOf(colour));
     w->setPalette(p);
     if (!qobject_cast<QAbstractScrollArea *>(w))
         w->setAutoFillBackground(true);
@@ -48,6 +54,65 @@ SectionFrame::SectionFrame(const QString &caption, QWidget *parent) : QGroupBox(
 void SectionFrame::setBackground(unsigned colour)
 {
     paintBackground(this, colour);
+}
+
+void SectionFrame::setFKeyLabel(QLabel *label)
+{
+    fKeyLabel = label;
+    fKeyLabel->setParent(this);
+    placeFKeyLabel();
+    update();
+}
+
+namespace
+{
+// Room between the F-key label and the caption after it.
+constexpr int fKeyGapTwips = 60;
+} // namespace
+
+QRect SectionFrame::captionRect() const
+{
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    QRect rect = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    if (fKeyLabel)
+        rect.translate(fKeyLabel->width() + twipsToPixelsX(fKeyGapTwips), 0);
+    return rect;
+}
+
+void SectionFrame::placeFKeyLabel()
+{
+    if (!fKeyLabel)
+        return;
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect caption =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    fKeyLabel->move(caption.left(), caption.top() + (caption.height() - fKeyLabel->height()) / 2);
+}
+
+void SectionFrame::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    placeFKeyLabel();
+}
+
+void SectionFrame::paintEvent(QPaintEvent *event)
+{
+    if (!fKeyLabel) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    // The frame as the style draws it, the caption moved past the label
+    // (hidden or not, so that captions do not shift with the options).
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    painter.drawItemText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                         isEnabled(), caption, QPalette::WindowText);
 }
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
@@ -102,6 +167,9 @@ void frmMain::buildFrames()
     paintBackground(fraScroll, 0xC0C0C0);
     lblScrollHdg = new QLabel(QStringLiteral(" To scroll, press F7 then arrow keys."), fraScroll);
     lblScrollHdg->setGeometry(twipsToPixelsX(360), 0, twipsToPixelsX(3100), twipsToPixelsY(285));
+    // The Scroll section and its bars are offered only where the layout
+    // does not fit (arrangeMainWindow).
+    fraScroll->hide();
 
     vsbMainWindowDown = new QScrollBar(Qt::Vertical, fraMainWindow);
     setGeometryTwips(vsbMainWindowDown, 11790, 0, 255, 4065);
@@ -113,6 +181,8 @@ void frmMain::buildFrames()
     hsbMainWindowAcross->setRange(0, 0);
     hsbMainWindowAcross->setSingleStep(1000);
     hsbMainWindowAcross->setPageStep(2000);
+    vsbMainWindowDown->hide();
+    hsbMainWindowAcross->hide();
 
     fraKeyboard = new SectionFrame(QStringLiteral("Keyboard"), client);
     setGeometryTwips(fraKeyboard, 90, 4590, 11805, 3615);
@@ -142,6 +212,12 @@ void frmMain::buildFrames()
                                 twipsToPixelsX(330), twipsToPixelsY(255));
         lblFKey[i]->setAutoFillBackground(true);
     }
+    // The keyboard's label stands with its keys (keyboard.cpp), the
+    // Scroll section's before its text.
+    fraInstrument->setFKeyLabel(lblFKey[1]);
+    fraRecording->setFKeyLabel(lblFKey[2]);
+    fraKeepingTime->setFKeyLabel(lblFKey[4]);
+    lblFKey[5]->hide();
 }
 
 void frmMain::buildMenus()
@@ -205,13 +281,11 @@ void frmMain::buildMenus()
     mnuHelpAbout = add(mnuHelp, QStringLiteral("&About ..."));
     mnuHelpContactUs = add(mnuHelp, QStringLiteral("&Contacting Us ..."));
 
-    // Until the load and the tune say otherwise.
-    for (QAction *a : {mnuFileNewTune, mnuEditNotes, mnuFileConvertToWav})
-        a->setEnabled(false);
-    // Commands whose windows the program does not have yet stay disabled.
-    for (QAction *a : {mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes, mnuDisplayRecording, mnuDisplayKeyboard,
-                       mnuDisplayTimeKeep, mnuDisplayColours, mnuSetupMIDIIn, mnuSetupUsers, mnuSetupDataDir,
-                       mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
+    // Until the load and the tune say otherwise. Every item waits for its
+    // command (setMenuCommand) too.
+    enableMenuItems({mnuFileNewTune, mnuEditNotes, mnuFileConvertToWav}, false);
+    for (QAction *a : mnuFile->actions() + mnuTracks->actions() + mnuDisplay->actions() +
+                          mnuSetup->actions() + mnuHelp->actions())
         a->setEnabled(false);
     mnuFileOpenTune->setEnabled(false);
     for (int i = 1; i <= 6; ++i)
@@ -226,14 +300,16 @@ void frmMain::Form_Load()
     formLoaded = false;
     setWindowTitle(QLatin1String(programTitle));
     setWindowState(windowState() | Qt::WindowMaximized);
-    show();
+    // Shown by FinishFormLoad once complete: a window shown now would
+    // stand half built, at no size of its own, behind the start-up's
+    // dialogs.
 }
 
 void frmMain::applyRecordingButtonsOption()
 {
     fraRecording->setVisible(showRecordingButtons);
     lblFKey[2]->setVisible(showRecordingButtons);
-    mnuFileNewTune->setEnabled(showRecordingButtons);
+    enableMenuItems({mnuFileNewTune}, showRecordingButtons);
     if (showRecordingButtons)
         enableOpen();
     else
@@ -388,6 +464,11 @@ void frmMain::fitMainWindow()
     const int border = frameGeometry().height() - centralWidget()->height();
 
     if (layoutScreenWidth() <= 12000) {
+        // Where no window manager maximises it, the window still fills the
+        // screen rather than keeping no size of its own.
+        if (!isVisible() || !isMaximized())
+            if (QScreen *s = screen())
+                setGeometry(s->availableGeometry());
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }

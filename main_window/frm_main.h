@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,19 @@ class SectionFrame : public QGroupBox
 public:
     explicit SectionFrame(const QString &caption, QWidget *parent);
     void setBackground(unsigned colour);
+    // The section's F-key label: it stands where the caption begins, and
+    // the caption follows it, so neither covers the other.
+    void setFKeyLabel(QLabel *label);
+    // Where the caption's text is drawn, in the frame's coordinates.
+    QRect captionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeFKeyLabel();
+    QPointer<QLabel> fKeyLabel;
 };
 
 class frmMain : public QMainWindow
@@ -45,7 +60,8 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The load handler: hourglass, caption, maximised, shown.
+    // The load handler: hourglass, caption, maximised; the window is shown
+    // once FinishFormLoad has completed it.
     void Form_Load();
     // Completes the window; called once, as the start-up procedure's last step.
     void FinishFormLoad();
@@ -287,6 +303,9 @@ public:
     // tells the core what a recording starting and the queue running empty
     // mean on this window; run by the constructor.
     void buildRecordingSection();
+    // Widens the section's buttons and labels where the screen's font needs
+    // more room than designed, so every caption shows whole.
+    void fitRecordingCaptions();
 
     // Tune states (TuneStateValue, core/tune_store.h). Record arms a new
     // tune (state 1) or starts the count-in of an added track (5 -> 6);
@@ -575,6 +594,16 @@ public:
     // Screen Keyboard; the item is offered once the dialog is set here.
     void setKeyboardSetupDialog(std::function<void()> showDialog);
 
+    // Gives a menu item the command it runs (none takes it away). An item
+    // without a command stays disabled whatever the tune allows, so a
+    // command whose window the program lacks is never offered; once given
+    // one, the item follows what the tune allows (enableMenuItems).
+    void setMenuCommand(QAction *item, std::function<void()> command);
+    bool hasMenuCommand(const QAction *item) const;
+    // What the tune allows of these items now; each is enabled only while
+    // it also has a command.
+    void enableMenuItems(std::initializer_list<QAction *> items, bool allowed);
+
     // The exit: asks, offers to save a changed tune, stores the user's
     // counters, closes the MIDI devices and every other window. Sets
     // cancel (the window stays open) when the user answers No, or chose to
@@ -606,6 +635,12 @@ private:
     struct WavConversion;
     std::shared_ptr<WavConversion> wavConversion;
     std::function<void()> keyboardSetupDialog;
+    struct MenuItemCommand {
+        std::function<void()> command;
+        bool allowed = true; // by the tune; items without a rule always are
+        bool connected = false;
+    };
+    std::map<const QAction *, MenuItemCommand> menuItemCommands;
     bool unloading = false;
 
 private:

@@ -20,12 +20,67 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 
 namespace kanolu
 {
 
+namespace
+{
+
+// What a PC key does here: plays key 0..36, or moves the octave.
+struct PcKeyMeaning {
+    int16_t semitone = -1;
+    int16_t octaveStep = 0;
+    bool any() const { return semitone >= 0 || octaveStep != 0; }
+};
+
+PcKeyMeaning meaningOf(const QKeyEvent &event)
+{
+    PcKeyMeaning m;
+    m.octaveStep = octaveStepForKeyEvent(event.text(), event.key());
+    if (m.octaveStep == 0)
+        m.semitone =
+            semitoneForKeyEvent(event.text(), event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    return m;
+}
+
+// The physical key: its scan code, or, where the system gives none, what
+// it plays.
+uint32_t physicalKey(const QKeyEvent &event, const PcKeyMeaning &m)
+{
+    if (event.nativeScanCode() != 0)
+        return event.nativeScanCode();
+    return 0x80000000u | uint32_t(m.octaveStep != 0 ? 100 + m.octaveStep : m.semitone);
+}
+
+// When the key was pressed or let go, where the window system names its
+// keys: X11's repeats come in pairs of one moment. Events without a scan
+// code (made by code) may share a moment without being repeats.
+uint64_t keyMoment(const QKeyEvent &event)
+{
+    return event.nativeScanCode() != 0 ? event.timestamp() : 0;
+}
+
+// How long a release of a key from the window system waits for the press
+// that would make it half of a repeat (X11 sends both at once, but they
+// may be read apart).
+constexpr int repeatPairWaitMs = 25;
+
+} // namespace
+
 struct frmMain::KeyboardNotes {
     StartedNotes started;
+    // Physical keys down on the keyboard, and what each press did.
+    HeldKeys held;
+    std::map<uint32_t, PcKeyMeaning> pressed;
+    // Releases that wait to see whether a repeat's press follows.
+    struct Waiting {
+        PcKeyMeaning meaning;
+        uint64_t serial = 0;
+    };
+    std::map<uint32_t, Waiting> waiting;
+    uint64_t nextSerial = 1;
 };
 
 namespace
@@ -481,32 +536,69 @@ void frmMain::releaseScreenKey(bool fromMouse, int16_t n)
 
 bool frmMain::key_KeyDown(int16_t, QKeyEvent *event)
 {
-    const int16_t step = octaveStepForKeyEvent(event->text(), event->key());
-    const int16_t s = step != 0 ? int16_t(-1) : semitoneForKeyEvent(event->text(), event->key());
-    if (step == 0 && s < 0)
+    const PcKeyMeaning m = meaningOf(*event);
+    if (!m.any())
         return false;
-    // A held key repeats its press; the note is already sounding and the
-    // octave moves one step a press.
-    if (event->isAutoRepeat())
+    KeyboardNotes &notes = *keyboardNotes;
+    const uint32_t id = physicalKey(*event, m);
+    // A held key repeats: its note is already sounding and the octave moves
+    // one step a press.
+    if (!notes.held.press(id, keyMoment(*event), event->isAutoRepeat())) {
+        notes.waiting.erase(id);
         return true;
-    if (step != 0)
-        resetOctave(step > 0);
+    }
+    QPointer<frmMain> self(this);
+    // Let go and pressed again before its release was settled.
+    if (const auto it = notes.waiting.find(id); it != notes.waiting.end()) {
+        const int16_t semitone = it->second.meaning.semitone;
+        notes.waiting.erase(it);
+        notes.pressed.erase(id);
+        releaseScreenKey(false, semitone);
+        if (!self)
+            return true;
+    }
+    notes.pressed[id] = m;
+    if (m.octaveStep != 0)
+        resetOctave(m.octaveStep > 0);
     else
-        pressScreenKey(false, s);
+        pressScreenKey(false, m.semitone);
     return true;
 }
 
 bool frmMain::key_KeyUp(int16_t, QKeyEvent *event)
 {
-    if (octaveStepForKeyEvent(event->text(), event->key()) != 0)
+    const PcKeyMeaning releasedAs = meaningOf(*event);
+    KeyboardNotes &notes = *keyboardNotes;
+    const uint32_t id = physicalKey(*event, releasedAs);
+    const auto pressed = notes.pressed.find(id);
+    const bool ours = releasedAs.any() || pressed != notes.pressed.end();
+    // The release ends what the press of this very key started, whatever
+    // Shift or the octave did meanwhile.
+    if (!notes.held.release(id, keyMoment(*event), event->isAutoRepeat()) || pressed == notes.pressed.end())
+        return ours;
+    const PcKeyMeaning m = pressed->second;
+    if (m.octaveStep != 0) {
+        notes.pressed.erase(pressed);
         return true;
-    const int16_t s = semitoneForKeyEvent(event->text(), event->key());
-    if (s < 0)
-        return false;
-    // X11 sends a release before each repeated press of a held key.
-    if (event->isAutoRepeat())
+    }
+    if (keyMoment(*event) != 0) {
+        // The key stays pressed until the wait is over.
+        const uint64_t serial = notes.nextSerial++;
+        notes.waiting[id] = {m, serial};
+        QTimer::singleShot(repeatPairWaitMs, this, [this, id, serial] {
+            KeyboardNotes &n = *keyboardNotes;
+            const auto it = n.waiting.find(id);
+            if (it == n.waiting.end() || it->second.serial != serial)
+                return;
+            const int16_t semitone = it->second.meaning.semitone;
+            n.waiting.erase(it);
+            n.pressed.erase(id);
+            releaseScreenKey(false, semitone);
+        });
         return true;
-    releaseScreenKey(false, s);
+    }
+    notes.pressed.erase(pressed);
+    releaseScreenKey(false, m.semitone);
     return true;
 }
 
@@ -539,6 +631,9 @@ void frmMain::releaseKeysLeftBehind()
     if (auto *focused = dynamic_cast<PianoKey *>(QApplication::focusWidget());
         focused && focused->window() == this)
         return;
+    keyboardNotes->held.forgetAll();
+    keyboardNotes->pressed.clear();
+    keyboardNotes->waiting.clear();
     const auto notes = keyboardNotes->started.takePcKeyNotes();
     QPointer<frmMain> self(this);
     for (int16_t n = 0; n < screenKeyCount && self; ++n) {

@@ -56,9 +56,9 @@ void frmMain::FinishFormLoad()
     tuneFileName.clear();
     refreshRecentTunes();
 
-    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
-                       mnuDeleteTrack, mnuTracksVolumes})
-        a->setEnabled(false);
+    enableMenuItems({mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
+                     mnuDeleteTrack, mnuTracksVolumes},
+                    false);
 
     fillRhythmCategories();
     cmdTimeKeepStop->move(cmdTimeKeepStart->pos());
@@ -66,12 +66,11 @@ void frmMain::FinishFormLoad()
     fraMetroBeats->move(fraRhythmInsts->pos());
     beatsPerBar = 4;
 
-    show();
+    // The window appears only once it is whole, at its size: the sections
+    // and the keyboard first, then the window fitted and shown, and fitted
+    // again to the frame the window system gave it.
     activeSection = 1;
     resetFrameCaptions();
-    resetFocus();
-    FKeyOn();
-
     if (showKeyboard) {
         buildKeyboard();
     } else {
@@ -79,6 +78,10 @@ void frmMain::FinishFormLoad()
         lblFKey[3]->hide();
     }
     fitMainWindow();
+    show();
+    fitMainWindow();
+    resetFocus();
+    FKeyOn();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (timesUsed == 0) {

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace kanolu
 {
@@ -47,23 +48,50 @@ template <typename Dialog> void showModal(QWidget *parent)
 
 void frmMain::connectMenuCommands()
 {
-    connect(mnuFileNewTune, &QAction::triggered, this, &frmMain::mnuFileNewTune_Click);
-    connect(mnuFileConvertToWav, &QAction::triggered, this, &frmMain::mnuFileConvertToWav_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
-    connect(mnuDisplayKeyboard, &QAction::triggered, this, &frmMain::mnuDisplayKeyboard_Click);
-    connect(mnuDisplayHints, &QAction::triggered, this, &frmMain::mnuDisplayHints_Click);
-    connect(mnuSetupMIDIOut, &QAction::triggered, this, &frmMain::mnuSetupMIDIOut_Click);
-    connect(mnuSetupMIDIRestart, &QAction::triggered, this, &frmMain::mnuSetupMIDIRestart_Click);
-    connect(mnuShowHelp, &QAction::triggered, this, &frmMain::mnuShowHelp_Click);
-    connect(mnuHelpIndex, &QAction::triggered, this, &frmMain::mnuHelpIndex_Click);
-    connect(mnuUsingHelp, &QAction::triggered, this, &frmMain::mnuUsingHelp_Click);
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
-    connect(mnuHelpContactUs, &QAction::triggered, this, &frmMain::mnuHelpContactUs_Click);
-    connect(mnuEditNotes, &QAction::triggered, this, &frmMain::mnuEditNotes_Click);
-    for (QAction *a :
-         {mnuDisplayHints, mnuSetupMIDIRestart, mnuShowHelp, mnuHelpIndex, mnuUsingHelp, mnuHelpContactUs})
-        a->setEnabled(true);
-    mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
+    setMenuCommand(mnuFileNewTune, [this] { mnuFileNewTune_Click(); });
+    setMenuCommand(mnuFileConvertToWav, [this] { mnuFileConvertToWav_Click(); });
+    setMenuCommand(mnuFileExit, [this] { mnuFileExit_Click(); });
+    setMenuCommand(mnuDisplayHints, [this] { mnuDisplayHints_Click(); });
+    setMenuCommand(mnuSetupMIDIOut, [this] { mnuSetupMIDIOut_Click(); });
+    setMenuCommand(mnuSetupMIDIRestart, [this] { mnuSetupMIDIRestart_Click(); });
+    setMenuCommand(mnuShowHelp, [this] { mnuShowHelp_Click(); });
+    setMenuCommand(mnuHelpIndex, [this] { mnuHelpIndex_Click(); });
+    setMenuCommand(mnuUsingHelp, [this] { mnuUsingHelp_Click(); });
+    setMenuCommand(mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
+    setMenuCommand(mnuHelpContactUs, [this] { mnuHelpContactUs_Click(); });
+    setMenuCommand(mnuEditNotes, [this] { mnuEditNotes_Click(); });
+}
+
+// ---- Which items are offered ----
+
+void frmMain::setMenuCommand(QAction *item, std::function<void()> command)
+{
+    MenuItemCommand &entry = menuItemCommands[item];
+    entry.command = std::move(command);
+    if (!std::exchange(entry.connected, true))
+        connect(item, &QAction::triggered, this, [this, item] {
+            // A copy: the command may give the item another one while it runs.
+            const auto found = menuItemCommands.find(item);
+            if (found == menuItemCommands.end() || !found->second.command)
+                return;
+            const std::function<void()> command = found->second.command;
+            command();
+        });
+    item->setEnabled(entry.allowed && entry.command);
+}
+
+bool frmMain::hasMenuCommand(const QAction *item) const
+{
+    const auto found = menuItemCommands.find(item);
+    return found != menuItemCommands.end() && found->second.command;
+}
+
+void frmMain::enableMenuItems(std::initializer_list<QAction *> items, bool allowed)
+{
+    for (QAction *item : items) {
+        menuItemCommands[item].allowed = allowed;
+        item->setEnabled(allowed && hasMenuCommand(item));
+    }
 }
 
 // ---- File ----
@@ -139,9 +167,9 @@ void frmMain::mnuFileNewTune_Click()
     lblPlayStatus->hide();
 
     enableOpen();
-    for (QAction *a : {mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
-                       mnuDeleteTrack, mnuTracksVolumes})
-        a->setEnabled(false);
+    enableMenuItems({mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav, mnuEditNotes, mnuAddTrack,
+                     mnuDeleteTrack, mnuTracksVolumes},
+                    false);
 
     // Choosing the selected instrument again, through a neighbour, makes
     // its Click handler apply it anew. With nothing selected there is
@@ -204,7 +232,10 @@ void frmMain::mnuEditNotes_Click()
 void frmMain::setKeyboardSetupDialog(std::function<void()> showDialog)
 {
     keyboardSetupDialog = std::move(showDialog);
-    mnuDisplayKeyboard->setEnabled(static_cast<bool>(keyboardSetupDialog));
+    if (keyboardSetupDialog)
+        setMenuCommand(mnuDisplayKeyboard, [this] { mnuDisplayKeyboard_Click(); });
+    else
+        setMenuCommand(mnuDisplayKeyboard, {});
 }
 
 void frmMain::mnuDisplayKeyboard_Click()

@@ -25,6 +25,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace kanolu
 {
@@ -188,6 +190,42 @@ void choosePlayRateItem(frmMain &w, int index)
 
 } // namespace
 
+// The places above were designed for one font at one size; where the
+// font on this screen needs more room, the buttons and labels grow to
+// show their captions whole and what stands beside them moves along.
+void frmMain::fitRecordingCaptions()
+{
+    const int gap = twipsToPixelsX(90);
+    int left = cmdStartRecord->x();
+    for (QPushButton *b : {cmdStartRecord, cmdStartPlay, cmdStopPlayRecord}) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.iconSize = b->iconSize();
+        const int needed =
+            b->style()->sizeFromContents(QStyle::CT_PushButton, &option, b->iconSize(), b).width();
+        b->setGeometry(std::max(left, b->x()), b->y(), std::max(b->width(), needed), b->height());
+        left = b->x() + b->width() + gap;
+    }
+    for (QLabel *l : {lblTuneLengthHdg, lblTotalTime})
+        l->move(std::max(l->x(), left + gap / 2), l->y());
+    lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
+
+    const QFontMetrics status(lblPlayStatus->font());
+    int statusWidth = lblPlayStatus->width();
+    for (const char *text : {recordingStatusText, tuneNameStatusText, nowPlayingText, convertingToWavText})
+        statusWidth = std::max(statusWidth,
+                               status.horizontalAdvance(QLatin1String(text)) + 2 * status.averageCharWidth());
+    lblPlayStatus->resize(statusWidth, std::max(lblPlayStatus->height(), status.height() + 2));
+
+    // The warning wraps in its place; the time left goes below it.
+    QLabel *warning = lblMaxTimeMsg[0];
+    warning->resize(warning->width(), std::max(warning->height(), warning->heightForWidth(warning->width())));
+    const QFontMetrics timeLeft(lblMaxTimeMsg[1]->font());
+    lblMaxTimeMsg[1]->setGeometry(
+        lblMaxTimeMsg[1]->x(), std::max(lblMaxTimeMsg[1]->y(), warning->y() + warning->height() + 2),
+        lblMaxTimeMsg[1]->width(), std::max(lblMaxTimeMsg[1]->height(), timeLeft.height() + 2));
+}
+
 // Layout of the section in twips, inside fraRecording (0, 2580, 7905, 1605):
 // the three buttons on the left with the tune's length beside them, the
 // status line below, the elapsed time and the progress bar at the bottom;
@@ -235,6 +273,7 @@ void frmMain::buildRecordingSection()
         setLabelBackColour(l, lightOrange);
         l->hide();
     }
+    fitRecordingCaptions();
 
     fraPlayProgress = new QFrame(fraRecording);
     fraPlayProgress->setObjectName(QStringLiteral("fraPlayProgress"));
@@ -639,11 +678,9 @@ void frmMain::cmdStopRecord()
 
     if (AnyNotesInTune()) {
         tuneChanged = true;
-        for (QAction *a : {mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes})
-            a->setEnabled(true);
+        enableMenuItems({mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes}, true);
     }
-    for (QAction *a : {mnuFileNewTune, mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav})
-        a->setEnabled(true);
+    enableMenuItems({mnuFileNewTune, mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav}, true);
 
     if (enablePlaySpeedChange) {
         choosePlayRateItem(*this, normalSpeedItem + 1);

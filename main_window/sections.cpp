@@ -1,12 +1,9 @@
 // The five sections of the main window, their F-key labels and the keys the
 // window reads before its controls.
-//
-// Controls of sections that other files build are reached by their object
-// names, so a key command works as soon as its control exists and does
-// nothing until then.
 #include "main_window/frm_main.h"
 
 #include "core/instrument_catalogue.h"
+#include "core/screen_keyboard.h"
 #include "core/tune_store.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
@@ -57,41 +54,161 @@ bool tuneStateIn(std::initializer_list<int16_t> states)
     return std::find(states.begin(), states.end(), tuneState) != states.end();
 }
 
-// Selecting an option runs its Click handler, as a user's choice would; an
-// option already selected stays as it is.
-void selectOption(QAbstractButton *option)
-{
-    if (option && !option->isChecked())
-        option->click();
-}
-
 void focusControl(QWidget *c)
 {
     if (c)
         c->setFocus(Qt::ShortcutFocusReason);
 }
 
-// The Recording/Playback section writes its own caption, with the keys its
-// tune state offers.
-template <typename Window> void writeRecordingCaption(Window &w)
+// "Focus it and run its Click handler". The handler may open windows and
+// let events run; the window is not touched if it went meanwhile.
+void focusAndRun(frmMain &w, QWidget *control, void (frmMain::*handler)())
 {
-    if constexpr (requires { w.resetRecordingCaption(); })
-        w.resetRecordingCaption();
+    QPointer<frmMain> self(&w);
+    focusControl(control);
+    if (self)
+        (w.*handler)();
 }
 
-// A click on one of the Timekeeping section's boxed-letter pictures, which
-// does what its letter does; otherwise the letter's own effect.
-template <typename Window>
-void clickTimeKeepPicture(Window &w, const char *name, const std::function<void()> &effect)
+// Selecting an option runs its Click handler, as a user's choice would; an
+// option already selected stays as it is.
+void selectOption(frmMain &w, QAbstractButton *option, void (frmMain::*handler)())
 {
-    QWidget *picture = w.template findChild<QWidget *>(QLatin1String(name));
-    if constexpr (requires { w.timeKeepPicture_Click(picture); }) {
-        if (picture) {
-            w.timeKeepPicture_Click(picture);
-            return;
+    if (!option || option->isChecked())
+        return;
+    option->setChecked(true);
+    (w.*handler)();
+}
+
+// A letter command of a section: the first row of its key whose condition
+// holds runs.
+struct SectionKey {
+    int key;
+    bool (*offered)(const frmMain &w);
+    void (*run)(frmMain &w);
+};
+
+bool runSectionKey(frmMain &w, int key, std::initializer_list<SectionKey> table)
+{
+    for (const SectionKey &row : table) {
+        if (row.key == key && row.offered(w)) {
+            row.run(w);
+            return true;
         }
     }
-    effect();
+    return false;
+}
+
+bool transportIn(std::initializer_list<int16_t> states, const QAbstractButton *button)
+{
+    return tuneStateIn(states) && isActionable(button);
+}
+
+void instrumentKeys(frmMain &w, int key)
+{
+    runSectionKey(
+        w, key,
+        {
+            {Qt::Key_H, [](const frmMain &m) { return shown(m.cmdHearInstrument); },
+             [](frmMain &m) { focusAndRun(m, m.cmdHearInstrument, &frmMain::cmdHearInstrument_Click); }},
+            {Qt::Key_N, [](const frmMain &m) { return shown(m.lstInstrumentNames); },
+             [](frmMain &m) { focusControl(m.lstInstrumentNames); }},
+            {Qt::Key_S, [](const frmMain &m) { return shown(m.cmdSeeInstrument); },
+             [](frmMain &m) { focusAndRun(m, m.cmdSeeInstrument, &frmMain::cmdSeeInstrument_Click); }},
+            {Qt::Key_T, [](const frmMain &m) { return shown(m.lstInstrumentTypes); },
+             [](frmMain &m) { focusControl(m.lstInstrumentTypes); }},
+        });
+}
+
+void recordingKeys(frmMain &w, int key)
+{
+    const auto record = [](frmMain &m) { focusAndRun(m, m.cmdStartRecord, &frmMain::cmdStartRecord_Click); };
+    const auto play = [](frmMain &m) { focusAndRun(m, m.cmdStartPlay, &frmMain::cmdStartPlay_Click); };
+    const auto stop = [](frmMain &m) {
+        focusAndRun(m, m.cmdStopPlayRecord, &frmMain::cmdStopPlayRecord_Click);
+    };
+    runSectionKey(
+        w, key,
+        {
+            {Qt::Key_F, [](const frmMain &m) { return isActionable(m.lstPlayRateTimes); },
+             [](frmMain &m) { focusControl(m.lstPlayRateTimes); }},
+            {Qt::Key_P, [](const frmMain &m) { return transportIn({stateStopped}, m.cmdStartPlay); }, play},
+            {Qt::Key_P, [](const frmMain &m) { return transportIn({statePlaying}, m.cmdStopPlayRecord); },
+             stop},
+            {Qt::Key_R,
+             [](const frmMain &m) {
+                 return transportIn({stateEmpty, stateStopped, stateTrackSetUp, stateCountIn},
+                                    m.cmdStartRecord);
+             },
+             record},
+            {Qt::Key_R,
+             [](const frmMain &m) {
+                 return transportIn({stateArmed, stateRecording, stateRecordingTrack}, m.cmdStopPlayRecord);
+             },
+             stop},
+            {Qt::Key_S,
+             [](const frmMain &m) {
+                 return transportIn(
+                     {stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack},
+                     m.cmdStopPlayRecord);
+             },
+             stop},
+        });
+}
+
+// Up and Down in the rate box; the caret then stands after the last digit.
+void stepBeatRate(frmMain &w, bool goingUp)
+{
+    QPointer<QLineEdit> rate(w.txtBeatRate);
+    w.resetTimeKeepRate(goingUp);
+    if (rate)
+        rate->end(false);
+}
+
+void timeKeepKeys(frmMain &w, int key)
+{
+    if (!shown(w.fraKeepingTime))
+        return;
+    runSectionKey(
+        w, key,
+        {
+            {Qt::Key_N, [](const frmMain &) { return true; },
+             [](frmMain &m) { selectOption(m, m.optNoTimeKeep, &frmMain::optNoTimeKeep_Click); }},
+            {Qt::Key_M, [](const frmMain &) { return true; },
+             [](frmMain &m) { selectOption(m, m.optMetronome, &frmMain::optMetronome_Click); }},
+            {Qt::Key_B, [](const frmMain &) { return true; },
+             [](frmMain &m) { selectOption(m, m.optRhythm, &frmMain::optRhythm_Click); }},
+            {Qt::Key_C, [](const frmMain &m) { return shown(m.picCategoriesHdg); },
+             [](frmMain &m) { m.timeKeepPicture_Click(m.picCategoriesHdg); }},
+            {Qt::Key_R, [](const frmMain &m) { return shown(m.picRhythmTypeHdg); },
+             [](frmMain &m) { m.timeKeepPicture_Click(m.picRhythmTypeHdg); }},
+            {Qt::Key_P, [](const frmMain &m) { return shown(m.txtBeatRate); },
+             [](frmMain &m) { focusControl(m.txtBeatRate); }},
+            {Qt::Key_D, [](const frmMain &m) { return shown(m.picRecordBacking); },
+             [](frmMain &m) { m.timeKeepPicture_Click(m.picRecordBacking); }},
+            {Qt::Key_W, [](const frmMain &m) { return shown(m.optImmedRecordBacking); },
+             [](frmMain &m) {
+                 selectOption(m, m.optImmedRecordBacking, &frmMain::optImmedRecordBacking_Click);
+             }},
+            {Qt::Key_U, [](const frmMain &m) { return shown(m.optDelayRecordBacking); },
+             [](frmMain &m) {
+                 selectOption(m, m.optDelayRecordBacking, &frmMain::optDelayRecordBacking_Click);
+             }},
+            {Qt::Key_S,
+             [](const frmMain &m) { return shown(m.cmdTimeKeepStart) && m.timeKeepButtonState == 1; },
+             [](frmMain &m) { focusAndRun(m, m.cmdTimeKeepStart, &frmMain::cmdTimeKeepStart_Click); }},
+            {Qt::Key_S,
+             [](const frmMain &m) { return shown(m.cmdTimeKeepStop) && m.timeKeepButtonState == 2; },
+             [](frmMain &m) { focusAndRun(m, m.cmdTimeKeepStop, &frmMain::cmdTimeKeepStop_Click); }},
+            {Qt::Key_F, [](const frmMain &m) { return isActionable(m.pic4BeatMetro); },
+             [](frmMain &m) { m.timeKeepPicture_Click(m.pic4BeatMetro); }},
+            {Qt::Key_T, [](const frmMain &m) { return isActionable(m.pic3BeatMetro); },
+             [](frmMain &m) { m.timeKeepPicture_Click(m.pic3BeatMetro); }},
+            {Qt::Key_Up, [](const frmMain &m) { return QApplication::focusWidget() == m.txtBeatRate; },
+             [](frmMain &m) { stepBeatRate(m, true); }},
+            {Qt::Key_Down, [](const frmMain &m) { return QApplication::focusWidget() == m.txtBeatRate; },
+             [](frmMain &m) { stepBeatRate(m, false); }},
+        });
 }
 
 } // namespace
@@ -122,7 +239,8 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::Show && type != QEvent::WinIdChange && type != QEvent::KeyPress &&
-            type != QEvent::MouseButtonRelease)
+            type != QEvent::KeyRelease && type != QEvent::MouseButtonRelease &&
+            type != QEvent::WindowDeactivate)
             return false;
         if (!m_w)
             return false;
@@ -133,17 +251,25 @@ protected:
             if (watched == m_window)
                 attachToWindowHandle();
             break;
+        case QEvent::WindowDeactivate:
+            // Releases now go to another window: keys held are forgotten.
+            if (watched == m_window)
+                m_held.forgetAll();
+            break;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (watched == m_handle) {
-                if (!key->isAutoRepeat() || isArrow(key->key()))
-                    w.Form_KeyDown(key->key(), key->modifiers());
-                return false; // the control with the focus still gets the key
-            }
+            if (watched == m_handle)
+                return keyPreview(key);
             if (watched == w.hsbMainWindowAcross)
                 return w.hsbMainWindowAcross_KeyDown(key->key());
             if (watched == w.vsbMainWindowDown)
                 return w.vsbMainWindowDown_KeyDown(key->key());
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (watched == m_handle && key->nativeScanCode() != 0)
+                m_held.release(key->nativeScanCode(), key->timestamp(), key->isAutoRepeat());
             break;
         }
         case QEvent::MouseButtonRelease: {
@@ -170,9 +296,37 @@ private:
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
     }
 
+    // The window's key handler, then the key for the control that had the
+    // focus when it was pressed. A control that the handler has just
+    // focused never gets it: R arms a recording and moves the focus to the
+    // keyboard, whose key under R must not sound. True when the key was
+    // delivered here.
+    bool keyPreview(QKeyEvent *key)
+    {
+        // A held key repeats its commands only where that is what holding
+        // means: the arrows. Keys are told apart by their scan codes, as
+        // X11's repeats come as a release and a press of one moment; a key
+        // without one (made by code) has only its repeat flag.
+        const bool fresh = key->nativeScanCode() != 0
+                               ? m_held.press(key->nativeScanCode(), key->timestamp(), key->isAutoRepeat())
+                               : !key->isAutoRepeat();
+        if (!fresh && !isArrow(key->key()))
+            return false;
+        QPointer<QWidget> before = QApplication::focusWidget();
+        m_w->Form_KeyDown(key->key(), key->modifiers());
+        if (!m_w)
+            return true;
+        if (QApplication::focusWidget() == before.data())
+            return false;
+        if (before && before->window() == m_w.data())
+            QCoreApplication::sendEvent(before, key);
+        return true;
+    }
+
     QPointer<frmMain> m_w;
     QObject *m_window; // compared only: events may come while it goes
     QPointer<QWindow> m_handle;
+    HeldKeys m_held;
 };
 
 frmMain::SectionWiring::~SectionWiring()
@@ -196,10 +350,6 @@ void frmMain::buildSectionKeys()
         paintFKey(lblFKey[i], false);
     }
 
-    new HeadingHighlight(lstRhythmCategories, picCategoriesHdg);
-    new HeadingHighlight(lstRhythms, picRhythmTypeHdg);
-    new HeadingHighlight(txtBeatRate, picBeatRateHdg);
-
     // The scroll bars take the focus like any control, so the Scroll
     // section has somewhere to put it.
     for (QScrollBar *bar : {hsbMainWindowAcross, vsbMainWindowDown}) {
@@ -210,6 +360,10 @@ void frmMain::buildSectionKeys()
             [this](int value) { fraBasicLayout->move(-twipsToPixelsX(value), fraBasicLayout->y()); });
     connect(vsbMainWindowDown, &QScrollBar::valueChanged, this,
             [this](int value) { fraBasicLayout->move(fraBasicLayout->x(), -twipsToPixelsY(value)); });
+
+    new HeadingHighlight(lstRhythmCategories, picCategoriesHdg);
+    new HeadingHighlight(lstRhythms, picRhythmTypeHdg);
+    new HeadingHighlight(txtBeatRate, picBeatRateHdg);
 
     sectionWiring.focusChanged =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -312,7 +466,7 @@ void frmMain::resetFrameCaptions()
     fraKeepingTime->setTitle(timeKeep);
     lblScrollHdg->setText(scroll);
 
-    writeRecordingCaption(*this);
+    resetRecordingCaption();
 }
 
 void frmMain::resetFocus()
@@ -331,36 +485,29 @@ void frmMain::resetFocus()
         }
         focusControl(lstInstrumentTypes);
         break;
-    case 2: {
+    case 2:
         if (!shown(fraRecording))
             break;
-        const char *name = nullptr;
         if (tuneState == stateEmpty)
-            name = "cmdStartRecord";
+            focusControl(cmdStartRecord);
         else if (tuneStateIn({stateArmed, stateRecording, statePlaying}))
-            name = "cmdStopPlayRecord";
+            focusControl(cmdStopPlayRecord);
         else if (tuneState == stateStopped)
-            name = "cmdStartPlay";
-        if (name)
-            focusControl(findChild<QWidget *>(QLatin1String(name)));
+            focusControl(cmdStartPlay);
         break;
-    }
     case 3:
         // key(255) is never played: it holds the focus for the PC keys.
         if (shown(fraKeyboard) && key[255] && key[255]->isEnabled())
             focusControl(key[255]);
         break;
-    case 4: {
-        auto *metronome = findChild<QAbstractButton *>(QStringLiteral("optMetronome"));
-        auto *rhythm = findChild<QAbstractButton *>(QStringLiteral("optRhythm"));
-        if (metronome && metronome->isChecked())
-            focusControl(metronome);
-        else if (rhythm && rhythm->isChecked())
-            focusControl(rhythm);
+    case 4:
+        if (optMetronome->isChecked())
+            focusControl(optMetronome);
+        else if (optRhythm->isChecked())
+            focusControl(optRhythm);
         else
-            focusControl(findChild<QWidget *>(QStringLiteral("optNoTimeKeep")));
+            focusControl(optNoTimeKeep);
         break;
-    }
     case 5:
         if (shown(hsbMainWindowAcross))
             focusControl(hsbMainWindowAcross);
@@ -396,11 +543,6 @@ void frmMain::lblFKey_Click(int16_t index)
 
 void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
 {
-    const auto byName = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
-    const auto buttonNamed = [this](const char *name) {
-        return findChild<QAbstractButton *>(QLatin1String(name));
-    };
-
     switch (key) {
     case Qt::Key_F1:
         // Show Help Screen; its F1 shortcut takes the key first whenever
@@ -414,7 +556,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
     case Qt::Key_F5: {
         const auto section = static_cast<int16_t>(key - Qt::Key_F1);
         const std::array<QWidget *, 5> details{nullptr, fraInstrumentDetail, fraRecording, fraKeyboardDetail,
-                                               byName("fraTimeKeepDetail")};
+                                               fraTimeKeepDetail};
         if (shown(lblFKey[section]) && shown(details[section]))
             activateSection(section, true);
         return;
@@ -423,164 +565,28 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         if (shown(lblFKey[5]))
             activateSection(5, true);
         return;
-    case Qt::Key_Escape: {
-        QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
-        if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
-            isActionable(stop))
-            pressIfActionable(stop, PressFocus::toButton);
+    case Qt::Key_Escape:
+        if (transportIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack},
+                        cmdStopPlayRecord))
+            focusAndRun(*this, cmdStopPlayRecord, &frmMain::cmdStopPlayRecord_Click);
         return;
-    }
     default:
         break;
     }
 
+    // The Keyboard section's letters play notes; the Scroll section has no
+    // letters.
     switch (activeSection) {
     case 1:
-        switch (key) {
-        case Qt::Key_H:
-            if (shown(cmdHearInstrument))
-                pressIfActionable(cmdHearInstrument, PressFocus::toButton);
-            break;
-        case Qt::Key_N:
-            if (shown(lstInstrumentNames))
-                focusControl(lstInstrumentNames);
-            break;
-        case Qt::Key_S:
-            if (shown(cmdSeeInstrument))
-                pressIfActionable(cmdSeeInstrument, PressFocus::toButton);
-            break;
-        case Qt::Key_T:
-            if (shown(lstInstrumentTypes))
-                focusControl(lstInstrumentTypes);
-            break;
-        default:
-            break;
-        }
+        instrumentKeys(*this, key);
         break;
-    case 2: {
-        // A transport button is pressed only while the user can see it.
-        QAbstractButton *record = buttonNamed("cmdStartRecord");
-        QAbstractButton *play = buttonNamed("cmdStartPlay");
-        QAbstractButton *stop = buttonNamed("cmdStopPlayRecord");
-        switch (key) {
-        case Qt::Key_F:
-            if (isActionable(lstPlayRateTimes))
-                focusControl(lstPlayRateTimes);
-            break;
-        case Qt::Key_P:
-            if (tuneState == stateStopped && isActionable(play))
-                pressIfActionable(play, PressFocus::toButton);
-            else if (tuneState == statePlaying && isActionable(stop))
-                pressIfActionable(stop, PressFocus::toButton);
-            break;
-        case Qt::Key_R:
-            if (tuneStateIn({stateEmpty, stateStopped, stateTrackSetUp, stateCountIn}) &&
-                isActionable(record))
-                pressIfActionable(record, PressFocus::toButton);
-            else if (tuneStateIn({stateArmed, stateRecording, stateRecordingTrack}) && isActionable(stop))
-                pressIfActionable(stop, PressFocus::toButton);
-            break;
-        case Qt::Key_S:
-            if (tuneStateIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack}) &&
-                isActionable(stop))
-                pressIfActionable(stop, PressFocus::toButton);
-            break;
-        default:
-            break;
-        }
+    case 2:
+        recordingKeys(*this, key);
         break;
-    }
-    case 4: {
-        if (!shown(fraKeepingTime))
-            break;
-        switch (key) {
-        case Qt::Key_N:
-            selectOption(buttonNamed("optNoTimeKeep"));
-            break;
-        case Qt::Key_M:
-            selectOption(buttonNamed("optMetronome"));
-            break;
-        case Qt::Key_B:
-            selectOption(buttonNamed("optRhythm"));
-            break;
-        case Qt::Key_C:
-            if (shown(byName("picCategoriesHdg"))) {
-                clickTimeKeepPicture(*this, "picCategoriesHdg", [&] {
-                    QWidget *list = byName("lstRhythmCategories");
-                    if (list && list->isEnabled())
-                        focusControl(list);
-                });
-            }
-            break;
-        case Qt::Key_R:
-            if (shown(byName("picRhythmTypeHdg"))) {
-                clickTimeKeepPicture(*this, "picRhythmTypeHdg", [&] {
-                    if (QWidget *list = byName("lstRhythms"); isActionable(list))
-                        focusControl(list);
-                });
-            }
-            break;
-        case Qt::Key_P:
-            if (QWidget *rate = byName("txtBeatRate"); shown(rate))
-                focusControl(rate);
-            break;
-        case Qt::Key_D:
-            if (shown(byName("picRecordBacking"))) {
-                clickTimeKeepPicture(*this, "picRecordBacking", [&] {
-                    if (QAbstractButton *tick = buttonNamed("chkRecordBacking"))
-                        tick->click();
-                });
-            }
-            break;
-        case Qt::Key_W:
-            if (QAbstractButton *option = buttonNamed("optImmedRecordBacking"); shown(option))
-                selectOption(option);
-            break;
-        case Qt::Key_U:
-            if (QAbstractButton *option = buttonNamed("optDelayRecordBacking"); shown(option))
-                selectOption(option);
-            break;
-        case Qt::Key_S: {
-            QAbstractButton *start = buttonNamed("cmdTimeKeepStart");
-            QAbstractButton *stop = buttonNamed("cmdTimeKeepStop");
-            if (shown(start) && timeKeepButtonState == 1)
-                pressIfActionable(start, PressFocus::toButton);
-            else if (shown(stop) && timeKeepButtonState == 2)
-                pressIfActionable(stop, PressFocus::toButton);
-            break;
-        }
-        case Qt::Key_F:
-        case Qt::Key_T: {
-            const bool four = key == Qt::Key_F;
-            const char *picture = four ? "pic4BeatMetro" : "pic3BeatMetro";
-            if (isActionable(byName(picture))) {
-                clickTimeKeepPicture(*this, picture, [&] {
-                    if (QAbstractButton *option = buttonNamed(four ? "opt4BeatMetro" : "opt3BeatMetro");
-                        isActionable(option))
-                        selectOption(option);
-                });
-            }
-            break;
-        }
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            auto *rate = findChild<QLineEdit *>(QStringLiteral("txtBeatRate"));
-            if (!rate || QApplication::focusWidget() != rate)
-                break;
-            QPointer<QLineEdit> guard(rate);
-            resetTimeKeepRate(key == Qt::Key_Up);
-            if (guard)
-                rate->end(false);
-            break;
-        }
-        default:
-            break;
-        }
+    case 4:
+        timeKeepKeys(*this, key);
         break;
-    }
     default:
-        // The Keyboard section's letters play notes; the Scroll section
-        // has no letters.
         break;
     }
 }

@@ -79,8 +79,8 @@ void frmMain::connectTuneFileMenus()
         connect(mnuOpenRecentTune[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { mnuOpenRecentTune_Click(i); });
     connect(mnuOpenAnyTune, &QAction::triggered, this, &frmMain::mnuOpenAnyTune_Click);
-    connect(mnuFileSaveTune, &QAction::triggered, this, &frmMain::mnuFileSaveTune_Click);
-    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
+    setMenuCommand(mnuFileSaveTune, [this] { mnuFileSaveTune_Click(); });
+    setMenuCommand(mnuFileSaveAs, [this] { mnuFileSaveAs_Click(); });
 }
 
 // ---- Opening ----
@@ -136,11 +136,11 @@ void frmMain::finishOpenTune(const QString &fullFileName)
     if (showPlayProgress)
         showTotalTuneLength(tuneLen);
 
-    mnuFileNewTune->setEnabled(true);
-    for (QAction *a :
-         {mnuFileSaveTune, mnuFileSaveAs, mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes})
-        a->setEnabled(isKanoluTune);
-    mnuFileConvertToWav->setEnabled(true);
+    enableMenuItems({mnuFileNewTune}, true);
+    enableMenuItems(
+        {mnuFileSaveTune, mnuFileSaveAs, mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes},
+        isKanoluTune);
+    enableMenuItems({mnuFileConvertToWav}, true);
 
     fraInstrumentDetail->hide();
     showInstrumentsChosen(3);

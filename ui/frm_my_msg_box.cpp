@@ -84,7 +84,8 @@ int16_t msgBoxCloseAnswer(int16_t style)
     }
 }
 
-MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t style, bool lineShown)
+MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t style, bool lineShown,
+                          double lineHeight)
 {
     MsgBoxLayout l;
     l.messageLeft = messageLeft;
@@ -109,7 +110,7 @@ MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t sty
         l.lineLeft = messageLeft;
         l.lineTop = messageBottom + 330;
         l.lineWidth = l.width - l.lineLeft - 180;
-        l.lineHeight = lineH;
+        l.lineHeight = std::max(lineHeight, lineH);
         l.buttonTop = l.lineTop + l.lineHeight + 135;
     } else {
         l.buttonTop = messageBottom + 270;
@@ -164,13 +165,23 @@ frmMyMsgBox::frmMyMsgBox(const QString &message, int16_t style, const QString &t
     const double messageHeight = textPx.height() * twipsPerPixelY();
 
     const QString shortLine = line.trimmed();
-    const MsgBoxLayout l = layoutMsgBox(messageWidth, messageHeight, style, !shortLine.isEmpty());
+    MsgBoxLayout l = layoutMsgBox(messageWidth, messageHeight, style, !shortLine.isEmpty());
     setGeometryTwips(lblMainMsg, l.messageLeft, l.messageTop, l.messageWidth, l.messageHeight);
 
-    lblBtnMsg = new QLabel(this);
+    // The short line is centred on one line; one too long for that (the
+    // reason a file could not be read, say) wraps left-aligned like the
+    // message rather than losing both its ends.
+    const int lineWidthPx = twipsToPixelsX(l.lineWidth);
+    if (l.lineShown && WrappingLabel::textSize(shortLine, font(), 0).width() > lineWidthPx) {
+        const QSize wrapped = WrappingLabel::textSize(shortLine, font(), lineWidthPx);
+        l = layoutMsgBox(messageWidth, messageHeight, style, true, wrapped.height() * twipsPerPixelY());
+        lblBtnMsg = new WrappingLabel(this);
+    } else {
+        lblBtnMsg = new QLabel(this);
+        lblBtnMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
     lblBtnMsg->setObjectName(QStringLiteral("lblBtnMsg"));
     lblBtnMsg->setTextFormat(Qt::PlainText);
-    lblBtnMsg->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     if (l.lineShown) {
         lblBtnMsg->setText(shortLine);
         setGeometryTwips(lblBtnMsg, l.lineLeft, l.lineTop, l.lineWidth, l.lineHeight);

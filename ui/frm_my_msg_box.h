@@ -62,7 +62,10 @@ struct MsgBoxLayout {
     // Left edge of each button by its code (1, 2, 6, 7); -1 when not shown.
     std::array<double, 8> buttonLeft{-1, -1, -1, -1, -1, -1, -1, -1};
 };
-MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t style, bool lineShown);
+// A short line too long for one line wraps; lineHeight is then its
+// wrapped height.
+MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t style, bool lineShown,
+                          double lineHeight = 255);
 
 // Messages wider than this (twips) are wrapped to it.
 inline constexpr double msgWrapWidth = 6900;

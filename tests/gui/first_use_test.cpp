@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -206,12 +207,46 @@ private slots:
         // The welcome line in bold and the page's lines in normal weight.
         QVERIFY(bytes.contains("/BaseFont /LiberationSans-Bold"));
         QVERIFY(bytes.contains("/BaseFont /LiberationSans\n"));
-        QCOMPARE(tips->lblPrint->text(), QStringLiteral("Instructions printed to the file 'tips.pdf'."));
+        QCOMPARE(tips->lblPrint->text(), QStringLiteral("Instructions printed to the file '") + pdf + "'.");
         QVERIFY(tips->isVisible());
 
         // The label reads as before once the page changes.
         press(tips.get(), Qt::Key_N);
         QCOMPARE(tips->lblPrint->text(), before);
+    }
+
+    void withoutAPrinterEveryPrintKeepsAFileOfItsOwn()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this computer has a printer");
+        // A file the user already has under the first name stays as it is.
+        const QString taken = folder->filePath(QStringLiteral("Kanolu Music tips 1.pdf"));
+        {
+            QFile f(taken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the user's own");
+        }
+        auto tips = openTips();
+        QVERIFY(tips);
+        QStringList told;
+        press(tips.get(), Qt::Key_N);
+        for (const Qt::Key key : {Qt::Key_P, Qt::Key_N, Qt::Key_P, Qt::Key_B, Qt::Key_P}) {
+            press(tips.get(), key);
+            if (key == Qt::Key_P)
+                told << tips->lblPrint->text();
+        }
+        QStringList files;
+        for (int n = 2; n <= 4; ++n)
+            files << folder->filePath(QStringLiteral("Kanolu Music tips %1.pdf").arg(n));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(told[i], QStringLiteral("Instructions printed to the file '") + files[i] + "'.");
+            QFile pdf(files[i]);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.readAll().trimmed().endsWith("%%EOF"));
+        }
+        QFile own(taken);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("the user's own"));
     }
 
     void aFailedPrintKeepsTheTipsOpen()

@@ -267,6 +267,21 @@ private slots:
         QCOMPARE(w->timeKeepButtonState, int16_t(1));
     }
 
+    void theHintNumberStandsWholeOnItsLine()
+    {
+        nextHintID = 6;
+        bool whole = false;
+        runHint(showStartupHint, {Qt::Key_R, Qt::Key_D, Qt::Key_N, Qt::Key_F}, [&whole](frmHints *dialog) {
+            const QLabel *heading = dialog->Label1;
+            const QFontMetrics fm(heading->font());
+            // One line, all of it, and the number after it.
+            whole = fm.horizontalAdvance(heading->text()) <= heading->width() &&
+                    heading->heightForWidth(heading->width()) <= fm.height() + 2 &&
+                    dialog->lblHintNum->x() > heading->geometry().right();
+        });
+        QVERIFY(whole);
+    }
+
     void explanationsOfferNoChoiceAndCountAsShown()
     {
         nextHintID = 6;
@@ -474,10 +489,11 @@ private slots:
         contactFolder = dir.path() + QLatin1Char('/');
         MessageBoxAnswerer ok;
         showContactDetails();
+        // No address in the file: no empty "e-mail:" line, and no gaps.
         QCOMPARE(ok.messages, QStringList{QStringLiteral(
                                   "Please contact us if you have any suggestions for how we can improve "
                                   "the software.\n\nLine one\nLine two\nLine three\nLine four\nLine "
-                                  "five\n\n\ne-mail: ")});
+                                  "five")});
     }
 };
 

@@ -1,6 +1,8 @@
 // The main window's on-screen keyboard: playing it from the PC keyboard
 // and the mouse, the octave keys and their caption, held keys, and keys
-// sized for the screen. What was played is read from the output's capture.
+// sized for the screen. Keys go to the window as the window system hands
+// them over, and the window passes them to the control with the focus;
+// what was played is read from the output's capture.
 #include "core/builtin_tables.h"
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
@@ -14,7 +16,6 @@
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 
-#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
@@ -32,7 +33,54 @@ QByteArray bytes(std::initializer_list<int> values)
     return b;
 }
 
+QByteArray on(int note)
+{
+    return bytes({0x90, note, 0x63});
+}
+
+QByteArray off(int note)
+{
+    return bytes({0x90, note, 0});
+}
+
+// A key event as X11 delivers it: the key's scan code, the server's time,
+// the character with the modifiers then held, and a repeat flag that may
+// or may not be set on a repeat.
+struct Stroke {
+    bool press;
+    int key;
+    QString text;
+    quint32 scanCode;
+    quint64 ms;
+    bool autoRepeat = false;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// X11 scan codes of a PC keyboard.
+constexpr quint32 scanQ = 24, scanZ = 52, scan1 = 10, scanComma = 59, scanShift = 50, scanKeypad5 = 84,
+                  scanKeypadPlus = 86;
+
+Stroke shiftKey(bool press, quint64 ms)
+{
+    return {press, Qt::Key_Shift, {}, scanShift, ms, false, press ? Qt::ShiftModifier : Qt::NoModifier};
+}
+
+// A key held from `from` for `count` repeats 33 ms apart: each repeat a
+// release and a press of one moment, flagged as repeats when `flagged`.
+QList<Stroke> heldKey(int key, const QString &text, quint32 scan, quint64 from, int count, bool flagged)
+{
+    QList<Stroke> strokes{{true, key, text, scan, from}};
+    for (int i = 1; i <= count; ++i) {
+        const quint64 at = from + 500 + 33 * i;
+        strokes << Stroke{false, key, text, scan, at, flagged} << Stroke{true, key, text, scan, at, flagged};
+    }
+    strokes << Stroke{false, key, text, scan, from + 500 + 33 * (count + 1)};
+    return strokes;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Stroke>)
 
 class KeyboardTest : public QObject
 {
@@ -40,6 +88,9 @@ class KeyboardTest : public QObject
 
     std::shared_ptr<CaptureBackend> capture;
     std::unique_ptr<frmMain> w;
+    // The server's time of this test's first stroke: every test starts at
+    // a time of its own.
+    quint64 epoch = 0;
 
     QList<QByteArray> sent() const
     {
@@ -49,17 +100,30 @@ class KeyboardTest : public QObject
         return result;
     }
 
-    // Key events go where the user's would: to the widget with the focus.
-    static QWidget *focused()
+    // The route of a key the user presses: the window reads it first, then
+    // hands it to the control with the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget *f = QApplication::focusWidget();
-        return f ? f : QApplication::activeWindow();
+        QTest::keyPress(w->windowHandle(), key, modifiers);
     }
-
-    static void sendKey(QEvent::Type type, Qt::Key qtKey, const QString &text, bool autoRepeat = false)
+    void release(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent e(type, qtKey, Qt::NoModifier, text, autoRepeat);
-        QApplication::sendEvent(focused(), &e);
+        QTest::keyRelease(w->windowHandle(), key, modifiers);
+    }
+    void click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(w->windowHandle(), key, modifiers);
+    }
+    void click(char key) { QTest::keyClick(w->windowHandle(), key); }
+
+    // The same route with what X11 adds to each key event.
+    void deliver(const Stroke &s)
+    {
+        QKeyEvent e(s.press ? QEvent::KeyPress : QEvent::KeyRelease, s.key, s.modifiers, s.scanCode, 0, 0,
+                    s.text, s.autoRepeat);
+        e.setTimestamp(epoch + s.ms);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(w->windowHandle(), &e);
     }
 
     void focusKeyboard()
@@ -110,6 +174,7 @@ private slots:
         curTrack = 1;
         curChannel = 0;
         heldNotes = {};
+        epoch += 1000000;
         w->buildKeyboard();
         focusKeyboard();
         capture->clearMessages();
@@ -138,33 +203,36 @@ private slots:
 
     void pressAndReleaseZ()
     {
-        QTest::keyPress(focused(), Qt::Key_Z);
+        press(Qt::Key_Z);
         QCOMPARE(w->key[2]->value(), 1);
-        QTest::keyRelease(focused(), Qt::Key_Z);
+        release(Qt::Key_Z);
         QCOMPARE(w->key[2]->value(), 0);
-        QCOMPARE(sent(), (QList<QByteArray>{bytes({0x90, 0x32, 0x63}), bytes({0x90, 0x32, 0x00})}));
+        QCOMPARE(sent(), (QList<QByteArray>{on(50), off(50)}));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->key[255]));
         QCOMPARE(w->activeSection, int16_t(3));
     }
 
     void plusThenZPlaysAnOctaveUp()
     {
-        QTest::keyClick(focused(), '+');
-        QTest::keyClick(focused(), Qt::Key_Z);
-        QCOMPARE(sent(), (QList<QByteArray>{bytes({0x90, 62, 0x63}), bytes({0x90, 62, 0x00})}));
-        QTest::keyClick(focused(), '-');
-        QTest::keyClick(focused(), '-');
+        click('+');
+        click(Qt::Key_Z);
+        QCOMPARE(sent(), (QList<QByteArray>{on(62), off(62)}));
+        click('-');
+        click('-');
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal -1 octave)"));
+        // The keypad's plus is an octave key too.
+        click(Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(w->octaveShift, int16_t(0));
     }
 
     void fivePlusesShowFourOctavesUp()
     {
         for (int i = 0; i < 5; ++i)
-            QTest::keyClick(focused(), '+');
+            click('+');
         QCOMPARE(w->octaveShift, int16_t(4));
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal +4 octaves)"));
         // Keys above G sharp would sound notes above 127: nothing is sent.
-        QTest::keyClick(focused(), Qt::Key_9); // key 32
+        click(Qt::Key_9); // key 32
         QVERIFY(sent().isEmpty());
         // The arrow pictures step the same way; a rebuild starts again at 0.
         w->picOctaveChangeDown->click();
@@ -173,32 +241,113 @@ private slots:
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal)"));
     }
 
+    void heldKeySoundsOnce_data()
+    {
+        QTest::addColumn<QList<Stroke>>("strokes");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        // Two seconds of a held Q (note 67), repeated 45 times.
+        QTest::newRow("repeats flagged")
+            << heldKey(Qt::Key_Q, "q", scanQ, 1000, 45, true) << QList<QByteArray>{on(67), off(67)};
+        QTest::newRow("repeats not flagged")
+            << heldKey(Qt::Key_Q, "q", scanQ, 1000, 45, false) << QList<QByteArray>{on(67), off(67)};
+        QList<Stroke> mixed = heldKey(Qt::Key_Q, "q", scanQ, 1000, 20, false);
+        for (int i = 1; i < mixed.size() - 1; i += 4)
+            mixed[i].autoRepeat = mixed[i + 1].autoRepeat = true;
+        QTest::newRow("some flagged") << mixed << QList<QByteArray>{on(67), off(67)};
+        // Where the system sends presses only while a key is held.
+        QTest::newRow("presses only") << QList<Stroke>{{true, Qt::Key_Q, "q", scanQ, 1000},
+                                                       {true, Qt::Key_Q, "q", scanQ, 1500, true},
+                                                       {true, Qt::Key_Q, "q", scanQ, 1533},
+                                                       {false, Qt::Key_Q, "q", scanQ, 1600}}
+                                      << QList<QByteArray>{on(67), off(67)};
+        // A quick second strike is a note of its own.
+        QTest::newRow("struck twice") << QList<Stroke>{{true, Qt::Key_Q, "q", scanQ, 1000},
+                                                       {false, Qt::Key_Q, "q", scanQ, 1100},
+                                                       {true, Qt::Key_Q, "q", scanQ, 1110},
+                                                       {false, Qt::Key_Q, "q", scanQ, 1200}}
+                                      << QList<QByteArray>{on(67), off(67), on(67), off(67)};
+    }
+
     void heldKeySoundsOnce()
     {
-        // Two seconds of a held Q: the system repeats the key some 60 times,
-        // each repeat a release and a press marked as repeats.
-        sendKey(QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"));
-        for (int i = 0; i < 60; ++i) {
-            sendKey(QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"), true);
-            sendKey(QEvent::KeyPress, Qt::Key_Q, QStringLiteral("q"), true);
+        QFETCH(QList<Stroke>, strokes);
+        QFETCH(QList<QByteArray>, expected);
+        for (const Stroke &s : strokes)
+            deliver(s);
+        QTRY_COMPARE(sent(), expected);
+        QCOMPARE(w->key[19]->value(), 0);
+        // Nothing more follows.
+        QTest::qWait(100);
+        QCOMPARE(sent(), expected);
+    }
+
+    void aReleaseEndsThePressOfItsKey_data()
+    {
+        QTest::addColumn<QList<Stroke>>("strokes");
+        QTest::addColumn<int>("note");
+        // Shift pressed while the key is held: the release is of "!".
+        QTest::newRow("1, Shift, let go of 1")
+            << QList<Stroke>{{true, Qt::Key_1, "1", scan1, 1000},
+                             shiftKey(true, 1100),
+                             {false, Qt::Key_Exclam, "!", scan1, 1200, false, Qt::ShiftModifier},
+                             shiftKey(false, 1300)}
+            << 66;
+        QTest::newRow("comma, Shift, let go of comma")
+            << QList<Stroke>{{true, Qt::Key_Comma, ",", scanComma, 1000},
+                             shiftKey(true, 1100),
+                             {false, Qt::Key_Less, "<", scanComma, 1200, false, Qt::ShiftModifier},
+                             shiftKey(false, 1300)}
+            << 62;
+        // Shift+1 plays the 1 key, and Shift let go first.
+        QTest::newRow("Shift+1, let go of Shift first")
+            << QList<Stroke>{shiftKey(true, 1000),
+                             {true, Qt::Key_Exclam, "!", scan1, 1100, false, Qt::ShiftModifier},
+                             shiftKey(false, 1200),
+                             {false, Qt::Key_1, "1", scan1, 1300}}
+            << 66;
+    }
+
+    void aReleaseEndsThePressOfItsKey()
+    {
+        QFETCH(QList<Stroke>, strokes);
+        QFETCH(int, note);
+        for (const Stroke &s : strokes)
+            deliver(s);
+        QTRY_COMPARE(sent(), (QList<QByteArray>{on(note), off(note)}));
+        QCOMPARE(heldNotes[note][0], int16_t(0));
+    }
+
+    void keypadDigitsPlayNothing()
+    {
+        // With Num Lock on, keypad 5 types "5"; Shift turns its release
+        // into Clear.
+        deliver({true, Qt::Key_5, "5", scanKeypad5, 1000, false, Qt::KeypadModifier});
+        deliver(shiftKey(true, 1100));
+        deliver({false, Qt::Key_Clear, {}, scanKeypad5, 1200, false, Qt::KeypadModifier | Qt::ShiftModifier});
+        deliver(shiftKey(false, 1300));
+        QTest::qWait(50);
+        QVERIFY(sent().isEmpty());
+        // Its plus moves the octave, once however long it is held.
+        for (const Stroke &s : heldKey(Qt::Key_Plus, "+", scanKeypadPlus, 2000, 10, false)) {
+            Stroke keypad = s;
+            keypad.modifiers = Qt::KeypadModifier;
+            deliver(keypad);
         }
-        sendKey(QEvent::KeyRelease, Qt::Key_Q, QStringLiteral("q"));
-        QCOMPARE(sent(), (QList<QByteArray>{bytes({0x90, 67, 0x63}), bytes({0x90, 67, 0x00})}));
+        QCOMPARE(w->octaveShift, int16_t(1));
     }
 
     void releaseSilencesTheNoteItsPressStarted()
     {
         // The octave moves while Z is held: the release still ends note 50.
-        QTest::keyPress(focused(), Qt::Key_Z);
-        QTest::keyClick(focused(), '+');
-        QTest::keyRelease(focused(), Qt::Key_Z);
+        press(Qt::Key_Z);
+        click('+');
+        release(Qt::Key_Z);
         // The same with the mouse on F (key 5, note 53) and the down arrow.
         QTest::mousePress(w->key[5], Qt::LeftButton);
         w->picOctaveChangeDown->click();
         w->picOctaveChangeDown->click();
         QTest::mouseRelease(w->key[5], Qt::LeftButton);
-        QCOMPARE(sent(), (QList<QByteArray>{bytes({0x90, 50, 0x63}), bytes({0x90, 50, 0x00}),
-                                            bytes({0x90, 53 + 12, 0x63}), bytes({0x90, 53 + 12, 0x00})}));
+        QCOMPARE(sent(), (QList<QByteArray>{on(50), off(50), on(53 + 12), off(53 + 12)}));
         QCOMPARE(w->octaveShift, int16_t(-1));
     }
 
@@ -211,15 +360,15 @@ private slots:
         QCOMPARE(w->activeSection, int16_t(3));
         QTest::mouseRelease(w->key[72], Qt::RightButton);
         QCOMPARE(w->key[72]->value(), 0);
-        QCOMPARE(sent(), (QList<QByteArray>{bytes({0x90, 120, 0x63}), bytes({0x90, 120, 0x00})}));
+        QCOMPARE(sent(), (QList<QByteArray>{on(120), off(120)}));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->key[255]));
         numberOfOctaves = 3;
     }
 
     void otherKeysPlayNothing()
     {
-        QTest::keyClick(focused(), Qt::Key_D);
-        QTest::keyClick(focused(), Qt::Key_7);
+        click(Qt::Key_D);
+        click(Qt::Key_7);
         QVERIFY(sent().isEmpty());
     }
 
@@ -228,22 +377,22 @@ private slots:
         curTrack = 4;
         curChannel = 9;
         keyVelocity[4] = 80;
-        QTest::keyClick(focused(), Qt::Key_Backslash);
+        click(Qt::Key_Backslash);
         QCOMPARE(sent(), (QList<QByteArray>{bytes({0x99, 48, 80}), bytes({0x99, 48, 0})}));
         keyVelocity[4] = 99;
     }
 
     void stoppingReleasesEverything()
     {
-        QTest::keyPress(focused(), Qt::Key_X);
+        press(Qt::Key_X);
         QTest::mousePress(w->key[40], Qt::LeftButton);
         capture->clearMessages();
         w->stopAllKeybNotes();
         QCOMPARE(w->key[4]->value(), 0);
         QCOMPARE(w->key[40]->value(), 0);
-        QCOMPARE(sent(), (QList<QByteArray>{bytes({0x90, 52, 0}), bytes({0x90, 88, 0})}));
+        QCOMPARE(sent(), (QList<QByteArray>{off(52), off(88)}));
         // Their releases come later and have nothing left to end.
-        QTest::keyRelease(focused(), Qt::Key_X);
+        release(Qt::Key_X);
         QTest::mouseRelease(w->key[40], Qt::LeftButton);
         QCOMPARE(sent().size(), 2);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->key[255]));
@@ -251,17 +400,14 @@ private slots:
 
     void focusLeavingWhileAKeyIsHeld()
     {
-        QTest::keyPress(focused(), Qt::Key_Z);
-        // The user moves away (F2, a click elsewhere) before letting go.
-        auto *elsewhere = new QLineEdit(w->centralWidget());
-        elsewhere->show();
-        elsewhere->setFocus();
-        QTRY_COMPARE(sent().size(), 2);
-        QCOMPARE(sent().last(), bytes({0x90, 0x32, 0x00}));
+        press(Qt::Key_Z);
+        // F2 takes the focus to the Instruments before Z is let go.
+        click(Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lstInstrumentTypes));
+        QTRY_COMPARE(sent(), (QList<QByteArray>{on(50), off(50)}));
         QCOMPARE(w->key[2]->value(), 0);
-        QTest::keyRelease(elsewhere, Qt::Key_Z);
+        release(Qt::Key_Z);
         QCOMPARE(sent().size(), 2);
-        delete elsewhere;
     }
 };
 

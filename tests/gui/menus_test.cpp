@@ -369,6 +369,14 @@ private slots:
             QCOMPARE(answers.seen().size(), 1);
         }
         QVERIFY(!showHints);
+
+        // A set-up window given to the program is offered at once, and its
+        // item opens it.
+        int users = 0;
+        w->setMenuCommand(w->mnuSetupUsers, [&users] { ++users; });
+        QVERIFY(w->mnuSetupUsers->isEnabled());
+        w->mnuSetupUsers->trigger();
+        QCOMPARE(users, 1);
     }
 
     void newTuneStartsAfreshAndAppliesTheSelectedInstrumentAgain()

@@ -607,6 +607,33 @@ private slots:
         QVERIFY(tuneLen >= 1.2 - 1e-9);
     }
 
+    void theTracksItemsAreOfferedOnlyWithTheirCommands()
+    {
+        int edits = 0;
+        w->setMenuCommand(w->mnuEditNotes, [&edits] { ++edits; });
+        QVERIFY(!w->mnuEditNotes->isEnabled()); // no tune to edit yet
+
+        recordNewTune();
+        for (QAction *a : {w->mnuFileNewTune, w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav,
+                           w->mnuEditNotes})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        // Commands the program has no window for are not offered.
+        for (QAction *a : {w->mnuAddTrack, w->mnuDeleteTrack, w->mnuTracksVolumes})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        w->mnuEditNotes->trigger();
+        QCOMPARE(edits, 1);
+
+        // A command given once the tune allows it is offered at once; one
+        // taken away is not offered any more.
+        int volumes = 0;
+        w->setMenuCommand(w->mnuTracksVolumes, [&volumes] { ++volumes; });
+        QVERIFY(w->mnuTracksVolumes->isEnabled());
+        w->mnuTracksVolumes->trigger();
+        QCOMPARE(volumes, 1);
+        w->setMenuCommand(w->mnuEditNotes, {});
+        QVERIFY(!w->mnuEditNotes->isEnabled());
+    }
+
     void stopWhileArmedGivesAnEmptyTuneOfNoLength()
     {
         trackInst[2] = 40;

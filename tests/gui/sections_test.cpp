@@ -2,7 +2,9 @@
 // captions, the letter commands of each section, the scroll bars of a small
 // screen, and the layout and colours the display options give. Keys go in
 // the way the user's do: to the window, which reads them before the control
-// with the focus.
+// with the focus; each command's effect is read from the window, the tune
+// and what the output sent.
+#include "box_test_support.h"
 #include "core/instrument_catalogue.h"
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
@@ -27,6 +29,7 @@
 #include <memory>
 
 using namespace kanolu;
+using namespace kanolu::testing;
 
 namespace
 {
@@ -65,30 +68,33 @@ class SectionsTest : public QObject
 
     static QWidget *focused() { return QApplication::focusWidget(); }
 
-    template <typename T> T *named(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
-
-    // The controls of sections whose files may not be in this build yet
-    // are stood in for by plain ones of the same name.
-    template <typename T> T *control(QWidget *parent, const char *name)
+    QList<QByteArray> notesSent() const
     {
-        T *c = named<T>(name);
-        if (!c) {
-            c = new T(parent);
-            c->setObjectName(QLatin1String(name));
-            c->show();
-        }
-        return c;
+        QList<QByteArray> notes;
+        for (const CapturedMessage &m : capture->messages())
+            if (m.bytes.size() == 3 && (uint8_t(m.bytes.at(0)) & 0xF0) == 0x90)
+                notes << m.bytes;
+        return notes;
     }
 
-    // A transport or Start/Stop button whose presses are counted here and
-    // do nothing else: the key commands are under test, not the buttons.
-    QAbstractButton *countedButton(QWidget *parent, const char *name)
+    // File > New Tune, the last tune given up.
+    void newTune()
     {
-        auto *b = control<QPushButton>(parent, name);
-        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
-        b->setEnabled(true);
-        b->show();
-        return b;
+        tuneChanged = false;
+        w->mnuFileNewTune_Click();
+        QCOMPARE(tuneState, int16_t(stateEmpty));
+    }
+
+    // F3 then R, a note on Z, and Stop: a tune of one note.
+    void recordOneNote()
+    {
+        press(Qt::Key_F3);
+        press(Qt::Key_R);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        press(Qt::Key_Z);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        press(Qt::Key_Escape);
+        QCOMPARE(tuneState, int16_t(stateStopped));
     }
 
     void checkLitLabel(int16_t lit)
@@ -160,7 +166,11 @@ private slots:
 
     void init()
     {
-        tuneState = stateEmpty;
+        // A box that an earlier test answered may have left the window
+        // inactive.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        newTune();
         layOut(15360, true, true, true);
         w->lblFKey_Click(1);
     }
@@ -183,16 +193,11 @@ private slots:
         QTest::addColumn<bool>("shift");
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("topic");
-        QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("keyboardCaption");
-        QTest::newRow("F3") << int(Qt::Key_F3) << false << 2 << 500 << ""
-                            << "Keyboard (press F4 to use):";
-        QTest::newRow("F4") << int(Qt::Key_F4) << false << 3 << 420 << ""
-                            << "Keyboard (ready to use):";
-        QTest::newRow("F5") << int(Qt::Key_F5) << false << 4 << 642 << "optNoTimeKeep"
-                            << "Keyboard (press F4 to use):";
-        QTest::newRow("shifted F4") << int(Qt::Key_F4) << true << 3 << 420 << ""
-                                    << "Keyboard (ready to use):";
+        QTest::newRow("F3") << int(Qt::Key_F3) << false << 2 << 500 << "Keyboard (press F4 to use):";
+        QTest::newRow("F4") << int(Qt::Key_F4) << false << 3 << 420 << "Keyboard (ready to use):";
+        QTest::newRow("F5") << int(Qt::Key_F5) << false << 4 << 642 << "Keyboard (press F4 to use):";
+        QTest::newRow("shifted F4") << int(Qt::Key_F4) << true << 3 << 420 << "Keyboard (ready to use):";
     }
 
     void fKeysMoveTheActiveSection()
@@ -201,12 +206,7 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(int, section);
         QFETCH(int, topic);
-        QFETCH(QString, focus);
         QFETCH(QString, keyboardCaption);
-        auto *detail = control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail");
-        detail->show();
-        auto *none = control<QRadioButton>(detail, "optNoTimeKeep");
-        none->setChecked(true);
 
         press(key, shift ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(w->activeSection, int16_t(section));
@@ -214,10 +214,10 @@ private slots:
         QCOMPARE(helpTopic, int16_t(topic));
         QCOMPARE(w->fraKeyboard->title(), keyboardCaption);
         QCOMPARE(w->fraInstrument->title(), QStringLiteral("Instruments (press F2 to choose):"));
-        if (section == 3)
-            QCOMPARE(focused(), static_cast<QWidget *>(w->key[255]));
-        if (!focus.isEmpty())
-            QCOMPARE(focused()->objectName(), focus);
+        // The section's natural control has the focus.
+        const std::array<QWidget *, 5> natural{nullptr, w->lstInstrumentTypes, w->cmdStartRecord, w->key[255],
+                                               w->optNoTimeKeep};
+        QCOMPARE(focused(), natural[section]);
 
         // F2 brings the Instruments back, the type list focused.
         press(Qt::Key_F2);
@@ -244,81 +244,65 @@ private slots:
         press(Qt::Key_F5);
         QCOMPARE(w->activeSection, int16_t(1));
         checkLitLabel(1);
-
-        // Shown without its details: still nothing.
         showTimeKeepButtons = true;
         w->applyTimeKeepOption();
-        auto *detail = control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail");
-        detail->hide();
-        press(Qt::Key_F5);
-        QCOMPARE(w->activeSection, int16_t(1));
-        detail->show();
+
+        // After a recording the details of the other sections are hidden:
+        // their F-keys do nothing, F3 still works.
+        recordOneNote();
+        QVERIFY(!shown(w->fraTimeKeepDetail));
+        for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5}) {
+            press(Qt::Key_F3);
+            press(key);
+            QCOMPARE(w->activeSection, int16_t(2));
+        }
 
         // The keyboard hidden: F4 does nothing; on a wide screen there is
         // no Scroll section for F6.
+        newTune();
         layOut(15360, false, true, true);
+        press(Qt::Key_F2);
         press(Qt::Key_F4);
         press(Qt::Key_F6);
         QCOMPARE(w->activeSection, int16_t(1));
         QVERIFY(!shown(w->lblFKey[5]));
     }
 
-    void captionsFollowTheTuneState()
-    {
-        press(Qt::Key_F4);
-        QCOMPARE(w->fraKeyboard->title(), QStringLiteral("Keyboard (ready to use):"));
-        QCOMPARE(w->fraKeepingTime->title(), QStringLiteral("Timekeeping (press F5 to use):"));
-
-        struct Case {
-            int16_t state;
-            const char *keyboard;
-        };
-        for (const Case &c :
-             {Case{stateArmed, "Keyboard (ready to use):"}, Case{stateRecording, "Keyboard (ready to use):"},
-              Case{stateStopped, "Keyboard:"}, Case{statePlaying, "Keyboard:"}}) {
-            tuneState = c.state;
-            w->resetFrameCaptions();
-            QCOMPARE(w->fraInstrument->title(), QStringLiteral("Instruments:"));
-            QCOMPARE(w->fraKeepingTime->title(), QStringLiteral("Timekeeping:"));
-            QCOMPARE(w->fraKeyboard->title(), QLatin1String(c.keyboard));
-            QCOMPARE(w->lblScrollHdg->text(), QStringLiteral(" To scroll, use arrow keys."));
-            // Every F-key label is out until FKeyOn lights one.
-            checkLitLabel(0);
-        }
-    }
-
     void instrumentLetters()
     {
         // T and N focus the lists; the letter itself picks nothing there.
         const int type = w->lstInstrumentTypes->currentRow();
+        const int name = w->lstInstrumentNames->currentRow();
         press(Qt::Key_N);
         QCOMPARE(focused(), static_cast<QWidget *>(w->lstInstrumentNames));
         press(Qt::Key_T);
         QCOMPARE(focused(), static_cast<QWidget *>(w->lstInstrumentTypes));
         QCOMPARE(w->lstInstrumentTypes->currentRow(), type);
+        QCOMPARE(w->lstInstrumentNames->currentRow(), name);
 
-        // H and S press Hear and See.
-        QSignalSpy heard(countedButton(w->fraInstrumentDetail, "cmdHearInstrument"),
-                         &QAbstractButton::clicked);
-        QSignalSpy seen(countedButton(w->fraInstrumentDetail, "cmdSeeInstrument"), &QAbstractButton::clicked);
+        // H plays the instrument's demonstration; S shows its picture.
+        w->lstInstrumentTypes->setCurrentRow(4);
+        w->lstInstrumentNames->setCurrentRow(2);
+        capture->clearMessages();
         press(Qt::Key_H);
-        QCOMPARE(heard.count(), 1);
-        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdHearInstrument));
+        QVERIFY(notesSent().size() > 10);
         press(Qt::Key_S);
-        QCOMPARE(seen.count(), 1);
+        QVERIFY(w->picInstrument->isVisible());
         QCOMPARE(w->activeSection, int16_t(1));
+
         // Chosen on the MIDI keyboard, there are no Hear and See to press.
         selectInstInKanolu = false;
         w->showInstSelectButtons();
+        capture->clearMessages();
         press(Qt::Key_H);
-        QCOMPARE(heard.count(), 1);
+        QVERIFY(notesSent().isEmpty());
         selectInstInKanolu = true;
         w->showInstSelectButtons();
+        w->lstInstrumentTypes->setCurrentRow(0);
     }
 
     void f2KeepsTheChosenTypeAndScrollsBackToTheTop()
     {
-        control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail")->show();
         layOut(9000, true, true, true);
         QVERIFY(shown(w->vsbMainWindowDown));
         QVERIFY(shown(w->hsbMainWindowAcross));
@@ -339,128 +323,174 @@ private slots:
         w->lstInstrumentTypes->setCurrentRow(0);
     }
 
+    void rArmsTheRecordingWithoutPlayingItsKey()
+    {
+        // The caption tells the user to press F3, then R.
+        press(Qt::Key_F3);
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdStartRecord));
+        capture->clearMessages();
+        press(Qt::Key_R);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        QCOMPARE(w->lblReadyToRecord->text(),
+                 QStringLiteral("(Recording will start when you play the first note)"));
+        // The keyboard is ready, and the R that moved the focus there sounds
+        // nothing: the recording waits for the user's first note.
+        QCOMPARE(w->activeSection, int16_t(3));
+        QCOMPARE(focused(), static_cast<QWidget *>(w->key[255]));
+        QCOMPARE(w->fraKeyboard->title(), QStringLiteral("Keyboard (ready to use):"));
+        QVERIFY(notesSent().isEmpty());
+
+        press(Qt::Key_Z);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        QCOMPARE(notesSent(), (QList<QByteArray>{QByteArray("\x90\x32\x63"), QByteArray("\x90\x32\x00", 3)}));
+        press(Qt::Key_Escape);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[1].size(), 2);
+        for (const QString &event : lstTrackTimes[1])
+            QVERIFY2(event.contains(QStringLiteral("|144,50,")), qPrintable(event));
+        QCOMPARE(w->fraKeyboard->title(), QStringLiteral("Keyboard:"));
+        QCOMPARE(w->fraInstrument->title(), QStringLiteral("Instruments:"));
+        QCOMPARE(w->fraKeepingTime->title(), QStringLiteral("Timekeeping:"));
+        QCOMPARE(w->lblScrollHdg->text(), QStringLiteral(" To scroll, use arrow keys."));
+    }
+
+    void theCountInOfAnAddedTrackPlaysNoStrayNote()
+    {
+        recordOneNote();
+        // As Tracks > Add Track leaves it: Record offered, with the focus.
+        chosenTrack = 2;
+        w->setupNewTrack();
+        trackInst[2] = 33;
+        curChannel = channelForTrack(33, 2);
+        QVERIFY(w->queueExistingTracks());
+        QCOMPARE(tuneState, int16_t(stateTrackSetUp));
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdStartRecord));
+
+        // S and Esc have nothing to stop yet.
+        press(Qt::Key_S);
+        press(Qt::Key_Escape);
+        QCOMPARE(tuneState, int16_t(stateTrackSetUp));
+
+        capture->clearMessages();
+        press(Qt::Key_R);
+        QCOMPARE(tuneState, int16_t(stateCountIn));
+        QCOMPARE(focused(), static_cast<QWidget *>(w->key[255]));
+        QVERIFY(notesSent().isEmpty());
+        // Esc in the count-in runs Stop, which gives the menus back.
+        QVERIFY(!w->mnuFile->menuAction()->isEnabled());
+        press(Qt::Key_Escape);
+        QVERIFY(w->mnuFile->menuAction()->isEnabled());
+        QVERIFY(notesSent().isEmpty());
+        w->tmrDelay->stop();
+    }
+
     void transportKeysFollowTheTuneState_data()
     {
-        QTest::addColumn<int>("state");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("pressed");
-        QTest::newRow("R with no tune records") << int(stateEmpty) << int(Qt::Key_R) << "cmdStartRecord";
-        QTest::newRow("P with no tune: nothing") << int(stateEmpty) << int(Qt::Key_P) << "";
-        QTest::newRow("P plays a stopped tune") << int(stateStopped) << int(Qt::Key_P) << "cmdStartPlay";
-        QTest::newRow("P stops the playing") << int(statePlaying) << int(Qt::Key_P) << "cmdStopPlayRecord";
-        QTest::newRow("R while playing: nothing") << int(statePlaying) << int(Qt::Key_R) << "";
-        QTest::newRow("R stops an added track")
-            << int(stateRecordingTrack) << int(Qt::Key_R) << "cmdStopPlayRecord";
-        QTest::newRow("S stops the recording")
-            << int(stateRecording) << int(Qt::Key_S) << "cmdStopPlayRecord";
-        QTest::newRow("S with a new track set up: nothing") << int(stateTrackSetUp) << int(Qt::Key_S) << "";
-        QTest::newRow("Esc with a new track set up: nothing")
-            << int(stateTrackSetUp) << int(Qt::Key_Escape) << "";
-        QTest::newRow("Esc in the count-in stops")
-            << int(stateCountIn) << int(Qt::Key_Escape) << "cmdStopPlayRecord";
-        QTest::newRow("Esc while armed stops")
-            << int(stateArmed) << int(Qt::Key_Escape) << "cmdStopPlayRecord";
+        QTest::newRow("S") << int(Qt::Key_S);
+        QTest::newRow("R") << int(Qt::Key_R);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
     }
 
     void transportKeysFollowTheTuneState()
     {
-        QFETCH(int, state);
         QFETCH(int, key);
-        QFETCH(QString, pressed);
-        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
-        for (const char *name : {"cmdStartRecord", "cmdStartPlay", "cmdStopPlayRecord"})
-            spies[QLatin1String(name)] =
-                std::make_unique<QSignalSpy>(countedButton(w->fraRecording, name), &QAbstractButton::clicked);
-        tuneState = int16_t(state);
+        // P with no tune does nothing.
         press(Qt::Key_F3);
-        QCOMPARE(w->activeSection, int16_t(2));
-        press(key);
-        for (const auto &[name, spy] : spies)
-            QCOMPARE(spy->count(), name == pressed ? 1 : 0);
-        if (!pressed.isEmpty())
-            QCOMPARE(focused()->objectName(), pressed);
+        press(Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(stateEmpty));
 
-        // A button that cannot be pressed is left alone.
-        if (!pressed.isEmpty()) {
-            named<QAbstractButton>(qPrintable(pressed))->setEnabled(false);
-            press(key);
-            QCOMPARE(spies[pressed]->count(), 1);
-        }
+        // Armed, and recording: the key stops.
+        press(Qt::Key_R);
+        press(Qt::Key_F3);
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdStopPlayRecord));
+        press(key);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdStartPlay));
+
+        newTune();
+        press(Qt::Key_F3);
+        press(Qt::Key_R);
+        press(Qt::Key_X);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        press(Qt::Key_F3);
+        press(key);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+
+        // A stopped tune: R has no Record to press; P plays.
+        press(Qt::Key_R);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        press(Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdStopPlayRecord));
+        // Playing: R does nothing; P (or S, or Esc) stops, and the first
+        // playback of a new tune offers to save it.
+        press(Qt::Key_R);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        whenBoxOpens([](QDialog *box) { box->reject(); });
+        press(key == Qt::Key_R ? Qt::Key_P : key);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
     }
 
     void timekeepingLetters()
     {
-        auto *detail = control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail");
-        detail->show();
-        control<QRadioButton>(detail, "optNoTimeKeep");
-        auto *metronome = control<QRadioButton>(detail, "optMetronome");
         press(Qt::Key_F5);
         QCOMPARE(w->activeSection, int16_t(4));
         QCOMPARE(w->fraKeepingTime->title(), QStringLiteral("Timekeeping (choose type):"));
         press(Qt::Key_M);
-        QVERIFY(metronome->isChecked());
+        QVERIFY(w->optMetronome->isChecked());
+        QVERIFY(shown(w->txtBeatRate));
 
         // S starts when Start is in front and stops when Stop is.
-        auto *start = countedButton(detail, "cmdTimeKeepStart");
-        auto *stop = countedButton(detail, "cmdTimeKeepStop");
-        QSignalSpy started(start, &QAbstractButton::clicked);
-        QSignalSpy stopped(stop, &QAbstractButton::clicked);
-        for (QWidget *c = start; c && c != w->fraKeepingTime; c = c->parentWidget())
-            c->show();
-        stop->hide();
-        w->timeKeepButtonState = 1;
+        QCOMPARE(w->timeKeepButtonState, int16_t(1));
         press(Qt::Key_S);
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(stopped.count(), 0);
-        // As a start does: Stop in front, with the focus.
-        stop->show();
-        stop->setFocus();
-        start->hide();
-        w->timeKeepButtonState = 2;
+        QCOMPARE(w->timeKeepButtonState, int16_t(2));
+        QVERIFY(shown(w->cmdTimeKeepStop));
+        QCOMPARE(focused(), static_cast<QWidget *>(w->cmdTimeKeepStop));
         press(Qt::Key_S);
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(w->timeKeepButtonState, int16_t(1));
+        QVERIFY(shown(w->cmdTimeKeepStart));
 
         // Up and Down step the rate while the rate box has the focus, and
         // the caret goes after the last digit.
-        auto *rate = control<QLineEdit>(detail, "txtBeatRate");
-        for (QWidget *c = rate; c && c != w->fraKeepingTime; c = c->parentWidget())
-            c->show();
-        rate->setText(QStringLiteral("95"));
         press(Qt::Key_P);
-        QCOMPARE(focused(), static_cast<QWidget *>(rate));
-        rate->setCursorPosition(0);
+        QCOMPARE(focused(), static_cast<QWidget *>(w->txtBeatRate));
+        const int rate = w->txtBeatRate->text().toInt();
+        w->txtBeatRate->setCursorPosition(0);
         press(Qt::Key_Up);
-        QCOMPARE(rate->text(), QStringLiteral("105"));
-        QCOMPARE(rate->cursorPosition(), 3);
-        rate->setCursorPosition(0);
+        QCOMPARE(w->txtBeatRate->text().toInt(), rate + 10);
+        QCOMPARE(w->txtBeatRate->cursorPosition(), w->txtBeatRate->text().size());
         press(Qt::Key_Down);
-        press(Qt::Key_Down);
-        QCOMPARE(rate->text(), QStringLiteral("85"));
-        QCOMPARE(rate->cursorPosition(), 2);
+        QCOMPARE(w->txtBeatRate->text().toInt(), rate);
         // Elsewhere the arrows are the control's own.
-        w->lstInstrumentTypes->setFocus();
-        w->activeSection = 4;
+        press(Qt::Key_B);
+        QVERIFY(w->optRhythm->isChecked());
+        press(Qt::Key_R);
+        QCOMPARE(focused(), static_cast<QWidget *>(w->lstRhythms));
+        const int style = w->lstRhythms->currentRow();
         press(Qt::Key_Down);
-        QCOMPARE(rate->text(), QStringLiteral("85"));
-        w->lstInstrumentTypes->setCurrentRow(0);
-        named<QRadioButton>("optNoTimeKeep")->click();
+        QCOMPARE(w->lstRhythms->currentRow(), style + 1);
+        press(Qt::Key_N);
+        QVERIFY(w->optNoTimeKeep->isChecked());
     }
 
     void headingsLightWhileTheirControlHasTheFocus()
     {
         timeKeepSecColour = colourFromRgb(200, 220, 255);
         w->applyColours();
-        auto *detail = control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail");
-        auto *rate = control<QLineEdit>(detail, "txtBeatRate");
-        auto *heading = control<QLabel>(detail, "picBeatRateHdg");
-        for (QWidget *c = rate; c && c != w->fraKeepingTime; c = c->parentWidget())
-            c->show();
-        rate->setFocus();
-        QCOMPARE(backColour(heading), lightGreen);
+        press(Qt::Key_F5);
+        press(Qt::Key_M);
+        press(Qt::Key_F2);
+        QCOMPARE(w->activeSection, int16_t(1));
+        press(Qt::Key_F5);
+        press(Qt::Key_P);
+        QCOMPARE(focused(), static_cast<QWidget *>(w->txtBeatRate));
+        QCOMPARE(backColour(w->picBeatRateHdg), lightGreen);
         QCOMPARE(w->activeSection, int16_t(4));
-        w->lstInstrumentTypes->setFocus();
-        QCOMPARE(backColour(heading), colourOf(timeKeepSecColour));
+        press(Qt::Key_F2);
+        QCOMPARE(backColour(w->picBeatRateHdg), colourOf(timeKeepSecColour));
+        press(Qt::Key_F5);
+        press(Qt::Key_N);
     }
 
     void aScreenOf12000TwipsKeepsTheWindowMaximised()
@@ -639,9 +669,13 @@ private slots:
         w->applyRecordingButtonsOption();
 
         // Showing the Timekeeping section puts Start in front.
-        auto *start = control<QPushButton>(w->fraKeepingTime, "cmdTimeKeepStart");
-        auto *stop = control<QPushButton>(start->parentWidget(), "cmdTimeKeepStop");
-        stop->raise();
+        QPushButton *start = w->cmdTimeKeepStart;
+        QPushButton *stop = w->cmdTimeKeepStop;
+        press(Qt::Key_F5);
+        press(Qt::Key_M);
+        press(Qt::Key_S);
+        QCOMPARE(w->timeKeepButtonState, int16_t(2));
+        QVERIFY(shown(stop));
         showTimeKeepButtons = false;
         w->applyTimeKeepOption();
         QCOMPARE(w->timeKeepButtonState, int16_t(0));
@@ -652,6 +686,10 @@ private slots:
         QVERIFY(shown(w->fraKeepingTime));
         const QObjectList order = start->parentWidget()->children();
         QVERIFY(order.indexOf(start) > order.indexOf(stop));
+        QVERIFY(shown(start));
+        QVERIFY(!shown(stop));
+        w->stopMetro();
+        press(Qt::Key_N);
     }
 
     void everySectionTakesItsColour()
@@ -661,8 +699,7 @@ private slots:
         keyboardSecColour = colourFromRgb(230, 230, 255);
         timeKeepSecColour = colourFromRgb(255, 220, 240);
         mainBackgroundColour = colourFromRgb(240, 240, 240);
-        auto *rate =
-            control<QLineEdit>(control<QFrame>(w->fraKeepingTime, "fraTimeKeepDetail"), "txtBeatRate");
+        QLineEdit *rate = w->txtBeatRate;
         const QColor rateBase = rate->palette().color(QPalette::Base);
         w->applyColours();
 
@@ -678,8 +715,7 @@ private slots:
               Painted{w->fraPlaybackRate, recordingSecColour}, Painted{w->picPlayRateHdg, recordingSecColour},
               Painted{w->fraKeyboard, keyboardSecColour}, Painted{w->lblOctaveChange[0], keyboardSecColour},
               Painted{w->fraKeyboardNoDetail, keyboardSecColour},
-              Painted{w->fraKeepingTime, timeKeepSecColour},
-              Painted{named<QWidget>("fraTimeKeepDetail"), timeKeepSecColour},
+              Painted{w->fraKeepingTime, timeKeepSecColour}, Painted{w->fraTimeKeepDetail, timeKeepSecColour},
               Painted{w->centralWidget(), mainBackgroundColour},
               Painted{w->fraBasicLayout, mainBackgroundColour}}) {
             QVERIFY(p.control);

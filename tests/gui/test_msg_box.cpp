@@ -83,6 +83,7 @@ private slots:
     void longMessageWrapsAtItsWidth();
     void shortLineShowsOnlyWhenNotBlank_data();
     void shortLineShowsOnlyWhenNotBlank();
+    void aLongShortLineWrapsWhole();
     void closingOtherwiseAnswersCancelOrNo_data();
     void closingOtherwiseAnswersCancelOrNo();
     void nestedBoxesKeepTheirOwnAnswers();
@@ -353,6 +354,30 @@ void MsgBoxTest::shortLineShowsOnlyWhenNotBlank()
         QCOMPARE(box.button(msgOK)->y(), twipsToPixelsY(top + 255 + 135));
         QCOMPARE(box.button(msgCancel)->y(), twipsToPixelsY(top + 255 + 135));
     }
+}
+
+void MsgBoxTest::aLongShortLineWrapsWhole()
+{
+    // A reason as a file error gives it, with a path too long for one line.
+    const QString reason = QStringLiteral(
+        "beats.txt: the file /home/someone/a rather long folder name/Kanolu Music/backing/beats.txt could "
+        "not "
+        "be read: there is no style 12 in it, so the default pattern is used instead of the chosen one.");
+    frmMyMsgBox box(QStringLiteral("Unable to set up backing instruments - defaults will be used."), 0,
+                    QString(), reason);
+    auto *lbl = box.findChild<QLabel *>(QStringLiteral("lblBtnMsg"));
+    QVERIFY(!lbl->isHidden());
+    QCOMPARE(lbl->text(), reason);
+    QVERIFY(lbl->alignment() & Qt::AlignLeft);
+    QVERIFY(lbl->wordWrap());
+    // Every line inside the label, the buttons below it, all inside the box.
+    const QSize needed = WrappingLabel::textSize(reason, lbl->font(), lbl->width());
+    QVERIFY(needed.height() > QFontMetrics(lbl->font()).height());
+    QVERIFY(needed.height() <= lbl->height());
+    QVERIFY(needed.width() <= lbl->width());
+    QVERIFY(lbl->geometry().right() < box.width());
+    QVERIFY(box.button(msgOK)->y() > lbl->geometry().bottom());
+    QVERIFY(box.button(msgOK)->geometry().bottom() < box.height());
 }
 
 void MsgBoxTest::closingOtherwiseAnswersCancelOrNo_data()

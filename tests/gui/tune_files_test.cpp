@@ -242,9 +242,12 @@ private slots:
         QCOMPARE(trackInst[1], int16_t(1));
         QCOMPARE(trackInst[4], int16_t(36));
         QCOMPARE(openFolder, userFolder);
-        for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuEditNotes, w->mnuAddTrack,
-                           w->mnuDeleteTrack, w->mnuTracksVolumes, w->mnuFileConvertToWav, w->mnuFileNewTune})
+        for (QAction *a :
+             {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav, w->mnuFileNewTune, w->mnuEditNotes})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        // The track dialogs are not in the program: nothing offered.
+        for (QAction *a : {w->mnuAddTrack, w->mnuDeleteTrack, w->mnuTracksVolumes})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(w->activeSection, int16_t(2));
         QVERIFY(w->cmdStartPlay->isEnabled());
         QVERIFY(!w->cmdStartRecord->isEnabled());

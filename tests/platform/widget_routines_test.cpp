@@ -111,6 +111,14 @@ TEST(UserList, FilledFromTheSettingsWithNumbers)
         EXPECT_EQ(getSetting(keys::usersSection, QString::number(number)), lstUserNames.item(i)->text());
     }
     EXPECT_TRUE(userNameExists("dora", lstUserNames));
+
+    // Listed as they were created, not in the settings file's text order.
+    for (int n = 3; n <= 11; ++n)
+        saveSetting(keys::usersSection, QString::number(n), QStringLiteral("User %1").arg(n));
+    EXPECT_EQ(fillUserNames(lstUserNames), 12);
+    ASSERT_EQ(lstUserNames.count(), 11);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(lstUserNames.item(i)->data(Qt::UserRole).toInt(), i + 1);
     EXPECT_TRUE(userNameExists("General USER", lstUserNames));
     EXPECT_FALSE(userNameExists("Cleo", lstUserNames));
     deleteSetting(keys::usersSection);

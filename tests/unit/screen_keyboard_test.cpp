@@ -54,12 +54,52 @@ TEST(ScreenKeyboard, KeyEventsMatchTheCharacterOnTheKey)
         {u"", Qt::Key_Z, 2},     // no text at all
         {u"d", Qt::Key_D, -1},
         {u"\u00fc", Qt::Key_Udiaeresis, -1}, // its code is 220 but it is not the backslash key
-        {u"!", Qt::Key_Exclam, -1},
+        // Shift makes another character of the same key.
+        {u"!", Qt::Key_Exclam, 18},
+        {u"<", Qt::Key_Less, 14},
+        {u"?", Qt::Key_Question, 17},
+        {u"{", Qt::Key_BraceLeft, 36},
+        {u"|", Qt::Key_Bar, 0},
+        {u"\u00a3", Qt::Key_sterling, 22},
+        {u"@", Qt::Key_At, -1}, // a key of its own on a UK keyboard
         {u"", Qt::Key_F4, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(semitoneForKeyEvent(QString::fromUtf16(c.text), c.qtKey), c.expected)
             << QString::fromUtf16(c.text).toStdString();
+    // The keypad's digits and comma are keys of their own, with no note.
+    EXPECT_EQ(semitoneForKeyEvent(QStringLiteral("5"), Qt::Key_5, true), -1);
+    EXPECT_EQ(semitoneForKeyEvent(QStringLiteral(","), Qt::Key_Comma, true), -1);
+}
+
+TEST(ScreenKeyboard, HeldKeysToldFromRepeats)
+{
+    HeldKeys keys;
+    EXPECT_TRUE(keys.press(24, 1000, false));
+    // X11's repeats: a release and a press of one moment, flagged or not.
+    EXPECT_FALSE(keys.release(24, 1500, true));
+    EXPECT_FALSE(keys.press(24, 1500, true));
+    EXPECT_TRUE(keys.release(24, 1533, false));
+    EXPECT_FALSE(keys.press(24, 1533, false));
+    EXPECT_TRUE(keys.isHeld(24));
+    // A press while held (another system's repeat) is no new press.
+    EXPECT_FALSE(keys.press(24, 1566, false));
+    EXPECT_TRUE(keys.release(24, 1600, false));
+    EXPECT_FALSE(keys.isHeld(24));
+    // A new press a moment later is one.
+    EXPECT_TRUE(keys.press(24, 1650, false));
+    EXPECT_TRUE(keys.release(24, 1700, false));
+
+    // A key whose press went elsewhere: its repeats and release are nothing.
+    EXPECT_FALSE(keys.release(27, 2000, false));
+    EXPECT_FALSE(keys.press(27, 2000, false));
+    EXPECT_FALSE(keys.press(27, 2033, true));
+
+    // Without timestamps only the flags and the held state count.
+    keys.forgetAll();
+    EXPECT_TRUE(keys.press(10, 0, false));
+    EXPECT_TRUE(keys.release(10, 0, false));
+    EXPECT_TRUE(keys.press(10, 0, false));
 }
 
 TEST(ScreenKeyboard, OctaveKeys)

@@ -239,13 +239,15 @@ TEST(ContactDetails, TheShippedFileIsRead)
     EXPECT_FALSE(lines[1].isEmpty());
 }
 
-TEST(ContactDetails, TheMessageShowsSixLinesAndTheEmailLine)
+TEST(ContactDetails, TheMessageShowsTheLinesThereAreAndTheEmailLine)
 {
-    const ContactLines five = contactLines({"a", "b", "c", "d", "e"});
-    EXPECT_EQ(contactMessage(five),
-              QStringLiteral(
-                  "Please contact us if you have any suggestions for how we can improve the software.\n\n"
-                  "a\nb\nc\nd\ne\n\n\ne-mail: "));
-    const ContactLines seven = contactLines({"a", "b", "c", "d", "e", "f", "me@example.org"});
-    EXPECT_TRUE(contactMessage(seven).endsWith(QStringLiteral("f\n\ne-mail: me@example.org")));
+    const QString heading = QStringLiteral(
+        "Please contact us if you have any suggestions for how we can improve the software.\n\n");
+    // Five lines: no gaps, and no e-mail line without an address.
+    EXPECT_EQ(contactMessage(contactLines({"a", "b", "c", "d", "e"})), heading + "a\nb\nc\nd\ne");
+    EXPECT_EQ(contactMessage(contactLines({"a", "b", "c", "d", "e", "f", "me@example.org"})),
+              heading + "a\nb\nc\nd\ne\nf\n\ne-mail: me@example.org");
+    ContactLines gap = contactLines({"a", "b", "c", "d", "e", "f", "me@example.org"});
+    gap[3].clear();
+    EXPECT_EQ(contactMessage(gap), heading + "a\nb\nd\ne\nf\n\ne-mail: me@example.org");
 }

@@ -234,19 +234,21 @@ TEST(TuneFileWriter, GlobalTuneSetsAnOutOfRangeBeatRateToZero)
     playRate = 0;
 }
 
-TEST(TuneFileWriter, SavingOverATuneLeavesNoBackupBehind)
+TEST(TuneFileWriter, SavingOverATuneLeavesOnlyTheTuneChanged)
 {
     const SampleTune tune;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tune.mid"));
     writeFile(path, "the old tune");
-    // A backup left by a save that never finished does not stand in the way.
-    writeFile(path + ".old", "a stale backup");
+    // A file of the user's that happens to be named like the tune.
+    writeFile(path + ".old", "the user's own copy");
     const TuneSaveResult result = saveTuneFile(path, tune.lists, tune.insts, {});
     ASSERT_TRUE(result) << result.message.toStdString();
     EXPECT_TRUE(result.message.isEmpty());
     EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tune.mid"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"tune.mid", "tune.mid.old"}));
+    const QByteArray own("the user's own copy");
+    EXPECT_EQ(fileContents(path + ".old"), Bytes(own.begin(), own.end()));
 }
 
 TEST(TuneFileWriter, ASaveThatFailsHalfWayLeavesTheOldTuneUntouched)

@@ -1,0 +1,178 @@
+// The main window as the user sees it: a window that appears only once it
+// is complete, the F-key labels beside the section captions, captions shown
+// whole in the screen's font, and option buttons and tick boxes on their
+// section's colour.
+#include "core/midi_setup.h"
+#include "core/recording_logic.h"
+#include "core/screen_keyboard.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "gui_test_support.h"
+#include "main_window/frm_main.h"
+#include "main_window/keyboard_keys.h"
+#include "platform/display.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+// What the window was like the first time it was shown.
+class FirstShow : public QObject
+{
+public:
+    explicit FirstShow(frmMain &w) : m_w(w) { w.installEventFilter(this); }
+
+    int shows = 0;
+    bool keyboardBuilt = false;
+    bool scrollSectionShown = true;
+    QSize size;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_w && event->type() == QEvent::Show && shows++ == 0) {
+            keyboardBuilt = m_w.whiteKeyWidth > 0 && m_w.key[0] && !m_w.key[0]->isHidden();
+            scrollSectionShown = !m_w.fraScroll->isHidden() || !m_w.lblFKey[5]->isHidden() ||
+                                 !m_w.vsbMainWindowDown->isHidden() || !m_w.hsbMainWindowAcross->isHidden();
+            size = m_w.size();
+        }
+        return false;
+    }
+
+private:
+    frmMain &m_w;
+};
+
+// The colour the control shows near its right edge, where neither its
+// indicator nor its text is drawn.
+QColor backgroundShown(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    return image.pixelColor(image.width() - 2, image.height() / 2);
+}
+
+} // namespace
+
+class MainLayoutTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<frmMain> w;
+
+    void loadWindow()
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        showKeyboard = true;
+        numberOfOctaves = 3;
+        keySize = 1;
+        showRecordingButtons = true;
+        enablePlaySpeedChange = true;
+        showPlayProgress = true;
+        showTimeKeepButtons = true;
+        selectInstInKanolu = true;
+        timesUsed = 1;
+        currentScreen = screenMain;
+        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
+    }
+
+    void cleanup() { w.reset(); }
+
+    void theWindowAppearsOnlyOnceComplete()
+    {
+        frmMain window;
+        FirstShow seen(window);
+        window.Form_Load();
+        QVERIFY(!window.isVisible());
+        window.FinishFormLoad();
+        QVERIFY(window.isVisible());
+        QCOMPARE(seen.shows, 1);
+        QVERIFY(seen.keyboardBuilt);
+        // The Scroll section only where the layout does not fit, once
+        // arranged; never lit on a window still being built.
+        QVERIFY(!seen.scrollSectionShown);
+        const QRect keyboard = window.fraKeyboard->geometry();
+        QVERIFY2(
+            seen.size.width() >= keyboard.right() && seen.size.height() >= keyboard.bottom(),
+            qPrintable(QStringLiteral("shown at %1 x %2").arg(seen.size.width()).arg(seen.size.height())));
+    }
+
+    void fKeyLabelsStandBesideTheCaptions()
+    {
+        loadWindow();
+        const std::array<std::pair<int, SectionFrame *>, 3> sections{
+            {{1, w->fraInstrument}, {2, w->fraRecording}, {4, w->fraKeepingTime}}};
+        for (const auto &[index, frame] : sections) {
+            const QLabel *label = w->lblFKey[index];
+            const QRect caption = frame->captionRect();
+            QVERIFY2(label->isVisible(), qPrintable(frame->title()));
+            QCOMPARE(label->parentWidget(), static_cast<QWidget *>(frame));
+            // Side by side on the caption's line, the label first.
+            QVERIFY2(label->geometry().right() < caption.left(), qPrintable(frame->title()));
+            QVERIFY2(label->geometry().top() < caption.bottom() && label->geometry().bottom() > caption.top(),
+                     qPrintable(frame->title()));
+            QVERIFY2(caption.width() >= QFontMetrics(frame->font()).horizontalAdvance(frame->title()),
+                     qPrintable(frame->title()));
+            // The label covers nothing of the caption as painted.
+            const QImage shown = frame->grab().toImage();
+            const QColor background = frame->palette().color(QPalette::Window);
+            bool captionInk = false;
+            for (int x = caption.left(); x < caption.left() + 8 && !captionInk; ++x)
+                for (int y = caption.top(); y <= caption.bottom(); ++y)
+                    captionInk = captionInk || shown.pixelColor(x, y) != background;
+            QVERIFY2(captionInk, qPrintable(frame->title()));
+        }
+    }
+
+    void recordingCaptionsShowWhole()
+    {
+        loadWindow();
+        const std::array<QPushButton *, 3> buttons{w->cmdStartRecord, w->cmdStartPlay, w->cmdStopPlayRecord};
+        for (QPushButton *b : buttons)
+            QVERIFY2(b->iconSize().width() + 8 <= b->width(), qPrintable(b->accessibleName()));
+        QVERIFY(w->cmdStartRecord->geometry().right() < w->cmdStartPlay->x());
+        QVERIFY(w->cmdStartPlay->geometry().right() < w->cmdStopPlayRecord->x());
+        for (QLabel *l : {w->lblTuneLengthHdg, w->lblTotalTime})
+            QVERIFY(l->x() > w->cmdStopPlayRecord->geometry().right());
+
+        const QFontMetrics status(w->lblPlayStatus->font());
+        for (const char *text :
+             {recordingStatusText, tuneNameStatusText, nowPlayingText, convertingToWavText})
+            QVERIFY2(status.horizontalAdvance(QLatin1String(text).trimmed()) <= w->lblPlayStatus->width(),
+                     text);
+
+        QLabel *warning = w->lblMaxTimeMsg[0];
+        QVERIFY(warning->heightForWidth(warning->width()) <= warning->height());
+        QVERIFY(w->lblMaxTimeMsg[1]->y() >= warning->geometry().bottom());
+    }
+
+    void optionsAndTickBoxesTakeTheirSectionsColour()
+    {
+        loadWindow();
+        timeKeepSecColour = 0x80C0FF; // light orange, blue pair first
+        w->applyColours();
+        const QColor section(0xFF, 0xC0, 0x80);
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 w->optNoTimeKeep, w->optMetronome, w->optRhythm, w->opt4BeatMetro, w->opt3BeatMetro,
+                 w->chkRecordBacking, w->optImmedRecordBacking, w->optDelayRecordBacking})
+            QCOMPARE(backgroundShown(control), section);
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(MainLayoutTest)
+#include "main_layout_test.moc"
