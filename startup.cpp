@@ -1,4 +1,5 @@
 #include "startup.h"
+#include "help/frm_help.h"
 
 #include "core/live_notes.h"
 #include "core/midi_setup.h"
@@ -73,6 +74,8 @@ QString defaultDataFolder()
 bool Main(frmMain &mainWindow)
 {
     helpTopic = 100;
+    // F1 in every window opens the help screen.
+    installHelpScreen();
     contactFolder = withSeparator(joinPath(programFolder(), QStringLiteral("licence")));
     currentScreen = screenStartUp;
     askSaveAfterPlay = true;

@@ -201,7 +201,7 @@ QString helpIntroMessage()
     return QStringLiteral("On-screen help is available throughout the ") + QLatin1String(programTitle) +
            QStringLiteral(
                " program - press the F1 key on "
-               "your keyboard (or use the 'Show Main Help' command on the 'Help' menu). You will then "
+               "your keyboard (or use the 'Show Help Screen' command on the 'Help' menu). You will then "
                "normally get help on the particular part of the Kanolu program you are using at that "
                "time. ") +
            QStringLiteral("\n\n") +

@@ -177,6 +177,9 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
         QApplication::restoreOverrideCursor();
 
     readKeysBeforeControls(this, this);
+    setHelpTopicOnActivation(this, [this] {
+        helpTopic = m_currentPage <= 1 ? helpTopicHintPage : helpTopicStillUsePage;
+    });
 }
 
 frmHints::~frmHints() = default;

@@ -258,6 +258,8 @@ public:
     // Lights the active section's F-key label, sets the help topic and
     // scrolls a window too small for all sections to show it.
     void FKeyOn();
+    // The active section's help topic; the Scroll section keeps the one before.
+    void setSectionHelpTopic();
     // Puts out F-key label keyIdx (1..5).
     void FKeyOff(int16_t keyIdx);
     // Every F-key label out and every section caption for the tune state
@@ -595,6 +597,9 @@ public:
     void mnuDisplayColours_Click();
     // Display > Hints: whether hints are shown from now on.
     void mnuDisplayHints_Click();
+    // Help > Show Help Screen (F1) and Help > Help Index.
+    void mnuShowHelp_Click();
+    void mnuHelpIndex_Click();
     // Help > How to use Help and Help > Contacting Us.
     void mnuUsingHelp_Click();
     void mnuHelpContactUs_Click();

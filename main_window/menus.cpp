@@ -12,6 +12,7 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "editor/frm_edit_notes.h"
+#include "help/frm_help.h"
 #include "help/frm_welcome.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
@@ -60,6 +61,8 @@ void frmMain::connectMenuCommands()
     setMenuCommand(mnuDisplayHints, [this] { mnuDisplayHints_Click(); });
     setMenuCommand(mnuSetupMIDIOut, [this] { mnuSetupMIDIOut_Click(); });
     setMenuCommand(mnuSetupMIDIRestart, [this] { mnuSetupMIDIRestart_Click(); });
+    setMenuCommand(mnuShowHelp, [this] { mnuShowHelp_Click(); });
+    setMenuCommand(mnuHelpIndex, [this] { mnuHelpIndex_Click(); });
     setMenuCommand(mnuUsingHelp, [this] { mnuUsingHelp_Click(); });
     setMenuCommand(mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
     setMenuCommand(mnuHelpContactUs, [this] { mnuHelpContactUs_Click(); });
@@ -354,6 +357,16 @@ void frmMain::mnuSetupMIDIRestart_Click()
 }
 
 // ---- Help ----
+
+void frmMain::mnuShowHelp_Click()
+{
+    showHelpScreen(this);
+}
+
+void frmMain::mnuHelpIndex_Click()
+{
+    showHelpIndexThenHelp(this);
+}
 
 void frmMain::mnuUsingHelp_Click()
 {

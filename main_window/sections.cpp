@@ -8,6 +8,7 @@
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "platform/widget_routines.h"
+#include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
 #include "ui/window_support.h"
 
@@ -336,6 +337,8 @@ frmMain::SectionWiring::~SectionWiring()
 
 void frmMain::buildSectionKeys()
 {
+    // Back from help (or any dialog), F1 is about the section again.
+    setHelpTopicOnActivation(this, [this] { setSectionHelpTopic(); });
     auto *events = new SectionEvents(this);
     sectionWiring.events = events;
     installEventFilter(events);
@@ -380,13 +383,18 @@ double frmMain::layoutScreenWidth() const
     return screenWidthOverride ? *screenWidthOverride : screenWidthTwips();
 }
 
+void frmMain::setSectionHelpTopic()
+{
+    if (activeSection >= 1 && activeSection <= 4)
+        helpTopic = sectionHelpTopics[activeSection];
+}
+
 void frmMain::FKeyOn()
 {
     if (activeSection < 1 || activeSection > 5)
         return;
     paintFKey(lblFKey[activeSection], true);
-    if (activeSection <= 4)
-        helpTopic = sectionHelpTopics[activeSection];
+    setSectionHelpTopic();
 
     QScrollBar *across = hsbMainWindowAcross;
     QScrollBar *down = vsbMainWindowDown;

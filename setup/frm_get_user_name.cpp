@@ -153,6 +153,7 @@ frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
     }
 
     readKeysBeforeControls(this, this);
+    setHelpTopicOnActivation(this, [this] { helpTopic = m_typing ? helpTopicNewUser : helpTopicChooseUser; });
     // 5.
     centreForm(this);
     QApplication::restoreOverrideCursor();

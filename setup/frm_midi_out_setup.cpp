@@ -94,6 +94,7 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
 
     // 2.
     helpTopic = helpTopicOutputSetup;
+    setHelpTopicOnActivation(this, [] { helpTopic = helpTopicOutputSetup; });
 
     // What is open now, so that leaving without Finish can put it back.
     MidiOutput &out = MIDIOutput1();

@@ -64,7 +64,33 @@ std::function<void(QWidget *)> &helpOpener()
     static std::function<void(QWidget *)> opener;
     return opener;
 }
+class HelpTopicOnActivation : public QObject
+{
+public:
+    HelpTopicOnActivation(QWidget *window, std::function<void()> setTopic)
+        : QObject(window), m_setTopic(std::move(setTopic))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched == parent() && m_setTopic)
+            m_setTopic();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_setTopic;
+};
+
 } // namespace
+
+void setHelpTopicOnActivation(QWidget *window, std::function<void()> setTopic)
+{
+    new HelpTopicOnActivation(window, std::move(setTopic));
+}
 
 void setHelpScreenOpener(std::function<void(QWidget *parent)> opener)
 {

@@ -42,4 +42,8 @@ namespace kanolu
 void setHelpScreenOpener(std::function<void(QWidget *parent)> opener);
 void openHelpScreen(QWidget *parent);
 
+// Runs setTopic each time the window becomes active, so that F1 after a
+// visit to help (which moves helpTopic on) opens the window's own topic again.
+void setHelpTopicOnActivation(QWidget *window, std::function<void()> setTopic);
+
 } // namespace kanolu

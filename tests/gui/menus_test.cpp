@@ -314,11 +314,8 @@ private slots:
         for (QAction *a : {w->mnuFileNewTune, w->mnuFileExit, w->mnuDisplayRecording, w->mnuDisplayKeyboard,
                            w->mnuDisplayTimeKeep, w->mnuDisplayColours, w->mnuDisplayHints, w->mnuSetupMIDIOut,
                            w->mnuSetupMIDIIn, w->mnuSetupUsers, w->mnuSetupDataDir, w->mnuSetupMIDIRestart,
-                           w->mnuUsingHelp, w->mnuHelpAbout, w->mnuHelpContactUs})
+                           w->mnuShowHelp, w->mnuHelpIndex, w->mnuUsingHelp, w->mnuHelpAbout, w->mnuHelpContactUs})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        // Their windows come later.
-        for (QAction *a : {w->mnuShowHelp, w->mnuHelpIndex})
-            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 
         // About: the About box, which plays nothing.
         capture->clearMessages();

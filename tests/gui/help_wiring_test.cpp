@@ -1,0 +1,242 @@
+// Help reached the way a user reaches it, with the help that ships beside
+// the program: F1 in each section of the main window and in a dialog, the
+// Help menu's Show Help Screen, Help Index and How to use Help, and the
+// topic of the window coming back after a visit to other topics.
+#include "box_test_support.h"
+#include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "dialogs_test_support.h"
+#include "gui_test_support.h"
+#include "help/frm_help.h"
+#include "help/frm_help_index.h"
+#include "help/guidance.h"
+#include "main_window/frm_main.h"
+#include "platform/midi_backends.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+#include "setup/frm_get_user_name.h"
+#include "ui/dialog_support.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+// What the help screen showed when it opened; the keys are then pressed
+// in it, the last of them normally closing it.
+struct HelpSeen {
+    bool opened = false;
+    QString topicNumber;
+    QString text;
+    QString afterKeys;
+};
+
+HelpSeen onHelpScreen(const std::function<void()> &open, QList<Qt::Key> keys = {Qt::Key_Escape})
+{
+    HelpSeen seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *help = qobject_cast<frmHelp *>(QApplication::activeModalWidget());
+        if (!help || seen.opened)
+            return;
+        seen.opened = true;
+        poll.stop();
+        QPointer<frmHelp> guard(help);
+        QTimer::singleShot(5000, help, [help] { help->reject(); });
+        if (!QTest::qWaitForWindowActive(help) || !guard)
+            return;
+        seen.topicNumber = help->lblTopicNum->text();
+        seen.text = help->rtbHelp->toPlainText();
+        for (Qt::Key key : keys) {
+            if (key == Qt::Key_Escape)
+                seen.afterKeys = help->lblTopicNum->text();
+            QTest::keyClick(keyTarget(help), key);
+        }
+    });
+    poll.start();
+    open();
+    return seen;
+}
+
+// As the window manager would once a modal window has gone.
+void reactivate(QWidget *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+class HelpWiringTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<frmMain> w;
+    std::unique_ptr<QTemporaryDir> data;
+
+    void loadWindow()
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        w->applyRecordingButtonsOption();
+        w->applyTimeKeepOption();
+        w->buildKeyboard();
+        w->fitMainWindow();
+        w->arrangeMainWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("KANOLU_AUDIO_DRIVER", "none");
+        installMidiBackends();
+        QApplication::setQuitOnLastWindowClosed(false);
+        helpFolder = joinPath(programFolder(), QStringLiteral("help"));
+        // As the start-up does.
+        installHelpScreen();
+    }
+
+    void init()
+    {
+        data = std::make_unique<QTemporaryDir>();
+        dataFolder = data->path() + u'/';
+        userName = settingsUser = QStringLiteral("General User");
+        userFolder = data->filePath(userName);
+        currentScreen = screenMain;
+        showKeyboard = true;
+        showRecordingButtons = true;
+        showTimeKeepButtons = true;
+        timesUsed = 5;
+        showHints = false;
+        tuneState = stateEmpty;
+        frmHelp::recentTopics().clear();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        data.reset();
+    }
+
+    void everyTopicTheWindowsAskForLoads()
+    {
+        MessageBoxAnswerer boxes;
+        for (int16_t id : {100, 322, 323, 410, 420, 441, 442, 500, 510, 511, 512, 513, 541, 610, 620,
+                           621, 622, 641, 642, 651, 652, 653, 661, 671, 700, 709, 715, 761, 762, 792}) {
+            helpTopic = id;
+            frmHelp help;
+            QCOMPARE(help.lblTopicNum->text(), QString::number(id) + u':');
+            QVERIFY2(!help.rtbHelp->toPlainText().trimmed().isEmpty(), qPrintable(QString::number(id)));
+            QVERIFY2(!help.lblLink[1]->text().isEmpty(), qPrintable(QString::number(id)));
+        }
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.messages.join(u'\n')));
+    }
+
+    void f1OpensHelpOnTheActiveSectionAndTheSectionsTopicComesBack_data()
+    {
+        QTest::addColumn<int>("fkey");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("Instruments") << int(Qt::Key_F2) << QStringLiteral("410:");
+        QTest::newRow("Recording/Playback") << int(Qt::Key_F3) << QStringLiteral("500:");
+        QTest::newRow("Keyboard") << int(Qt::Key_F4) << QStringLiteral("420:");
+        QTest::newRow("Timekeeping") << int(Qt::Key_F5) << QStringLiteral("642:");
+    }
+
+    void f1OpensHelpOnTheActiveSectionAndTheSectionsTopicComesBack()
+    {
+        QFETCH(int, fkey);
+        QFETCH(QString, topic);
+        loadWindow();
+        QTest::keyClick(w->windowHandle(), static_cast<Qt::Key>(fkey));
+        const int16_t sectionTopic = helpTopic;
+        // In help, follow the first link before closing: helpTopic moves on.
+        const HelpSeen seen = onHelpScreen([&] { QTest::keyClick(w->windowHandle(), Qt::Key_F1); },
+                                           {Qt::Key_1, Qt::Key_Escape});
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.topicNumber, topic);
+        QVERIFY(!seen.text.isEmpty());
+        QVERIFY(seen.afterKeys != topic);
+        QCOMPARE(frmHelp::recentTopics().size(), 2);
+        // Back in the window, F1 is about the section again.
+        reactivate(w.get());
+        QCOMPARE(helpTopic, sectionTopic);
+        const HelpSeen again = onHelpScreen([&] { QTest::keyClick(w->windowHandle(), Qt::Key_F1); });
+        QCOMPARE(again.topicNumber, topic);
+        QCOMPARE(frmHelp::recentTopics().size(), 3);
+    }
+
+    void theHelpMenuOpensHelpTheIndexAndTheIntroduction()
+    {
+        loadWindow();
+        QVERIFY(w->mnuShowHelp->isEnabled());
+        QVERIFY(w->mnuHelpIndex->isEnabled());
+
+        // Help Index: the first Main Screen topic, then the help screen on it.
+        int16_t chosen = 0;
+        whenBoxOpens([&](QDialog *box) {
+            auto *index = qobject_cast<frmHelpIndex *>(box);
+            if (!index)
+                return;
+            chosen =
+                static_cast<int16_t>(index->lstTopicsMainScreen->currentItem()->data(Qt::UserRole).toInt());
+            QTest::keyClick(keyTarget(box), Qt::Key_Return);
+        });
+        const HelpSeen seen = onHelpScreen([&] { w->mnuHelpIndex->trigger(); });
+        QVERIFY(chosen > 0);
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.topicNumber, QString::number(chosen) + u':');
+
+        // Cancelled: no help screen, the topic as it was.
+        helpTopic = 420;
+        bool helpOpened = false;
+        whenBoxOpens([&](QDialog *box) {
+            QTimer::singleShot(
+                0, [&] { helpOpened = qobject_cast<frmHelp *>(QApplication::activeModalWidget()); });
+            QTest::keyClick(keyTarget(box), Qt::Key_Escape);
+        });
+        w->mnuHelpIndex->trigger();
+        QCOMPARE(helpTopic, int16_t(420));
+        QVERIFY(!helpOpened);
+
+        // How to use Help, Yes: topic 100.
+        whenBoxOpens([&](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Y); });
+        const HelpSeen intro = onHelpScreen([&] { w->mnuUsingHelp->trigger(); });
+        QVERIFY(intro.opened);
+        QCOMPARE(intro.topicNumber, QStringLiteral("100:"));
+    }
+
+    void aDialogsTopicComesBackAfterAVisitToHelp()
+    {
+        deleteSetting(QLatin1String("Users"));
+        frmGetUserName dlg;
+        QVERIFY(showActive(&dlg));
+        QCOMPARE(helpTopic, int16_t(322));
+        const HelpSeen first = onHelpScreen([&] { pressKey(&dlg, Qt::Key_F1); }, {Qt::Key_1, Qt::Key_Escape});
+        QCOMPARE(first.topicNumber, QStringLiteral("322:"));
+        QVERIFY(first.afterKeys != first.topicNumber);
+        reactivate(&dlg);
+        QCOMPARE(helpTopic, int16_t(322));
+        const HelpSeen again = onHelpScreen([&] { pressKey(&dlg, Qt::Key_F1); });
+        QCOMPARE(again.topicNumber, QStringLiteral("322:"));
+        dlg.reject();
+    }
+};
+
+KANOLU_GUI_TEST_MAIN(HelpWiringTest)
+#include "help_wiring_test.moc"
