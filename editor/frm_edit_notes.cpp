@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace kanolu
 {
@@ -125,13 +126,18 @@ void frmEditNotes::buildMenus()
     // The editing menus fill as their commands are added; an empty one is
     // not offered.
     mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
-    mnuGoTo = mnuEdit->addAction(QStringLiteral("&Go To                              G"));
-    mnuGoTo->setVisible(false);
     mnuSelection = bar->addMenu(QStringLiteral("&Selection"));
     mnuPlayback = bar->addMenu(QStringLiteral("&Playback"));
     mnuTidyUp = bar->addMenu(QStringLiteral("&Tidy up"));
-    for (QMenu *m : {mnuEdit, mnuSelection, mnuPlayback, mnuTidyUp})
-        m->menuAction()->setVisible(false);
+    buildUndoMenuItems();
+    buildEditMenuItems();
+    buildSelectionMenu();
+    buildPlaybackMenu();
+    for (QMenu *m : {mnuEdit, mnuSelection, mnuPlayback, mnuTidyUp}) {
+        const QList<QAction *> items = m->actions();
+        m->menuAction()->setVisible(
+            std::any_of(items.begin(), items.end(), [](const QAction *a) { return a->isVisible(); }));
+    }
 
     mnuOptions = bar->addMenu(QStringLiteral("&Options"));
     mnuShowDetailedInstrucs = mnuOptions->addAction(QStringLiteral("Hide &Detailed Instructions"));
@@ -160,6 +166,7 @@ void frmEditNotes::buildMenus()
     connect(mnuUsingHelp, &QAction::triggered, this, &frmEditNotes::mnuUsingHelp_Click);
     // The help index comes with the help screen.
     mnuHelpIndex->setVisible(false);
+    buildPopupMenu();
 }
 
 void frmEditNotes::buildControls()
@@ -217,6 +224,7 @@ void frmEditNotes::buildControls()
 
     for (int t = 1; t <= 4; ++t)
         buildTrackPane(t);
+    buildControlPanel();
 }
 
 void frmEditNotes::buildTrackPane(int track)
@@ -314,6 +322,7 @@ void frmEditNotes::Form_Load()
     twipsPerSec = baseTwipsPerSec;
     noteHeight = static_cast<float>(twipsPerPixelY() * 9);
 
+    restartUndoList();
     notes.copyTune(lstTrackTimes, trackInst);
     for (int slot = 1; slot <= 9; ++slot)
         showInstName(slot);
@@ -331,6 +340,7 @@ void frmEditNotes::Form_Load()
         placeVerticalScroll(t, first);
     }
     drawNotes(4, true);
+    deselectAllNotes();
 
     if (tuneBeatRate != 0) {
         beatMode = false;
@@ -523,6 +533,10 @@ void frmEditNotes::Form_Unload()
     saveSetting(section, QLatin1String(keys::showDetailedEditInstrucs.name),
                 QLatin1String(keys::flagText(detailedInstrucs)));
     saveSetting(section, QLatin1String(keys::moveStartEndUses.name), QString::number(tipCount));
+
+    if (isPlaying)
+        cmdStopPlay_Click();
+    removeUndoList();
 
     frmMain *main = mainForm();
     // The length of the tune the main window now holds: unchanged unless

@@ -8,8 +8,8 @@
 //
 // The window spans several files by concern: opening, hand-back and
 // closing here (frm_edit_notes.cpp), the panes and their layout
-// (panes.cpp), the grid (grid_lines.cpp). The notes and the scales are
-// plain code in editor/model/.
+// (panes.cpp), the grid (grid_lines.cpp), and one file for each section
+// below. The notes and the scales are plain code in editor/model/.
 #include "editor/model/grid.h"
 #include "editor/model/layout.h"
 #include "editor/model/note_model.h"
@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
+#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -113,6 +115,140 @@ public:
     void unloadTimeLines();
     void unloadBeatLines();
     void redrawTimeLines();
+
+    // ---- Note selection (selection.cpp) ----
+    // Each track's selected notes in the order selected; the first is the
+    // track's current note, which flashes.
+    std::array<std::vector<int16_t>, 5> noteSelected;
+    // 1 one note at a time, 2 add to selection, 3 range, 4 chord.
+    int16_t selectMode = 1;
+    bool rangeStarted = false;
+    std::array<int16_t, 5> rangeAnchor{-1, -1, -1, -1, -1};
+    QTimer *tmrSelNoteFlash = nullptr;
+    void buildSelectionMenu();
+    void selectNote(int track, int noteIdx);
+    void deselectNote(int track, int noteIdx);
+    void deselectAllNotesInTrack(int track);
+    void deselectAllNotes();
+    // A click (or a new note) on track's note noteIdx, by selectMode.
+    void noteLblClick(int track, int noteIdx);
+    // The note whose rectangle lies under a point of track's pane (pixels
+    // of the pane), -1 for none.
+    int16_t noteAt(int track, QPoint panePos) const;
+
+    // ---- Hearing notes as they are touched (auditions.cpp) ----
+    void hearNote(int instrument, int note, int velocity, float seconds);
+    void hearRhythmNote(int slot, int note, int velocity);
+    void hearChord(int track, const std::vector<int16_t> &noteIdxs, float seconds);
+    void hearRhythmChord(int track, const std::vector<int16_t> &noteIdxs);
+
+    // ---- Playback and the speed (editor_playback.cpp) ----
+    void buildPlaybackMenu();
+    void cmdPlay_Click();
+    void cmdStopPlay_Click();
+    void playFromBeginning(bool showTip);
+    // Takes over the speed chosen in the list, recording it for undo;
+    // false when nothing changed.
+    bool resetPlayRate();
+    // Applies a play-rate step without recording it (undo and redo).
+    void applyPlayRateStep(int16_t step);
+    void cmdRedrawNotes_Click();
+    // Tracks silenced for playback (the red X beside their headings).
+    std::array<bool, 5> trackSilent{};
+    void mnuSelectTracks_Click();
+
+    // ---- The undo log, undo and redo (undo.cpp) ----
+    void buildUndoMenuItems();
+    void restartUndoList();
+    void removeUndoList();
+    void startEditAction(int actionType);
+    void addChangeNoteToUndoList(int trackNum, int noteIdx, float oldStartTime, float oldEndTime,
+                                 int oldNoteNum, int oldVolume, float newStartTime, float newEndTime,
+                                 int newNoteNum, int newVolume);
+    void addChangeInstToUndoList(int trackNum, int oldInst, int newInst);
+    void writeEditActionInt(int intVal1, int intVal2);
+    void writeEditActionSng(float sngVal1, float sngVal2);
+    void endEditAction();
+    QString getEditActionTitle(long actionNum);
+    // Applies the old (undoing) or new values of one note-change record.
+    void doMove(const QStringList &fields, bool undoing, bool leaveSelected,
+                std::array<bool, 5> &initialised);
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void mnuUndoSeveral_Click();
+    void mnuRedoSeveral_Click();
+    long undoActionCount = 0;
+    long undoLastDone = 0;
+    QString actionTitle;
+    QAction *mnuUndo = nullptr;
+    QAction *mnuUndoSeveral = nullptr;
+    QAction *mnuRedo = nullptr;
+    QAction *mnuRedoSeveral = nullptr;
+
+    // ---- Note edits, step edits and instruments (edits.cpp) ----
+    // Builds the Edit menu's editing items (after the undo items) and the
+    // Tidy up menu, connecting the length and lining-up items to
+    // tune_length.cpp.
+    void buildEditMenuItems();
+    void insertNote(int track, int32_t mouseX, int32_t mouseY);
+    void deleteSelNotes(int track);
+    void deleteOrReinstateNote(int track, int noteIdx, bool deleting);
+    void moveSelectedNotes(int track, bool left);
+    void moveNotesLeftOrRight(bool left);
+    void moveNotesUpOrDown(bool down);
+    void changeNotesStartTime(bool earlier);
+    void changeNotesEndTime(bool earlier);
+    void changeNotesVolume(bool higher);
+    void changeInst(int track);
+    void changeInstA(int slot, int instrument);
+    void lblInstChosen_Click(int slot);
+    void mnuInsertNote_Click();
+    void mnuDeleteNotes_Click();
+    void mnuGoTo_Click();
+    void mnuPopupInsertNote_Click();
+    void mnuPopupDeleteNote_Click();
+
+    // ---- Tune length, lining up, copying and moving (tune_length.cpp) ----
+    void extendMiddle(float from, float by, bool atStart);
+    void extendEnd(float by, bool pointerToEnd);
+    // Seconds to add as the user answers, -1 for none.
+    float ExtendTuneBy(const QString &where);
+    void lineUpNotes(float interval);
+    void CopyOrMoveToMousePos(bool copying);
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuExtendStart_Click();
+    void mnuExtendMiddle_Click();
+    void mnuExtendEnd_Click();
+    void mnuTidyLineUpNotes_Click();
+    void mnuTidyRemoveSpaceStart_Click();
+    void mnuTidyRemoveSpaceEnd_Click();
+    void mnuPopupCut_Click();
+    void mnuPopupCopy_Click();
+
+    // ---- Keyboard, control panel and headings (editor_keys.cpp) ----
+    void buildControlPanel();
+    void lblFKey_Click(int section);
+    void allArrowHdgsOff();
+    void allSectionHdgsOff();
+    void startMoving();
+    void startChangeStartTime();
+    void startChangeEndTime();
+    void startChangeVolume();
+    void showQuickKeyboardTip();
+    int16_t editorActiveSection = 1;
+    // Whether an edit applies to every track with a selection, not only
+    // the active one.
+    bool allTracksChosen() const;
+
+    // ---- The right-click menu (popup_menu.cpp) ----
+    void buildPopupMenu();
+    void showPopupMenu(int track, int noteIdx);
+    QMenu *mnuPopup = nullptr;
+    int16_t popupTrack = -1;
+    int16_t popupNote = -1;
+    int32_t popupX = 0;
+    int32_t popupY = 0;
 
     // ---- Window state ----
     std::array<int16_t, 5> trackScreen{-1, -1, -1, -1, -1};

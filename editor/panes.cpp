@@ -352,8 +352,16 @@ void NotePane::paintEvent(QPaintEvent *event)
 
 void NotePane::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_editor->picInternalClick(static_cast<int32_t>(std::lround(event->globalPosition().x())), m_track);
+    const int16_t noteIdx = m_editor->noteAt(m_track, event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        if (noteIdx > 0)
+            m_editor->noteLblClick(m_track, noteIdx);
+        else
+            m_editor->picInternalClick(static_cast<int32_t>(std::lround(event->globalPosition().x())),
+                                       m_track);
+    } else if (event->button() == Qt::RightButton) {
+        m_editor->showPopupMenu(m_track, noteIdx);
+    }
     QFrame::mousePressEvent(event);
 }
 
