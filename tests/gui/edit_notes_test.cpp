@@ -13,6 +13,7 @@
 #include "core/user_settings.h"
 #include "editor/frm_edit_notes.h"
 #include "editor/note_pane.h"
+#include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "platform/display.h"
@@ -70,79 +71,28 @@ class EditNotesTest : public QObject
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<QTemporaryDir> data;
-    std::unique_ptr<frmMain> w;
-    QString tunePath;
-    int16_t helpOpenedAt = 0;
+    EditorFixture fx;
+    std::shared_ptr<CaptureBackend> &capture = fx.capture;
+    std::unique_ptr<QTemporaryDir> &data = fx.data;
+    std::unique_ptr<frmMain> &w = fx.w;
+    QString &tunePath = fx.tunePath;
+    int16_t &helpOpenedAt = fx.helpOpenedAt;
 
-    // The fixture saved and opened again from the main window, as a user
-    // who recorded and saved it has it.
+    // The fixture saved and opened again from the main window.
     void openFixture(int16_t beatRate)
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        lstTrackTimes = fixtureLists();
-        trackInst.fill(-1);
-        trackInst[1] = 1;
-        trackInst[4] = 38;
-        tuneBeatRate = beatRate;
-        tuneLen = 1.7;
-        tunePath = userFolder + QStringLiteral("/fixture.mid");
-        QVERIFY(w->FinishSaveTune(tunePath));
-        w->finishOpenTune(tunePath);
-        QCOMPARE(lstTrackTimes, fixtureLists());
-        QVERIFY(w->mnuEditNotes->isEnabled());
+        InstrumentSlots insts;
+        insts.fill(-1);
+        insts[1] = 1;
+        insts[4] = 38;
+        fx.openTune(fixtureLists(), insts, beatRate, 1.7);
     }
 
-    frmEditNotes *editNotes()
-    {
-        w->mnuEditNotes->trigger();
-        frmEditNotes *editor = editNotesForm();
-        if (editor)
-            static_cast<void>(QTest::qWaitForWindowExposed(editor));
-        return editor;
-    }
+    frmEditNotes *editNotes() { return fx.editNotes(); }
 
 private slots:
-    void init()
-    {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        openMidiPorts(0, 1);
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
-        deleteSetting(userSettingsSection());
-        showKeyboard = false;
-        showRecordingButtons = true;
-        showTimeKeepButtons = false;
-        showPlayProgress = true;
-        enablePlaySpeedChange = true;
-        timesUsed = 5;
-        playRate = 0;
-        tuneChanged = false;
-        tuneFileName.clear();
-        helpOpenedAt = 0;
-        setHelpScreenOpener([this](QWidget *) { helpOpenedAt = helpTopic; });
-    }
-
-    void cleanup()
-    {
-        setHelpScreenOpener({});
-        if (frmEditNotes *editor = editNotesForm()) {
-            tuneChanged = false;
-            editor->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
-        data.reset();
-    }
+    void init() { fx.setUp(); }
+    void cleanup() { fx.tearDown(); }
 
     void opensInPanesOnTheTimeGridAndSavesTheSameBytes()
     {
