@@ -106,6 +106,7 @@ frmEditNotes::frmEditNotes() : QMainWindow(nullptr)
     setFont(programFont(9.75, true));
     buildMenus();
     buildControls();
+    connectEditControls();
     theEditor = this;
 }
 
@@ -256,8 +257,6 @@ void frmEditNotes::buildTrackPane(int track)
             lblInstChosen[k] =
                 label(QString(), pane, 345, 360 + 225.0 * static_cast<double>(k - 4), 1485, 210, false);
     }
-    // Offered once choosing an instrument in the editor is built.
-    cmdChangeInst[t]->setEnabled(false);
     pane->hide();
 }
 

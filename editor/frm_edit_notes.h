@@ -207,6 +207,29 @@ public:
     void mnuGoTo_Click();
     void mnuPopupInsertNote_Click();
     void mnuPopupDeleteNote_Click();
+    // One step for one track's selected notes, as one undo action each.
+    void stepNotesStartTime(int track, bool earlier);
+    void stepNotesEndTime(int track, bool earlier);
+    void stepNotesPitch(int track, bool down, bool hear);
+    void changeSelectedNotesVolume(int track, bool higher, bool hear);
+    void cmdChangeInst_Click(int track);
+    // Asks for a beat number (beat grid) or a time in playback seconds
+    // (time grid) "where you would like " purpose; false on an empty
+    // answer. text is the answer as typed (a beat text on the beat grid).
+    bool getTimeOrBeatNumber(const QString &purpose, float &value, QString &text);
+    // Wires the panes' instrument buttons and names, and puts Go To last
+    // in the Options menu, once every control exists.
+    void connectEditControls();
+    QAction *mnuEditCut = nullptr;
+    QAction *mnuEditCopy = nullptr;
+    QAction *mnuInsertNote = nullptr;
+    QAction *mnuDeleteNotes = nullptr;
+    QAction *mnuExtendStart = nullptr;
+    QAction *mnuExtendMiddle = nullptr;
+    QAction *mnuExtendEnd = nullptr;
+    QAction *mnuTidyLineUpNotes = nullptr;
+    QAction *mnuTidyRemoveSpaceStart = nullptr;
+    QAction *mnuTidyRemoveSpaceEnd = nullptr;
 
     // ---- Tune length, lining up, copying and moving (tune_length.cpp) ----
     void extendMiddle(float from, float by, bool atStart);
