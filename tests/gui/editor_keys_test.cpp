@@ -339,6 +339,10 @@ private slots:
         EditMessagesAnswered answered;
         QVERIFY(open(twoTrackLists()));
         QScrollBar *bar = ed->vsbDown[1];
+        // A note to step, so that no message takes the focus away.
+        ed->picTrackHdg_Click(1);
+        ed->noteSelected[1] = {1};
+        ed->currentNote[1] = 1;
         bar->setFocus();
         const int before = bar->value();
         key(Qt::Key_Shift);

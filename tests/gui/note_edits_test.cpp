@@ -479,7 +479,7 @@ private slots:
             // The same instrument again changes nothing.
             ModalScript script({chooseSound(1)});
             editor->cmdChangeInst[1]->click();
-            QCOMPARE(script.seen, QStringList{"kanolu::frmInstrument"});
+            QVERIFY2(script.seen == QStringList{"kanolu::frmInstrument"}, qPrintable(script.seen.join('|')));
             QVERIFY(!tuneChanged);
         }
         {
@@ -502,7 +502,7 @@ private slots:
             // Line 1's drum to the sound line 2 has: refused.
             ModalScript script({keys({Qt::Key_1}), chooseSound(42), keys({Qt::Key_Return})});
             editor->cmdChangeInst[4]->click();
-            QCOMPARE(script.seen.size(), 3);
+            QVERIFY2(script.seen.size() == 3, qPrintable(script.seen.join('|')));
             QVERIFY(script.seen[2].startsWith(QStringLiteral("kanolu::frmMyMsgBox:Another line")));
             QCOMPARE(editor->notes.editTrackInst[4], int16_t(38));
             QVERIFY(!tuneChanged);
