@@ -230,6 +230,20 @@ void placeInLine(std::initializer_list<QWidget *> parts)
     }
 }
 
+// A note under a heading in the program's plain font, made smaller where
+// the screen's font would not fit it in its frame.
+void fitToWidth(QLabel *l, int width)
+{
+    double points = 9.75;
+    QFont f = programFont(points, false);
+    while (points > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > width) {
+        points -= 0.25;
+        f = programFont(points, false);
+    }
+    l->setFont(f);
+    l->adjustSize();
+}
+
 void setCaption(QLabel *l, const QString &text)
 {
     l->setText(text);
@@ -260,6 +274,28 @@ protected:
     }
 };
 
+// Marks an edit from a key or an arrow picture as running, until the
+// handler returns (the window may have gone by then).
+class RunningFlag
+{
+public:
+    RunningFlag(frmEditNotes *w, bool set) : m_w(set ? w : nullptr)
+    {
+        if (m_w)
+            m_w->editRunning = true;
+    }
+    ~RunningFlag()
+    {
+        if (m_w)
+            m_w->editRunning = false;
+    }
+    RunningFlag(const RunningFlag &) = delete;
+    RunningFlag &operator=(const RunningFlag &) = delete;
+
+private:
+    QPointer<frmEditNotes> m_w;
+};
+
 int16_t tipBox(const QString &message, int16_t style, const QString &line = {})
 {
     EscClosesBox esc;
@@ -276,15 +312,17 @@ void frmEditNotes::buildControlPanel()
     setGeometryTwips(lblTracksHdg[0], 570, 30, 600, 270);
     lblTracksHdg[0]->adjustSize();
     lblFKey[1] = fKeyLabel(QStringLiteral("F2"), fraTracksHdg, 1200, 0);
+    // The second lines read as notes to the headings.
     lblTracksHdg[1]->move(twipsToPixelsX(30), twipsToPixelsY(240));
-    lblTracksHdg[1]->adjustSize();
+    fitToWidth(lblTracksHdg[1], twipsToPixelsX(2175 - 30));
 
     // The edit section.
     lblEditHdg[0]->move(twipsToPixelsX(90), twipsToPixelsY(180));
     lblEditHdg[0]->adjustSize();
     lblFKey[3] = fKeyLabel(QStringLiteral("F4"), fraEdit, 810, 150);
-    setGeometryTwips(lblEditHdg[1], 30, 420, 1950, 240);
     lblEditHdg[1]->setWordWrap(false);
+    lblEditHdg[1]->move(twipsToPixelsX(30), twipsToPixelsY(420));
+    fitToWidth(lblEditHdg[1], twipsToPixelsX(2025 - 45));
 
     fraNormalEdit = new QFrame(fraEdit);
     setGeometryTwips(fraNormalEdit, 30, 660, 1905, 2685);
@@ -369,11 +407,8 @@ void frmEditNotes::buildControlPanel()
             onClick(w, activate);
         if (t <= 3)
             onClick(picKeybInternal[i], activate);
-        connect(cmdChangeInst[i], &QPushButton::clicked, this, [this, t] { changeInst(t); });
         onFocusIn(cmdChangeInst[i], activate);
     }
-    for (int k = 1; k <= 9; ++k)
-        onClick(lblInstChosen[static_cast<size_t>(k)], [this, k] { lblInstChosen_Click(k); });
     for (QWidget *w : std::initializer_list<QWidget *>{picMoveHdg, lblMoveHdg, fraNormalEdit})
         onClick(w, [this] { startMoving(); });
     for (QWidget *w : std::initializer_list<QWidget *>{picBasStartHdg, lblBasStartHdg[0], lblBasStartHdg[1]})
@@ -543,6 +578,9 @@ bool frmEditNotes::allTracksChosen() const
 
 void frmEditNotes::picArrow_Click(int mode, Qt::ArrowType direction)
 {
+    if (editRunning)
+        return;
+    RunningFlag running(this, true);
     QPointer<frmEditNotes> self(this);
     if (!arrowTipShown) {
         arrowTipShown = true;
@@ -622,6 +660,42 @@ void frmEditNotes::mnuChangeSpeed_Click(int index)
 // ---- Keys ----
 
 bool frmEditNotes::Form_KeyDown(int key)
+{
+    // An edit lets events run while it sounds its notes: a key that edits,
+    // arriving meanwhile, would start an edit inside the one still being
+    // recorded, so it is dropped.
+    const bool edits = editsNotes(key);
+    if (edits && editRunning)
+        return true;
+    RunningFlag running(this, edits);
+    return keyDown(key);
+}
+
+bool frmEditNotes::editsNotes(int key) const
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return arrowMode >= 3 && arrowMode <= 5;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return arrowMode == 3 || arrowMode == 6;
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_G:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+        return true;
+    case Qt::Key_I:
+        return editorActiveSection == 1;
+    default:
+        return false;
+    }
+}
+
+bool frmEditNotes::keyDown(int key)
 {
     const int step = (editSpeed + 1) * (activeTrack == 4 ? 2 : 3);
 

@@ -14,6 +14,7 @@
 #include "editor/model/layout.h"
 #include "editor/model/note_model.h"
 #include "editor/model/scales.h"
+#include "editor/model/undo_log.h"
 
 #include <QAction>
 #include <QColor>
@@ -187,6 +188,12 @@ public:
     long undoActionCount = 0;
     long undoLastDone = 0;
     QString actionTitle;
+    // Replays action n backwards (undoing) or forwards. The action is read
+    // and checked whole first: false, with a message and nothing changed,
+    // when the log does not hold it intact.
+    bool doActions(long actionNum, bool undoing);
+    // The log file of this window's actions, private to it.
+    UndoLog undoLog;
     QAction *mnuUndo = nullptr;
     QAction *mnuUndoSeveral = nullptr;
     QAction *mnuRedo = nullptr;
@@ -272,6 +279,10 @@ public:
     // The window's key handler, run before the focused control sees the
     // key; true when the key is spent.
     bool Form_KeyDown(int key);
+    bool keyDown(int key);
+    bool editsNotes(int key) const;
+    // An edit started from a key or an arrow picture is still running.
+    bool editRunning = false;
     void mnuChangeSpeed_Click(int index);
     void cmdOtherTracks_Click();
     // One step of an arrow picture: mode 0 Move, 1 Start time, 2 End
