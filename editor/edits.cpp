@@ -16,6 +16,8 @@
 #include "ui/frm_my_input_box.h"
 #include "ui/frm_my_msg_box.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,31 @@ QString selectToChangeMessage()
 {
     return QStringLiteral("Please select the notes you want to move or change.");
 }
+
+// Runs a function when its label is clicked: a name label answers a
+// click as a button does.
+class LabelClick : public QObject
+{
+public:
+    LabelClick(QObject *parent, std::function<void()> onClick)
+        : QObject(parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_onClick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
 
 template <typename Dialog> bool showDialogFor(QWidget *parent)
 {
@@ -101,6 +128,16 @@ void frmEditNotes::connectEditControls()
 {
     mnuOptions->addSeparator();
     mnuOptions->addAction(mnuGoTo);
+    for (int t = 1; t <= 4; ++t)
+        connect(cmdChangeInst[static_cast<size_t>(t)], &QPushButton::clicked, this,
+                [this, t] { cmdChangeInst_Click(t); });
+    for (int slot = 1; slot <= 9; ++slot) {
+        QLabel *name = lblInstChosen[static_cast<size_t>(slot)];
+        if (!name)
+            continue;
+        name->installEventFilter(new LabelClick(name, [this, slot] { lblInstChosen_Click(slot); }));
+        name->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 // ---- Step edits ----

@@ -231,7 +231,8 @@ public:
     // (time grid) "where you would like " purpose; false on an empty
     // answer. text is the answer as typed (a beat text on the beat grid).
     bool getTimeOrBeatNumber(const QString &purpose, float &value, QString &text);
-    // Puts Go To last in the Options menu, once every other item is in.
+    // Wires the panes' instrument buttons and names, and puts Go To last
+    // in the Options menu, once every control exists.
     void connectEditControls();
     QAction *mnuEditCut = nullptr;
     QAction *mnuEditCopy = nullptr;
