@@ -20,6 +20,7 @@
 #include "ui/frm_my_input_box.h"
 #include "ui/instrument_lists.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -119,6 +120,12 @@ ModalScript::Step chooseSound(int16_t sound)
         }
         QFAIL("sound not offered");
     };
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString message(const QString &text)
@@ -528,6 +535,86 @@ private slots:
                                              "0000.50|1|153,39,70", "0000.55|2|153,39,0"}));
         QCOMPARE(tune.insts[4], int16_t(36));
         QCOMPARE(tune.insts[5], int16_t(39));
+    }
+
+    void undoGivesBackTheSavedTuneByteForByte_data()
+    {
+        QTest::addColumn<int>("edit");
+        const char *names[] = {
+            "insert",     "delete",    "delete this note", "start later",       "end earlier",
+            "pitch down", "volume up", "move earlier",     "melody instrument", "rhythm sound"};
+        for (int i = 0; i < static_cast<int>(std::size(names)); ++i)
+            QTest::newRow(names[i]) << i;
+    }
+
+    // Each edit saved, undone and saved again: the file is the one the
+    // editor opened, to the byte; redone, it is the edited one again.
+    void undoGivesBackTheSavedTuneByteForByte()
+    {
+        QFETCH(int, edit);
+        frmEditNotes *editor = openFixture();
+        QVERIFY(editor);
+        const QByteArray original = contents(fx.tunePath);
+        editor->editSpeed = 1;
+        select(editor, 1, {1, 2});
+        switch (edit) {
+        case 0:
+            pointAt(editor, 4, 150, static_cast<int>(0.05 * 1350 / twipsPerPixelY()));
+            editor->mnuInsertNote->trigger();
+            break;
+        case 1: {
+            ModalScript script({keys({Qt::Key_Y})});
+            editor->mnuDeleteNotes->trigger();
+            break;
+        }
+        case 2:
+            editor->popupTrack = 2;
+            editor->popupNote = 1;
+            editor->mnuPopupDeleteNote_Click();
+            break;
+        case 3:
+            editor->changeNotesStartTime(false);
+            break;
+        case 4:
+            editor->changeNotesEndTime(true);
+            break;
+        case 5:
+            editor->moveNotesUpOrDown(true);
+            break;
+        case 6:
+            editor->changeNotesVolume(true);
+            break;
+        case 7:
+            editor->moveNotesLeftOrRight(true);
+            break;
+        case 8: {
+            ModalScript script({chooseSound(74)});
+            editor->cmdChangeInst[1]->click();
+            break;
+        }
+        default: {
+            ModalScript script({keys({Qt::Key_2}), chooseSound(46)});
+            editor->cmdChangeInst[4]->click();
+            break;
+        }
+        }
+        QVERIFY(tuneChanged);
+        QVERIFY(editor->mnuUndo->isEnabled());
+        editor->mnuFileSave->trigger();
+        const QByteArray edited = contents(fx.tunePath);
+        QVERIFY(edited != original);
+        {
+            ModalScript script({keys({Qt::Key_Return})});
+            editor->mnuUndo->trigger();
+        }
+        editor->mnuFileSave->trigger();
+        QCOMPARE(contents(fx.tunePath), original);
+        {
+            ModalScript script({keys({Qt::Key_Return})});
+            editor->mnuRedo->trigger();
+        }
+        editor->mnuFileSave->trigger();
+        QCOMPARE(contents(fx.tunePath), edited);
     }
 };
 
