@@ -230,6 +230,20 @@ void placeInLine(std::initializer_list<QWidget *> parts)
     }
 }
 
+// A note under a heading in the program's plain font, made smaller where
+// the screen's font would not fit it in its frame.
+void fitToWidth(QLabel *l, int width)
+{
+    double points = 9.75;
+    QFont f = programFont(points, false);
+    while (points > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > width) {
+        points -= 0.25;
+        f = programFont(points, false);
+    }
+    l->setFont(f);
+    l->adjustSize();
+}
+
 void setCaption(QLabel *l, const QString &text)
 {
     l->setText(text);
@@ -276,15 +290,17 @@ void frmEditNotes::buildControlPanel()
     setGeometryTwips(lblTracksHdg[0], 570, 30, 600, 270);
     lblTracksHdg[0]->adjustSize();
     lblFKey[1] = fKeyLabel(QStringLiteral("F2"), fraTracksHdg, 1200, 0);
+    // The second lines read as notes to the headings.
     lblTracksHdg[1]->move(twipsToPixelsX(30), twipsToPixelsY(240));
-    lblTracksHdg[1]->adjustSize();
+    fitToWidth(lblTracksHdg[1], twipsToPixelsX(2175 - 30));
 
     // The edit section.
     lblEditHdg[0]->move(twipsToPixelsX(90), twipsToPixelsY(180));
     lblEditHdg[0]->adjustSize();
     lblFKey[3] = fKeyLabel(QStringLiteral("F4"), fraEdit, 810, 150);
-    setGeometryTwips(lblEditHdg[1], 30, 420, 1950, 240);
     lblEditHdg[1]->setWordWrap(false);
+    lblEditHdg[1]->move(twipsToPixelsX(30), twipsToPixelsY(420));
+    fitToWidth(lblEditHdg[1], twipsToPixelsX(2025 - 45));
 
     fraNormalEdit = new QFrame(fraEdit);
     setGeometryTwips(fraNormalEdit, 30, 660, 1905, 2685);
@@ -369,11 +385,8 @@ void frmEditNotes::buildControlPanel()
             onClick(w, activate);
         if (t <= 3)
             onClick(picKeybInternal[i], activate);
-        connect(cmdChangeInst[i], &QPushButton::clicked, this, [this, t] { changeInst(t); });
         onFocusIn(cmdChangeInst[i], activate);
     }
-    for (int k = 1; k <= 9; ++k)
-        onClick(lblInstChosen[static_cast<size_t>(k)], [this, k] { lblInstChosen_Click(k); });
     for (QWidget *w : std::initializer_list<QWidget *>{picMoveHdg, lblMoveHdg, fraNormalEdit})
         onClick(w, [this] { startMoving(); });
     for (QWidget *w : std::initializer_list<QWidget *>{picBasStartHdg, lblBasStartHdg[0], lblBasStartHdg[1]})
