@@ -218,6 +218,7 @@ void frmEditNotes::buildControls()
 
     for (int t = 1; t <= 4; ++t)
         buildTrackPane(t);
+    buildPlaybackControls();
     buildControlPanel();
 }
 
@@ -306,7 +307,7 @@ void frmEditNotes::Form_Load()
         return;
 
     playRateStep = playRate;
-    playFactor = setPlaybackFactor(playRateStep);
+    playFactor = setPlaybackFactor(playbackStep());
     isPlaying = false;
     currentNote.fill(-1);
 
