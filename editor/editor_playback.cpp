@@ -24,4 +24,14 @@ void frmEditNotes::cmdRedrawNotes_Click() {}
 
 void frmEditNotes::mnuSelectTracks_Click() {}
 
+void frmEditNotes::mnuPopupPlayFromTime_Click() {}
+
+void frmEditNotes::mnuPopupPlayFromHere_Click() {}
+
+void frmEditNotes::mnuPopupHearAllTracks_Click() {}
+
+void frmEditNotes::mnuPopupHearThisTrack_Click() {}
+
+void frmEditNotes::mnuPopupSilenceThisTrack_Click() {}
+
 } // namespace kanolu

@@ -188,14 +188,9 @@ void frmEditNotes::buildControls()
     lblEditHdg[1]->setWordWrap(true);
     fraApplyTracks = new QFrame(fraEdit);
     setGeometryTwips(fraApplyTracks, 30, 3390, 1935, 795);
-    label(QStringLiteral("Above changes apply:"), fraApplyTracks, 60, 30, 1850, 240, false);
 
     for (size_t i = 0; i < 2; ++i)
         fraKeybInstructions[i] = new QFrame(client);
-    label(QStringLiteral("To scroll: F6 then arrows"), fraKeybInstructions[0], 0, 0, 1965, 230, false);
-    label(QStringLiteral("To move pointer: F7 then arrows"), fraKeybInstructions[0], 0, 230, 1965, 230,
-          false);
-    label(QStringLiteral("(spacebar to select)"), fraKeybInstructions[1], 0, 0, 3735, 240, false);
 
     fraPlayback = new QFrame(client);
     fraPlayback->setFrameShape(QFrame::Box);
@@ -210,8 +205,6 @@ void frmEditNotes::buildControls()
 
     cmdOtherTracks = makeCaptionButton(QStringLiteral("Other Tracks >>"), 0, client);
     cmdOtherTracks->hide();
-    connect(cmdOtherTracks, &QPushButton::clicked, this,
-            [this] { resetScreenNum(static_cast<int16_t>(paneScreenShown == 1 ? 2 : 1)); });
 
     lblTimeBeatHdg = label(QStringLiteral("sec >>"), client, 3240, 60, 615, 240);
     lblTimeBeatHdg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -366,7 +359,8 @@ void frmEditNotes::Form_Load()
     if (notes.focusTrack > 0)
         picTrackHdg_Click(notes.focusTrack);
     arrowMode = 0;
-    editSpeed = 0;
+    allArrowHdgsOff();
+    mnuChangeSpeed_Click(0);
     positionShown = false;
     QApplication::restoreOverrideCursor();
     currentScreen = screenEditor;

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
@@ -212,6 +213,12 @@ public:
     // Tracks silenced for playback (the red X beside their headings).
     std::array<bool, 5> trackSilent{};
     void mnuSelectTracks_Click();
+    // The right-click menu's playback items.
+    void mnuPopupPlayFromTime_Click();
+    void mnuPopupPlayFromHere_Click();
+    void mnuPopupHearAllTracks_Click();
+    void mnuPopupHearThisTrack_Click();
+    void mnuPopupSilenceThisTrack_Click();
 
     // ---- The undo log, undo and redo (undo.cpp) ----
     void buildUndoMenuItems();
@@ -296,11 +303,63 @@ public:
     // Whether an edit applies to every track with a selection, not only
     // the active one.
     bool allTracksChosen() const;
+    // The window's key handler, run before the focused control sees the
+    // key; true when the key is spent.
+    bool Form_KeyDown(int key);
+    void mnuChangeSpeed_Click(int index);
+    void cmdOtherTracks_Click();
+    // One step of an arrow picture: mode 0 Move, 1 Start time, 2 End
+    // time, 3 Volume.
+    void picArrow_Click(int mode, Qt::ArrowType direction);
+    // Where the keyboard keeps the mouse pointer (pointer mode), screen
+    // pixels.
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
+    bool arrowTipShown = false;
+    QColor arrowModeColour{128, 255, 128};
+    std::array<QLabel *, 4> lblFKey{};
+    QLabel *lblPlaybackHdg = nullptr;
+    QFrame *fraNormalEdit = nullptr;
+    QLabel *picMoveHdg = nullptr;
+    QLabel *lblMoveHdg = nullptr;
+    QLabel *picBasStartHdg = nullptr;
+    QLabel *picBasEndHdg = nullptr;
+    QLabel *picBasVolumeHdg = nullptr;
+    std::array<QLabel *, 2> lblBasStartHdg{};
+    std::array<QLabel *, 2> lblBasEndHdg{};
+    std::array<QLabel *, 2> lblBasVolumeHdg{};
+    // Arrow pictures by heading: 0 Move, 1 Start time, 2 End time, 3 Volume.
+    std::array<QWidget *, 3> picArrowLeft{};
+    std::array<QWidget *, 3> picArrowRight{};
+    std::array<QWidget *, 4> picArrowUp{};
+    std::array<QWidget *, 4> picArrowDown{};
+    QLabel *lblApplyTracksHdg = nullptr;
+    QRadioButton *optActiveTrack = nullptr;
+    QRadioButton *optAllTracks = nullptr;
+    std::array<QLabel *, 3> lblScrollInstructions{};
+    std::array<QLabel *, 4> lblMoveInstructions{};
+    std::array<QWidget *, 2> picArrowKeys{};
+    QAction *mnuEditSpeed = nullptr;
+    std::array<QAction *, 3> mnuChangeSpeed{};
 
     // ---- The right-click menu (popup_menu.cpp) ----
     void buildPopupMenu();
     void showPopupMenu(int track, int noteIdx);
     QMenu *mnuPopup = nullptr;
+    QAction *mnuPopupCut = nullptr;
+    QAction *mnuPopupCopy = nullptr;
+    QAction *mnuPopupInsertNote = nullptr;
+    QAction *mnuPopupDeleteNote = nullptr;
+    QAction *mnuPopupSelectAllNotes = nullptr;
+    QAction *mnuPopupDeselectAllNotes = nullptr;
+    QAction *mnuPopupPlayFromBegin = nullptr;
+    QAction *mnuPopupPlayFromTime = nullptr;
+    QAction *mnuPopupPlayFromHere = nullptr;
+    QAction *mnuPopupHearAllTracks = nullptr;
+    QAction *mnuPopupHearThisTrack = nullptr;
+    QAction *mnuPopupSilenceThisTrack = nullptr;
+    void mnuPopupSelectAllNotes_Click();
+    void mnuPopupDeselectAllNotes_Click();
     int16_t popupTrack = -1;
     int16_t popupNote = -1;
     int32_t popupX = 0;

@@ -256,6 +256,7 @@ void frmEditNotes::picTrackHdg_Click(int track)
     if (track < 1 || track > 4)
         return;
     activeTrack = static_cast<int16_t>(track);
+    lblFKey_Click(1);
     for (size_t t = 1; t <= 4; ++t) {
         const QColor colour =
             static_cast<int>(t) == track ? onColour : fraTrack[t]->palette().color(QPalette::Window);
@@ -289,6 +290,9 @@ void frmEditNotes::showInstructionLbls()
     lblEditHdg[1]->setVisible(d);
     fraKeybInstructions[0]->setVisible(d);
     fraKeybInstructions[1]->setVisible(d);
+    for (QLabel *change : {lblBasStartHdg[0], lblBasEndHdg[0], lblBasVolumeHdg[0]})
+        if (change)
+            change->setVisible(d);
     mnuShowDetailedInstrucs->setText(d ? QStringLiteral("Hide &Detailed Instructions")
                                        : QStringLiteral("Show &Detailed Instructions"));
     lblEditHdg[0]->setText(d ? QStringLiteral("Action") : QStringLiteral("Action:"));

@@ -10,6 +10,7 @@
 #include "platform/widget_routines.h"
 #include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
+#include "ui/key_preview.h"
 #include "ui/window_support.h"
 
 #include <QAbstractButton>
@@ -27,26 +28,13 @@ namespace kanolu
 namespace
 {
 
-const QColor onColour(128, 255, 128);
-const QColor offColour(255, 128, 128);
-
 // Help topics of sections 1 to 4; the Scroll section keeps the topic of
 // the section before it.
 constexpr std::array<int16_t, 5> sectionHelpTopics{0, 410, 500, 420, 642};
 
 void paintFKey(QLabel *label, bool on)
 {
-    if (!label)
-        return;
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, on ? onColour : offColour);
-    label->setPalette(p);
-    label->setAutoFillBackground(true);
-    label->setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    label->setLineWidth(1);
-    QFont f = label->font();
-    f.setBold(on);
-    label->setFont(f);
+    paintFKeyLabel(label, on);
 }
 
 bool tuneStateIn(std::initializer_list<int16_t> states)
@@ -213,120 +201,44 @@ void timeKeepKeys(frmMain &w, int key)
 
 } // namespace
 
-// Events of the window, the F-key labels and the scroll bars, handed to
-// the window's handlers.
+// Events of the F-key labels and the scroll bars, handed to the window's
+// handlers.
 class frmMain::SectionEvents : public QObject
 {
 public:
-    explicit SectionEvents(frmMain *w) : QObject(w), m_w(w), m_window(w) {}
-
-    // Keys reach the window's native window before any widget, once each,
-    // whichever widget has the focus: the place for the key preview.
-    void attachToWindowHandle()
-    {
-        QWindow *handle = m_w ? m_w->windowHandle() : nullptr;
-        if (handle == m_handle)
-            return;
-        if (m_handle)
-            m_handle->removeEventFilter(this);
-        m_handle = handle;
-        if (m_handle)
-            m_handle->installEventFilter(this);
-    }
+    explicit SectionEvents(frmMain *w) : QObject(w), m_w(w) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::WinIdChange && type != QEvent::KeyPress &&
-            type != QEvent::KeyRelease && type != QEvent::MouseButtonRelease &&
-            type != QEvent::WindowDeactivate)
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease)
             return false;
         if (!m_w)
             return false;
         frmMain &w = *m_w;
-        switch (type) {
-        case QEvent::Show:
-        case QEvent::WinIdChange:
-            if (watched == m_window)
-                attachToWindowHandle();
-            break;
-        case QEvent::WindowDeactivate:
-            // Releases now go to another window: keys held are forgotten.
-            if (watched == m_window)
-                m_held.forgetAll();
-            break;
-        case QEvent::KeyPress: {
+        if (type == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (watched == m_handle)
-                return keyPreview(key);
             if (watched == w.hsbMainWindowAcross)
                 return w.hsbMainWindowAcross_KeyDown(key->key());
             if (watched == w.vsbMainWindowDown)
                 return w.vsbMainWindowDown_KeyDown(key->key());
-            break;
+            return false;
         }
-        case QEvent::KeyRelease: {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (watched == m_handle && key->nativeScanCode() != 0)
-                m_held.release(key->nativeScanCode(), key->timestamp(), key->isAutoRepeat());
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() != Qt::LeftButton)
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        for (int16_t i = 1; i <= 5; ++i) {
+            if (watched == w.lblFKey[i] && w.lblFKey[i]->rect().contains(mouse->position().toPoint())) {
+                w.lblFKey_Click(i);
                 break;
-            for (int16_t i = 1; i <= 5; ++i) {
-                if (watched == w.lblFKey[i] && w.lblFKey[i]->rect().contains(mouse->position().toPoint())) {
-                    w.lblFKey_Click(i);
-                    break;
-                }
             }
-            break;
-        }
-        default:
-            break;
         }
         return false;
     }
 
 private:
-    static bool isArrow(int key)
-    {
-        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
-    }
-
-    // The window's key handler, then the key for the control that had the
-    // focus when it was pressed. A control that the handler has just
-    // focused never gets it: R arms a recording and moves the focus to the
-    // keyboard, whose key under R must not sound. True when the key was
-    // delivered here.
-    bool keyPreview(QKeyEvent *key)
-    {
-        // A held key repeats its commands only where that is what holding
-        // means: the arrows. Keys are told apart by their scan codes, as
-        // X11's repeats come as a release and a press of one moment; a key
-        // without one (made by code) has only its repeat flag.
-        const bool fresh = key->nativeScanCode() != 0
-                               ? m_held.press(key->nativeScanCode(), key->timestamp(), key->isAutoRepeat())
-                               : !key->isAutoRepeat();
-        if (!fresh && !isArrow(key->key()))
-            return false;
-        QPointer<QWidget> before = QApplication::focusWidget();
-        m_w->Form_KeyDown(key->key(), key->modifiers());
-        if (!m_w)
-            return true;
-        if (QApplication::focusWidget() == before.data())
-            return false;
-        if (before && before->window() == m_w.data())
-            QCoreApplication::sendEvent(before, key);
-        return true;
-    }
-
     QPointer<frmMain> m_w;
-    QObject *m_window; // compared only: events may come while it goes
-    QPointer<QWindow> m_handle;
-    HeldKeys m_held;
 };
 
 frmMain::SectionWiring::~SectionWiring()
@@ -339,10 +251,12 @@ void frmMain::buildSectionKeys()
 {
     // Back from help (or any dialog), F1 is about the section again.
     setHelpTopicOnActivation(this, [this] { setSectionHelpTopic(); });
+    new KeyPreview(this, [this](QKeyEvent *key) {
+        Form_KeyDown(key->key(), key->modifiers());
+        return false;
+    });
     auto *events = new SectionEvents(this);
     sectionWiring.events = events;
-    installEventFilter(events);
-    events->attachToWindowHandle();
 
     for (int16_t i = 1; i <= 5; ++i) {
         lblFKey[i]->installEventFilter(events);

@@ -36,6 +36,21 @@ QColor colourOf(Colour colour)
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+void paintFKeyLabel(QLabel *label, bool on)
+{
+    if (!label)
+        return;
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, on ? QColor(128, 255, 128) : QColor(255, 128, 128));
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+    label->setFrameStyle(on ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    label->setLineWidth(1);
+    QFont f = label->font();
+    f.setBold(on);
+    label->setFont(f);
+}
+
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
                  double top)
 {

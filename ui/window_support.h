@@ -42,6 +42,10 @@ bool pressIfActionable(QAbstractButton *button, PressFocus focus = PressFocus::s
 // A stored colour value (red in the low byte) as a colour.
 QColor colourOf(Colour colour);
 
+// The F-key label of a section: bold, light green and framed while its
+// section is the active one, plain and light red otherwise.
+void paintFKeyLabel(QLabel *label, bool on);
+
 // A label sized to its text, its top left corner at (left, top) twips.
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
                  double top);
