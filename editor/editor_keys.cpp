@@ -274,6 +274,28 @@ protected:
     }
 };
 
+// Marks an edit from a key or an arrow picture as running, until the
+// handler returns (the window may have gone by then).
+class RunningFlag
+{
+public:
+    RunningFlag(frmEditNotes *w, bool set) : m_w(set ? w : nullptr)
+    {
+        if (m_w)
+            m_w->editRunning = true;
+    }
+    ~RunningFlag()
+    {
+        if (m_w)
+            m_w->editRunning = false;
+    }
+    RunningFlag(const RunningFlag &) = delete;
+    RunningFlag &operator=(const RunningFlag &) = delete;
+
+private:
+    QPointer<frmEditNotes> m_w;
+};
+
 int16_t tipBox(const QString &message, int16_t style, const QString &line = {})
 {
     EscClosesBox esc;
@@ -556,6 +578,9 @@ bool frmEditNotes::allTracksChosen() const
 
 void frmEditNotes::picArrow_Click(int mode, Qt::ArrowType direction)
 {
+    if (editRunning)
+        return;
+    RunningFlag running(this, true);
     QPointer<frmEditNotes> self(this);
     if (!arrowTipShown) {
         arrowTipShown = true;
@@ -635,6 +660,42 @@ void frmEditNotes::mnuChangeSpeed_Click(int index)
 // ---- Keys ----
 
 bool frmEditNotes::Form_KeyDown(int key)
+{
+    // An edit lets events run while it sounds its notes: a key that edits,
+    // arriving meanwhile, would start an edit inside the one still being
+    // recorded, so it is dropped.
+    const bool edits = editsNotes(key);
+    if (edits && editRunning)
+        return true;
+    RunningFlag running(this, edits);
+    return keyDown(key);
+}
+
+bool frmEditNotes::editsNotes(int key) const
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return arrowMode >= 3 && arrowMode <= 5;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return arrowMode == 3 || arrowMode == 6;
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_G:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+        return true;
+    case Qt::Key_I:
+        return editorActiveSection == 1;
+    default:
+        return false;
+    }
+}
+
+bool frmEditNotes::keyDown(int key)
 {
     const int step = (editSpeed + 1) * (activeTrack == 4 ? 2 : 3);
 

@@ -306,6 +306,10 @@ public:
     // The window's key handler, run before the focused control sees the
     // key; true when the key is spent.
     bool Form_KeyDown(int key);
+    bool keyDown(int key);
+    bool editsNotes(int key) const;
+    // An edit started from a key or an arrow picture is still running.
+    bool editRunning = false;
     void mnuChangeSpeed_Click(int index);
     void cmdOtherTracks_Click();
     // One step of an arrow picture: mode 0 Move, 1 Start time, 2 End

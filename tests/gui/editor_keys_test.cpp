@@ -281,6 +281,10 @@ private slots:
         const int before = ed->vsbDown[1]->value();
         key(Qt::Key_Down);
         QCOMPARE(ed->vsbDown[1]->value(), before + ed->vsbDown[1]->singleStep());
+        // O does nothing while every pane fits.
+        key(Qt::Key_O);
+        QCOMPARE(ed->paneScreenShown, int16_t(1));
+        QCOMPARE(ed->activeTrack, int16_t(1));
         // Home and End do nothing when the tune fits.
         key(Qt::Key_End);
         QCOMPARE(ed->hsbAcross->value(), 0);
@@ -456,12 +460,13 @@ private slots:
     void otherTracksAndTheKeysShowTheActiveTracksScreen()
     {
         QVERIFY(open(fourTrackLists()));
-        if (!ed->cmdOtherTracks->isVisible()) {
-            // O does nothing while every pane fits.
-            key(Qt::Key_O);
-            QCOMPARE(ed->paneScreenShown, int16_t(1));
-            QSKIP("every pane fits on this screen");
-        }
+        // A low window gives the panes two screens.
+        ed->showNormal();
+        ed->resize(ed->width(), 420);
+        QTRY_COMPARE(ed->height(), 420);
+        ed->initCtrlSizes();
+        ed->resetScreenNum(1);
+        QVERIFY(ed->cmdOtherTracks->isVisible());
         QCOMPARE(ed->trackScreen[4], int16_t(2));
         key(Qt::Key_O);
         QCOMPARE(ed->paneScreenShown, int16_t(2));
