@@ -14,6 +14,7 @@
 #include "editor/model/layout.h"
 #include "editor/model/note_model.h"
 #include "editor/model/scales.h"
+#include "editor/model/undo_log.h"
 
 #include <QAction>
 #include <QColor>
@@ -243,6 +244,12 @@ public:
     long undoActionCount = 0;
     long undoLastDone = 0;
     QString actionTitle;
+    // Replays action n backwards (undoing) or forwards. The action is read
+    // and checked whole first: false, with a message and nothing changed,
+    // when the log does not hold it intact.
+    bool doActions(long actionNum, bool undoing);
+    // The log file of this window's actions, private to it.
+    UndoLog undoLog;
     QAction *mnuUndo = nullptr;
     QAction *mnuUndoSeveral = nullptr;
     QAction *mnuRedo = nullptr;

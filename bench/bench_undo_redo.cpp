@@ -1,0 +1,141 @@
+// The note editor's undo and redo on a long log: 1,000 recorded moves of
+// 50 notes each, all undone one step at a time and then all redone, as
+// F8 and F9 do. Goal: under 200 ms each way. Runs on the offscreen
+// platform with settings of its own.
+#include "core/builtin_tables.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "editor/frm_edit_notes.h"
+#include "platform/display.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace kanolu;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+constexpr int notesPerTrack = 400;
+constexpr int actions = 1000;
+constexpr int notesPerAction = 50;
+
+// 400 notes a track on the three melodic tracks, 0.2 s apart.
+void makeTune()
+{
+    lstTrackTimes.clear();
+    for (int t = 1; t <= 3; ++t) {
+        const int status = 143 + t;
+        QStringList lines;
+        for (int i = 0; i < notesPerTrack; ++i) {
+            const int note = 40 + (i * 7 + t) % 40;
+            lines << formatTrackEvent(0.2 * i, kindNoteOn, status, note, 90)
+                  << formatTrackEvent(0.2 * i + 0.15, kindNoteOff, status, note, 0);
+        }
+        std::sort(lines.begin(), lines.end());
+        lstTrackTimes[t] = lines;
+    }
+    trackInst.fill(-1);
+    trackInst[1] = 1;
+    trackInst[2] = 25;
+    trackInst[3] = 33;
+    tuneLen = 0.2 * notesPerTrack;
+    tuneBeatRate = 0;
+    tuneFileName = QStringLiteral("/tmp/bench.mid");
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kanolu"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installFontSubstitutes();
+    QApplication::setFont(programFont());
+    initInstrumentArrays();
+    buildTables();
+    userName = settingsUser = QStringLiteral("General User");
+    makeTune();
+
+    // The last undo and the last redo each say that nothing more is left:
+    // that box is answered at once.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    answer.start(0);
+
+    std::vector<double> recording, undoing, redoing;
+    for (int run = 0; run < 3; ++run) {
+        frmEditNotes *editor = openNoteEditor();
+        Clock::time_point t0 = Clock::now();
+        for (int a = 0; a < actions; ++a) {
+            const int track = 1 + a % 3;
+            const int first = 1 + (a * 13) % (notesPerTrack - notesPerAction);
+            const float by = a % 2 ? -0.01f : 0.01f;
+            editor->startEditAction(9);
+            for (int i = first; i < first + notesPerAction; ++i) {
+                EditorNote &n = editor->notes.note(track, i);
+                editor->addChangeNoteToUndoList(track, i, n.startTime, n.endTime, n.value, n.volume,
+                                                n.startTime + by, n.endTime + by, n.value, n.volume);
+                n.startTime += by;
+                n.endTime += by;
+            }
+            editor->endEditAction();
+        }
+        recording.push_back(msSince(t0));
+
+        t0 = Clock::now();
+        for (int a = 0; a < actions; ++a)
+            editor->mnuUndo_Click();
+        undoing.push_back(msSince(t0));
+        if (editor->undoLastDone != 0)
+            std::printf("undo stopped at action %ld\n", editor->undoLastDone);
+
+        t0 = Clock::now();
+        for (int a = 0; a < actions; ++a)
+            editor->mnuRedo_Click();
+        redoing.push_back(msSince(t0));
+        if (editor->undoLastDone != actions)
+            std::printf("redo stopped at action %ld\n", editor->undoLastDone);
+
+        tuneChanged = false;
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::printf("recording 1000 actions of 50 note changes: median %.1f ms\n", median(recording));
+    std::printf("undo of 1000 actions of 50 note changes, one step at a time: median %.1f ms, worst %.1f ms "
+                "(goal 200 ms)\n",
+                median(undoing), *std::max_element(undoing.begin(), undoing.end()));
+    std::printf("redo of the same: median %.1f ms, worst %.1f ms (goal 200 ms)\n", median(redoing),
+                *std::max_element(redoing.begin(), redoing.end()));
+    return 0;
+}

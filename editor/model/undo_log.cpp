@@ -1,0 +1,530 @@
+#include "editor/model/undo_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cmath>
+
+namespace kanolu
+{
+
+namespace
+{
+
+const std::array<const char *, 18> actionTitles{
+    "",
+    "Change Start Time",
+    "Change End Time",
+    "Change Pitch",
+    "Change Volume",
+    "Change Instrument",
+    "Change Playback Rate",
+    "Delete Note(s)",
+    "Insert Note",
+    "Move Note(s)",
+    "Line up Notes",
+    "Add Space to Start",
+    "Add Space Inside Tune",
+    "Add Space to End",
+    "Copy Notes to Mouse Pos.",
+    "Move Notes to Mouse Pos.",
+    "Remove Space from Start",
+    "Remove Space from End",
+};
+
+const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+const QString headerMark = QStringLiteral("StartAction=");
+
+QString headerLine(long number)
+{
+    return u'"' + headerMark + QString::number(number) + QStringLiteral("~\"");
+}
+
+// The folder for the log: the user's own runtime folder, which only the
+// user can enter, else the temp folder.
+QString logFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+        return runtime;
+    return QDir::tempPath();
+}
+
+int itemsOf(UndoRecordKind kind)
+{
+    switch (kind) {
+    case UndoRecordKind::noteChange:
+        return 10;
+    case UndoRecordKind::instChange:
+        return 3;
+    case UndoRecordKind::twoInts:
+    case UndoRecordKind::twoSingles:
+        return 2;
+    }
+    return 0;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+QString describe(const QString &item)
+{
+    return item.size() > 20 ? item.left(20) + QStringLiteral("...") : item;
+}
+
+// Reads one record line by the kind its action gives it, checking every
+// item and what it names.
+bool parseRecord(const QString &line, UndoRecordKind kind, int type, UndoRecord &record, QString &why)
+{
+    record.kind = kind;
+    if (!UndoLog::splitLine(line, record.items)) {
+        why = QStringLiteral("a quote is left open");
+        return false;
+    }
+    const int want = itemsOf(kind);
+    if (record.items.size() != want) {
+        why = QStringLiteral("it has %1 items where %2 belong").arg(record.items.size()).arg(want);
+        return false;
+    }
+    const auto integer = [&](int i, int &value) {
+        if (UndoLog::parseInteger(record.items.at(i), value))
+            return true;
+        why =
+            QStringLiteral("item %1 (%2) is not a whole number").arg(i + 1).arg(describe(record.items.at(i)));
+        return false;
+    };
+    const auto single = [&](int i, float &value) {
+        if (UndoLog::parseSingle(record.items.at(i), value))
+            return true;
+        why = QStringLiteral("item %1 (%2) is not a number").arg(i + 1).arg(describe(record.items.at(i)));
+        return false;
+    };
+    const auto note = [&](int track, int index) {
+        if (track >= 1 && track <= 4 && index >= 1)
+            return true;
+        why = QStringLiteral("it names no note (track %1, note %2)").arg(track).arg(index);
+        return false;
+    };
+    switch (kind) {
+    case UndoRecordKind::noteChange: {
+        UndoNoteChange &c = record.note;
+        return integer(0, c.track) && integer(1, c.noteIdx) && single(2, c.oldStart) && single(3, c.oldEnd) &&
+               integer(4, c.oldNote) && integer(5, c.oldVolume) && single(6, c.newStart) &&
+               single(7, c.newEnd) && integer(8, c.newNote) && integer(9, c.newVolume) &&
+               note(c.track, c.noteIdx);
+    }
+    case UndoRecordKind::instChange:
+        if (!integer(0, record.ints[0]) || !integer(1, record.ints[1]) || !integer(2, record.ints[2]))
+            return false;
+        if (record.ints[0] < 1 || record.ints[0] > 9) {
+            why = QStringLiteral("it names no instrument slot (%1)").arg(record.ints[0]);
+            return false;
+        }
+        return true;
+    case UndoRecordKind::twoInts:
+        if (!integer(0, record.ints[0]) || !integer(1, record.ints[1]))
+            return false;
+        if (type == 6) {
+            for (int i = 0; i < 2; ++i) {
+                if (record.ints[static_cast<size_t>(i)] < -20 || record.ints[static_cast<size_t>(i)] > 20) {
+                    why = QStringLiteral("it holds no playback rate (%1)")
+                              .arg(record.ints[static_cast<size_t>(i)]);
+                    return false;
+                }
+            }
+            return true;
+        }
+        return note(record.ints[0], record.ints[1]);
+    case UndoRecordKind::twoSingles:
+        return single(0, record.singles[0]) && single(1, record.singles[1]);
+    }
+    return false;
+}
+
+} // namespace
+
+QString undoActionTitle(int type)
+{
+    if (type < firstUndoActionType || type > lastUndoActionType)
+        return {};
+    return QString::fromLatin1(actionTitles[static_cast<size_t>(type)]);
+}
+
+QString formatUndoSingle(float value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    // The scientific form rounds to 7 significant digits; the digits are
+    // then laid out in plain decimal.
+    const QString sci = QString::number(static_cast<double>(value), 'e', 6);
+    const qsizetype e = sci.indexOf(u'e');
+    const bool negative = sci.startsWith(u'-');
+    QString digits = sci.left(e);
+    digits.remove(u'-');
+    digits.remove(u'.');
+    const int exponent = sci.mid(e + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    QString out;
+    if (exponent < 0) {
+        out = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
+    } else if (exponent + 1 >= digits.size()) {
+        out = digits + QString(exponent + 1 - digits.size(), u'0');
+    } else {
+        out = digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
+    }
+    return negative ? u'-' + out : out;
+}
+
+bool undoTypeHasLengthRecord(int type)
+{
+    return type == 11 || type == 12 || type == 16;
+}
+
+UndoRecordKind undoRecordKindOf(int type)
+{
+    switch (type) {
+    case 5:
+        return UndoRecordKind::instChange;
+    case 6:
+    case 7:
+    case 8:
+    case 14:
+        return UndoRecordKind::twoInts;
+    case 13:
+    case 17:
+        return UndoRecordKind::twoSingles;
+    default:
+        return UndoRecordKind::noteChange;
+    }
+}
+
+UndoLog::UndoLog() = default;
+
+UndoLog::~UndoLog()
+{
+    remove();
+}
+
+bool UndoLog::create(QString &error, const QString &folder)
+{
+    remove();
+    const QString dir = folder.isEmpty() ? logFolder() : folder;
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir(dir).filePath(QStringLiteral("kanolu-undo-XXXXXX.txt")));
+    file->setAutoRemove(true);
+    if (!file->open()) {
+        error = file->errorString();
+        return false;
+    }
+    // QTemporaryFile already makes it so; said here because the log holds
+    // the user's tune and no one else is to read it.
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_file = std::move(file);
+    m_starts.clear();
+    m_end = 0;
+    return true;
+}
+
+void UndoLog::remove()
+{
+    if (m_file) {
+        m_file->close();
+        m_file->remove();
+        m_file.reset();
+    }
+    m_starts.clear();
+    m_end = 0;
+}
+
+bool UndoLog::isOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+
+QString UndoLog::filePath() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
+
+bool UndoLog::appendLine(const QString &line, QString &error)
+{
+    if (!isOpen()) {
+        error = QStringLiteral("The Undo/Redo list is not open.");
+        return false;
+    }
+    const QByteArray bytes = line.toUtf8() + lineEnd;
+    if (!m_file->seek(m_end) || m_file->write(bytes) != bytes.size() || !m_file->flush()) {
+        error = m_file->errorString();
+        // Whatever did reach the file stays part of it: the action it
+        // belongs to then reads as damaged.
+        m_end = m_file->size();
+        return false;
+    }
+    m_end += bytes.size();
+    return true;
+}
+
+bool UndoLog::startAction(long number, int type, const QString &title, QString &error)
+{
+    if (number < 1)
+        number = 1;
+    if (actionCount() >= number && !cutAfter(number - 1, error))
+        return false;
+    // Numbers skipped by the caller hold nothing.
+    while (actionCount() < number - 1)
+        m_starts.push_back(m_end);
+    m_starts.push_back(m_end);
+    return appendLine(headerLine(number), error) &&
+           appendLine(QString::number(type) + QStringLiteral(",\"") + title + u'"', error);
+}
+
+bool UndoLog::writeNoteChange(const UndoNoteChange &c, QString &error)
+{
+    const QChar comma = u',';
+    const QString line = QString::number(c.track) + comma + QString::number(c.noteIdx) + comma +
+                         formatUndoSingle(c.oldStart) + comma + formatUndoSingle(c.oldEnd) + comma +
+                         QString::number(c.oldNote) + comma + QString::number(c.oldVolume) + comma +
+                         formatUndoSingle(c.newStart) + comma + formatUndoSingle(c.newEnd) + comma +
+                         QString::number(c.newNote) + comma + QString::number(c.newVolume);
+    return appendLine(line, error);
+}
+
+bool UndoLog::writeInstChange(int slot, int oldInst, int newInst, QString &error)
+{
+    return appendLine(
+        QString::number(slot) + u',' + QString::number(oldInst) + u',' + QString::number(newInst), error);
+}
+
+bool UndoLog::writeInts(int value1, int value2, QString &error)
+{
+    return appendLine(QString::number(value1) + u',' + QString::number(value2), error);
+}
+
+bool UndoLog::writeSingles(float value1, float value2, QString &error)
+{
+    return appendLine(formatUndoSingle(value1) + u',' + formatUndoSingle(value2), error);
+}
+
+bool UndoLog::cutAfter(long keep, QString &error)
+{
+    if (keep < 0)
+        keep = 0;
+    if (keep >= actionCount())
+        return true;
+    const qint64 cut = m_starts[static_cast<size_t>(keep)];
+    m_starts.resize(static_cast<size_t>(keep));
+    if (!isOpen()) {
+        error = QStringLiteral("The Undo/Redo list is not open.");
+        return false;
+    }
+    if (!m_file->resize(cut)) {
+        error = m_file->errorString();
+        m_end = m_file->size();
+        return false;
+    }
+    m_end = cut;
+    return true;
+}
+
+bool UndoLog::readBytes(qint64 from, qint64 count, QByteArray &out, QString &error) const
+{
+    if (!isOpen()) {
+        error = QStringLiteral("The Undo/Redo list is not open.");
+        return false;
+    }
+    if (!m_file->seek(from)) {
+        error = m_file->errorString();
+        return false;
+    }
+    out = m_file->read(count);
+    if (out.size() != count) {
+        error = QStringLiteral("The Undo/Redo list has been cut short.");
+        return false;
+    }
+    return true;
+}
+
+QString UndoLog::title(long number, QString &error) const
+{
+    error.clear();
+    if (number < 1 || number > actionCount())
+        return {};
+    const qint64 start = m_starts[static_cast<size_t>(number - 1)];
+    const qint64 end = number < actionCount() ? m_starts[static_cast<size_t>(number)] : m_end;
+    if (end <= start)
+        return {}; // its header was never written
+    // The header and the type line are short; the title is near the start.
+    QByteArray bytes;
+    if (!readBytes(start, std::min<qint64>(end - start, 96), bytes, error))
+        return {};
+    const QList<QByteArray> lines = bytes.split('\n');
+    QStringList items;
+    int type = 0;
+    if (lines.size() < 3 || QString::fromUtf8(lines[0]) != headerLine(number) + u'\r' ||
+        !splitLine(QString::fromUtf8(lines[1]).chopped(lines[1].endsWith('\r') ? 1 : 0), items) ||
+        items.size() != 2 || !parseInteger(items[0], type) || !items[1].startsWith(u'"') ||
+        !items[1].endsWith(u'"') || items[1].size() < 2) {
+        error = QStringLiteral("Action %1 of the Undo/Redo list is damaged.").arg(number);
+        return {};
+    }
+    return items[1].mid(1, items[1].size() - 2);
+}
+
+bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
+{
+    action = UndoAction{};
+    action.number = number;
+    if (number < 1 || number > actionCount()) {
+        error = QStringLiteral("The Undo/Redo list holds no action %1.").arg(number);
+        return false;
+    }
+    const qint64 start = m_starts[static_cast<size_t>(number - 1)];
+    const qint64 end = number < actionCount() ? m_starts[static_cast<size_t>(number)] : m_end;
+    if (end <= start) {
+        error = QStringLiteral("Action %1 was never written to the Undo/Redo list.").arg(number);
+        return false;
+    }
+    if (!isOpen()) {
+        error = QStringLiteral("The Undo/Redo list is not open.");
+        return false;
+    }
+    // Only this editor writes the log: a length other than the one it wrote
+    // means lines were lost or added, and no offset can be trusted.
+    const qint64 size = m_file->size();
+    if (size != m_end) {
+        error = size < m_end ? QStringLiteral("The Undo/Redo list has been cut short.")
+                             : QStringLiteral("The Undo/Redo list holds lines it was not given.");
+        return false;
+    }
+    QByteArray bytes;
+    if (!readBytes(start, end - start, bytes, error))
+        return false;
+    const auto damaged = [&](int line, const QString &why) {
+        // Nothing of a damaged action is handed out.
+        action = UndoAction{};
+        action.number = number;
+        error = QStringLiteral("Action %1 of the Undo/Redo list is damaged (line %2: %3).")
+                    .arg(number)
+                    .arg(line)
+                    .arg(why);
+        return false;
+    };
+    if (!bytes.endsWith(lineEnd))
+        return damaged(static_cast<int>(bytes.count('\n')) + 1, QStringLiteral("it is cut short"));
+    bytes.chop(lineEnd.size());
+    const QStringList lines = QString::fromUtf8(bytes).split(QString::fromLatin1(lineEnd));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(u'\r') || lines[i].contains(u'\n'))
+            return damaged(static_cast<int>(i + 1), QStringLiteral("a line ends wrongly"));
+    }
+    if (lines[0] != headerLine(number))
+        return damaged(1, QStringLiteral("the action's header is missing"));
+    if (lines.size() < 2)
+        return damaged(2, QStringLiteral("the type line is missing"));
+    QStringList items;
+    if (!splitLine(lines[1], items) || items.size() != 2 || !parseInteger(items[0], action.type) ||
+        action.type < firstUndoActionType || action.type > lastUndoActionType || items[1].size() < 2 ||
+        !items[1].startsWith(u'"') || !items[1].endsWith(u'"'))
+        return damaged(2, QStringLiteral("the type line does not give a type and a title"));
+    action.title = items[1].mid(1, items[1].size() - 2);
+
+    const bool lengthFirst = undoTypeHasLengthRecord(action.type);
+    if (lengthFirst && lines.size() < 3)
+        return damaged(3, QStringLiteral("the change of length is missing"));
+    const UndoRecordKind kind = undoRecordKindOf(action.type);
+    action.records.resize(static_cast<size_t>(lines.size() - 2));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (lines[i].contains(headerMark))
+            return damaged(static_cast<int>(i + 1), QStringLiteral("a header stands inside the action"));
+        const UndoRecordKind k = lengthFirst && i == 2 ? UndoRecordKind::twoSingles : kind;
+        QString why;
+        if (!parseRecord(lines[i], k, action.type, action.records[static_cast<size_t>(i - 2)], why))
+            return damaged(static_cast<int>(i + 1), why);
+    }
+    return true;
+}
+
+bool UndoLog::splitLine(const QString &line, QStringList &items)
+{
+    items.clear();
+    qsizetype from = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        qsizetype to = from;
+        if (to < n && line[to] == u'"') {
+            const qsizetype close = line.indexOf(u'"', to + 1);
+            if (close < 0)
+                return false;
+            to = close + 1;
+            if (to < n && line[to] != u',')
+                return false;
+        } else {
+            while (to < n && line[to] != u',')
+                ++to;
+        }
+        items << line.mid(from, to - from);
+        if (to >= n)
+            return true;
+        from = to + 1;
+    }
+}
+
+bool UndoLog::parseInteger(const QString &item, int &value)
+{
+    qsizetype i = item.startsWith(u'-') ? 1 : 0;
+    if (i == item.size() || item.size() - i > 9)
+        return false;
+    for (; i < item.size(); ++i) {
+        if (!isDigit(item[i]))
+            return false;
+    }
+    value = item.toInt();
+    return true;
+}
+
+bool UndoLog::parseSingle(const QString &item, float &value)
+{
+    qsizetype i = item.startsWith(u'-') ? 1 : 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < item.size(); ++i) {
+        const QChar c = item[i];
+        if (isDigit(c)) {
+            ++digits;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < item.size()) {
+        // An exponent, as other writers of Singles put it: E+05, e-3.
+        if (item[i] != u'e' && item[i] != u'E')
+            return false;
+        ++i;
+        if (i < item.size() && (item[i] == u'+' || item[i] == u'-'))
+            ++i;
+        if (i == item.size())
+            return false;
+        for (; i < item.size(); ++i) {
+            if (!isDigit(item[i]))
+                return false;
+        }
+    }
+    bool ok = false;
+    // toFloat reads "." as the point whatever the locale.
+    const float v = item.toFloat(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace kanolu

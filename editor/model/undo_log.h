@@ -1,0 +1,133 @@
+#pragma once
+// The note editor's undo log: a text file of numbered actions, each a
+// quoted header line ("StartAction=n~"), a type line (type, "title") and
+// one record line per change, every line ended by CR LF. Records carry the
+// value before and after, so an action can be replayed either way.
+//
+// The file is private to one open editor: a uniquely named file that only
+// this user can read, in the user's runtime folder (the temp folder when
+// there is none), made when the editor opens and removed when it closes.
+// The log remembers where each action starts, so reading one action is a
+// seek and a short read however long the log grows. An action is read
+// whole and checked before the editor applies any of it: a log that was
+// cut short or changed gives an error, never half an action.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QTemporaryFile;
+
+namespace kanolu
+{
+
+inline constexpr int firstUndoActionType = 1;
+inline constexpr int lastUndoActionType = 17;
+
+// The title an action of type 1..17 is shown with; empty for any other.
+QString undoActionTitle(int type);
+
+// A Single as the log writes it: at most 7 significant digits, "." as the
+// point whatever the locale, no trailing zeros, no exponent: 2.5, 3, 0.25.
+QString formatUndoSingle(float value);
+
+enum class UndoRecordKind : uint8_t {
+    noteChange, // 10 items
+    instChange, // 3 Integers: slot, old, new
+    twoInts,
+    twoSingles,
+};
+
+struct UndoNoteChange {
+    int track = 0;
+    int noteIdx = 0;
+    float oldStart = 0, oldEnd = 0;
+    int oldNote = 0, oldVolume = 0;
+    float newStart = 0, newEnd = 0;
+    int newNote = 0, newVolume = 0;
+};
+
+struct UndoRecord {
+    UndoRecordKind kind = UndoRecordKind::twoInts;
+    // The items as they stand in the log.
+    QStringList items;
+    UndoNoteChange note;            // noteChange
+    std::array<int, 3> ints{};      // instChange (3), twoInts (2)
+    std::array<float, 2> singles{}; // twoSingles
+};
+
+struct UndoAction {
+    long number = 0;
+    int type = 0;
+    QString title;
+    std::vector<UndoRecord> records;
+};
+
+// What records an action of a type holds, in order: for types 11, 12 and
+// 16 a two-Singles record of the length change, then note changes.
+bool undoTypeHasLengthRecord(int type);
+// The kind every other record of the type is.
+UndoRecordKind undoRecordKindOf(int type);
+
+class UndoLog
+{
+public:
+    UndoLog();
+    ~UndoLog();
+    UndoLog(const UndoLog &) = delete;
+    UndoLog &operator=(const UndoLog &) = delete;
+
+    // Makes a new, empty log in folder, or, when folder is empty, in the
+    // user's runtime folder (else the temp folder), giving up any log held
+    // so far. False with the reason when it cannot be made.
+    bool create(QString &error, const QString &folder = {});
+    // Closes the log and deletes its file.
+    void remove();
+    bool isOpen() const;
+    QString filePath() const;
+    // Actions numbered 1 up to this have been started.
+    long actionCount() const { return static_cast<long>(m_starts.size()); }
+
+    // Starts action `number` (the next one: actionCount() + 1) with its
+    // header and type lines. The action counts even when the lines could not
+    // be written; it then reads as missing.
+    bool startAction(long number, int type, const QString &title, QString &error);
+    bool writeNoteChange(const UndoNoteChange &c, QString &error);
+    bool writeInstChange(int slot, int oldInst, int newInst, QString &error);
+    bool writeInts(int value1, int value2, QString &error);
+    bool writeSingles(float value1, float value2, QString &error);
+    // Gives up the actions after `keep`: the file ends just before the
+    // header of action keep + 1.
+    bool cutAfter(long keep, QString &error);
+
+    // The title on action n's type line; empty when the log does not hold
+    // the action (error stays empty) or cannot be read (error says why).
+    QString title(long number, QString &error) const;
+    // Reads action n whole and checks every line of it against its type.
+    // False with the reason when the action is missing, cut short, or has a
+    // line that does not fit.
+    bool readAction(long number, UndoAction &action, QString &error) const;
+
+    // Splits one line of the log into its items; quoted items keep their
+    // quotes. False when a quote is left open.
+    static bool splitLine(const QString &line, QStringList &items);
+    // The strict readers of one item: digits with an optional minus sign;
+    // a decimal number with "." as the point (".25" and "0.25" alike).
+    static bool parseInteger(const QString &item, int &value);
+    static bool parseSingle(const QString &item, float &value);
+
+private:
+    bool appendLine(const QString &line, QString &error);
+    bool readBytes(qint64 from, qint64 count, QByteArray &out, QString &error) const;
+
+    std::unique_ptr<QTemporaryFile> m_file;
+    // Where each action's header starts (action n at n - 1).
+    std::vector<qint64> m_starts;
+    // The length the log has after the last line written.
+    qint64 m_end = 0;
+};
+
+} // namespace kanolu

@@ -1,0 +1,546 @@
+// The note editor's undo log and its Undo and Redo: a long run of edits
+// undone and redone one at a time and through the several-actions dialog,
+// the menu captions, the log's private file, and a damaged log refused.
+#include "box_test_support.h"
+#include "core/live_notes.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "editor/frm_edit_notes.h"
+#include "editor/frm_undo_redo.h"
+#include "editor_test_support.h"
+#include "main_window/frm_main.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+// Three melodic tracks and the rhythm track, eight notes each.
+TrackLists fixtureLists()
+{
+    TrackLists lists;
+    for (int t = 1; t <= 4; ++t) {
+        const int status = t == 4 ? 153 : 143 + t;
+        QStringList lines;
+        for (int i = 0; i < 8; ++i) {
+            const int note = t == 4 ? (i % 2 ? 38 : 36) : 48 + 2 * i + t;
+            lines << formatTrackEvent(0.25 * i, kindNoteOn, status, note, 90)
+                  << formatTrackEvent(0.25 * i + 0.2, kindNoteOff, status, note, 0);
+        }
+        lines.sort();
+        lists[t] = lines;
+    }
+    return lists;
+}
+
+InstrumentSlots fixtureInsts()
+{
+    InstrumentSlots insts;
+    insts.fill(-1);
+    insts[1] = 1;
+    insts[2] = 25;
+    insts[3] = 33;
+    insts[4] = 36;
+    insts[5] = 38;
+    return insts;
+}
+
+// What an undo or a redo must bring back exactly.
+struct EditorState {
+    std::array<std::vector<EditorNote>, 5> notes;
+    TrackLists lists;
+    InstrumentSlots insts{};
+    float editLength = 0;
+    int16_t playRateStep = 0;
+};
+
+EditorState stateOf(frmEditNotes *e)
+{
+    EditorState s;
+    for (int t = 1; t <= 4; ++t) {
+        for (int i = 1; i <= e->notes.numNotes(t); ++i)
+            s.notes[static_cast<size_t>(t)].push_back(e->notes.note(t, i));
+        // The lists as a save would write them.
+        e->repopulateListBox(t);
+    }
+    s.lists = e->notes.lstTrackTimes;
+    s.insts = e->notes.editTrackInst;
+    s.editLength = e->editLength;
+    s.playRateStep = e->playRateStep;
+    return s;
+}
+
+bool sameNote(const EditorNote &a, const EditorNote &b)
+{
+    return a.startTime == b.startTime && a.endTime == b.endTime && a.value == b.value &&
+           a.volume == b.volume && a.present == b.present;
+}
+
+// Notes added since `want` was taken may remain, hidden.
+void compareStates(const EditorState &got, const EditorState &want)
+{
+    for (size_t t = 1; t <= 4; ++t) {
+        QVERIFY(got.notes[t].size() >= want.notes[t].size());
+        for (size_t i = 0; i < got.notes[t].size(); ++i) {
+            if (i >= want.notes[t].size()) {
+                QVERIFY2(!got.notes[t][i].present,
+                         qPrintable(QStringLiteral("track %1 note %2").arg(t).arg(i + 1)));
+                continue;
+            }
+            QVERIFY2(sameNote(got.notes[t][i], want.notes[t][i]),
+                     qPrintable(QStringLiteral("track %1 note %2: %3-%4 %5 %6 / %7-%8 %9 %10")
+                                    .arg(t)
+                                    .arg(i + 1)
+                                    .arg(got.notes[t][i].startTime)
+                                    .arg(got.notes[t][i].endTime)
+                                    .arg(got.notes[t][i].value)
+                                    .arg(got.notes[t][i].volume)
+                                    .arg(want.notes[t][i].startTime)
+                                    .arg(want.notes[t][i].endTime)
+                                    .arg(want.notes[t][i].value)
+                                    .arg(want.notes[t][i].volume)));
+        }
+    }
+    QCOMPARE(got.lists, want.lists);
+    QCOMPARE(got.insts, want.insts);
+    // Lengths are sums and differences of Singles.
+    QVERIFY(std::fabs(got.editLength - want.editLength) < 1e-3f);
+    QCOMPARE(got.playRateStep, want.playRateStep);
+}
+
+// Answers every message box of the program with its first button while
+// it lives, keeping their texts.
+class BoxAnswerer : public QObject
+{
+public:
+    QStringList texts;
+    QStringList titles;
+    BoxAnswerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String("frmMyMsgBox") || box == m_last)
+                return;
+            m_last = box;
+            auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"));
+            texts << (label ? label->text() : QString());
+            titles << box->windowTitle();
+            QPushButton *ok = box->findChild<QPushButton *>(QStringLiteral("cmdButton1"));
+            if (ok)
+                ok->click();
+            else
+                box->reject();
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+    QPointer<QDialog> m_last;
+};
+
+float clean(double value)
+{
+    return QString::number(value, 'f', 2).toFloat();
+}
+
+} // namespace
+
+class UndoRedoTest : public QObject
+{
+    Q_OBJECT
+
+    EditorFixture fx;
+    QRandomGenerator rng{20261217};
+
+    frmEditNotes *openEditor()
+    {
+        fx.openTune(fixtureLists(), fixtureInsts(), 0, 2.0);
+        frmEditNotes *e = fx.editNotes();
+        if (e) {
+            e->activateWindow();
+            static_cast<void>(QTest::qWaitForWindowActive(e));
+        }
+        return e;
+    }
+
+    // Present notes of a track, in index order.
+    std::vector<int> presentNotes(frmEditNotes *e, int track)
+    {
+        std::vector<int> out;
+        for (int i = 1; i <= e->notes.numNotes(track); ++i)
+            if (e->notes.note(track, i).present)
+                out.push_back(i);
+        return out;
+    }
+
+    // Changes a note as the edit commands do: the record, then the change.
+    void changeNote(frmEditNotes *e, int track, int idx, float start, float end, int value, int volume)
+    {
+        EditorNote &n = e->notes.note(track, idx);
+        e->addChangeNoteToUndoList(track, idx, n.startTime, n.endTime, n.value, n.volume, start, end, value,
+                                   volume);
+        n.startTime = start;
+        n.endTime = end;
+        n.value = static_cast<int16_t>(value);
+        n.volume = static_cast<int16_t>(volume);
+        e->positionNote(track, idx, start, end, track == 4 ? e->rhythmNoteValue(value) : value);
+    }
+
+    // One edit of the given type with random notes and amounts, recorded
+    // through the undo writers as the editor's commands record theirs.
+    void randomEdit(frmEditNotes *e, int type)
+    {
+        const int track = 1 + static_cast<int>(rng.bounded(4));
+        const std::vector<int> present = presentNotes(e, track);
+        e->startEditAction(type);
+        switch (type) {
+        case 11:
+        case 12: {
+            const float by = clean(0.25 * (1 + rng.bounded(4)));
+            const float from = type == 11 ? 0.0f : clean(0.25 * rng.bounded(8));
+            e->writeEditActionSng(from, by);
+            e->extendEnd(by, false);
+            for (int t = 1; t <= 4; ++t)
+                for (int i = 1; i <= e->notes.numNotes(t); ++i) {
+                    const EditorNote n = e->notes.note(t, i);
+                    if (n.startTime >= from)
+                        changeNote(e, t, i, clean(n.startTime + by), clean(n.endTime + by), n.value,
+                                   n.volume);
+                }
+            break;
+        }
+        case 13:
+        case 17: {
+            const float by =
+                type == 13 ? clean(0.5 * (1 + rng.bounded(3))) : clean(-0.25 * (1 + rng.bounded(2)));
+            e->writeEditActionSng(type == 13 ? e->editLength : 0.0f, by);
+            e->endEditAction();
+            e->extendEnd(by, true);
+            return;
+        }
+        case 16: {
+            float earliest = 1e9f;
+            for (int t = 1; t <= 4; ++t)
+                for (int i : presentNotes(e, t))
+                    earliest = std::min(earliest, e->notes.note(t, i).startTime);
+            e->writeEditActionSng(0, earliest);
+            for (int t = 1; t <= 4; ++t)
+                for (int i = 1; i <= e->notes.numNotes(t); ++i) {
+                    const EditorNote n = e->notes.note(t, i);
+                    changeNote(e, t, i, clean(n.startTime - earliest), clean(n.endTime - earliest), n.value,
+                               n.volume);
+                }
+            e->extendEnd(-earliest, false);
+            break;
+        }
+        default: {
+            // The note-change types: a few notes given new values.
+            const int count = 1 + static_cast<int>(rng.bounded(3));
+            for (int k = 0; k < count && !present.empty(); ++k) {
+                const int idx = present[rng.bounded(static_cast<quint32>(present.size()))];
+                const float start = clean(0.01 * rng.bounded(180));
+                const float end = clean(start + 0.05 + 0.01 * rng.bounded(40));
+                const int value =
+                    track == 4 ? (rng.bounded(2) ? 36 : 38) : 40 + static_cast<int>(rng.bounded(40));
+                changeNote(e, track, idx, start, end, value, 1 + static_cast<int>(rng.bounded(127)));
+            }
+            break;
+        }
+        }
+        e->endEditAction();
+    }
+
+    // The action types whose every operation this editor has.
+    const std::vector<int> editTypes{1, 2, 3, 4, 9, 10, 11, 12, 13, 15, 16, 17};
+
+    void recordRandomEdits(frmEditNotes *e, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            randomEdit(e, editTypes[rng.bounded(static_cast<quint32>(editTypes.size()))]);
+        tuneChanged = true;
+    }
+
+    // Chooses line `row` of the several-actions dialog by the keyboard and
+    // presses OK; keeps what the dialog showed.
+    void chooseInSeveralDialog(int row, QStringList *lines = nullptr, QString *caption = nullptr)
+    {
+        whenBoxOpens([row, lines, caption](QDialog *box) {
+            auto *list = box->findChild<QListWidget *>(QStringLiteral("lstActions"));
+            if (!list)
+                return;
+            if (lines)
+                for (int i = 0; i < list->count(); ++i)
+                    lines->append(list->item(i)->text());
+            if (caption)
+                *caption = box->windowTitle();
+            QTest::keyClick(keyTarget(box), Qt::Key_A);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(keyTarget(box), Qt::Key_O);
+        });
+    }
+
+private slots:
+    void init() { fx.setUp(); }
+    void cleanup() { fx.tearDown(); }
+
+    void aLongRunOfEditsUndoesAndRedoesExactly()
+    {
+        frmEditNotes *e = openEditor();
+        QVERIFY(e);
+        const EditorState before = stateOf(e);
+        const int edits = 80;
+        recordRandomEdits(e, edits);
+        const EditorState after = stateOf(e);
+        QCOMPARE(e->undoActionCount, long(edits));
+        QCOMPARE(e->undoLastDone, long(edits));
+
+        BoxAnswerer boxes;
+        for (int i = 0; i < edits; ++i)
+            QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(e->undoLastDone, 0L);
+        QCOMPARE(boxes.texts,
+                 QStringList{"You have just undone the last action - there are now no more to be undone."});
+        QCOMPARE(boxes.titles, QStringList{"Kanolu Music"});
+        QVERIFY(!e->mnuUndo->isEnabled());
+        compareStates(stateOf(e), before);
+
+        // The box gave the activation back to the editor.
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        for (int i = 0; i < edits; ++i)
+            QTest::keyClick(e, Qt::Key_F9);
+        QCOMPARE(e->undoLastDone, long(edits));
+        QCOMPARE(boxes.texts.size(), 2);
+        QCOMPARE(
+            boxes.texts[1],
+            QStringLiteral("You have just redone the last action - there are now no more to be redone."));
+        compareStates(stateOf(e), after);
+
+        // The same through the several-actions dialog, every line chosen.
+        QStringList lines;
+        chooseInSeveralDialog(edits - 1, &lines);
+        e->mnuUndoSeveral->trigger();
+        QCOMPARE(lines.size(), edits);
+        QCOMPARE(e->undoLastDone, 0L);
+        compareStates(stateOf(e), before);
+        chooseInSeveralDialog(edits - 1);
+        e->mnuRedoSeveral->trigger();
+        QCOMPARE(e->undoLastDone, long(edits));
+        compareStates(stateOf(e), after);
+        QCOMPARE(boxes.texts.size(), 4);
+    }
+
+    void menuCaptionsFollowTheActions()
+    {
+        frmEditNotes *e = openEditor();
+        QVERIFY(e);
+        QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action"));
+        QCOMPARE(e->mnuUndo->shortcut(), QKeySequence(Qt::Key_F8));
+        QCOMPARE(e->mnuRedo->shortcut(), QKeySequence(Qt::Key_F9));
+        for (QAction *a : {e->mnuUndo, e->mnuUndoSeveral, e->mnuRedo, e->mnuRedoSeveral})
+            QVERIFY(!a->isEnabled());
+        // F8 with nothing to undo does nothing.
+        QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(e->undoLastDone, 0L);
+
+        const EditorState before = stateOf(e);
+        randomEdit(e, 3);
+        QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action (Change Pitch)"));
+        QVERIFY(e->mnuUndo->isEnabled() && e->mnuUndoSeveral->isEnabled());
+        QVERIFY(!e->mnuRedo->isEnabled() && !e->mnuRedoSeveral->isEnabled());
+
+        BoxAnswerer boxes;
+        tuneChanged = false;
+        e->mnuUndo->trigger();
+        QVERIFY(tuneChanged);
+        compareStates(stateOf(e), before);
+        QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action"));
+        QVERIFY(!e->mnuUndo->isEnabled() && !e->mnuUndoSeveral->isEnabled());
+        QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Change Pitch)"));
+        QVERIFY(e->mnuRedo->isEnabled() && e->mnuRedoSeveral->isEnabled());
+        QCOMPARE(boxes.texts.size(), 1);
+
+        // Three edits, two undone, then a new edit: the undone two are
+        // given up and the new action is number 2.
+        e->mnuRedo->trigger();
+        randomEdit(e, 4);
+        randomEdit(e, 9);
+        e->mnuUndo->trigger();
+        QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action (Change Volume)"));
+        QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Move Note(s))"));
+        e->mnuUndo->trigger();
+        QCOMPARE(e->undoLastDone, 1L);
+        randomEdit(e, 1);
+        QCOMPARE(e->undoActionCount, 2L);
+        QVERIFY(!e->mnuRedo->isEnabled());
+        QCOMPARE(e->getEditActionTitle(2), QStringLiteral("Change Start Time"));
+        QCOMPARE(e->getEditActionTitle(3), QString());
+        QStringList lines;
+        QString caption;
+        whenBoxOpens([&](QDialog *box) {
+            auto *list = box->findChild<QListWidget *>(QStringLiteral("lstActions"));
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+            caption = box->windowTitle();
+            QTest::keyClick(keyTarget(box), Qt::Key_C);
+        });
+        e->mnuUndoSeveral->trigger();
+        QCOMPARE(caption, QStringLiteral("Kanolu Music: Undo Several Actions"));
+        QCOMPARE(lines, (QStringList{"Change Start Time", "Change Pitch"}));
+        // Cancel undid nothing.
+        QCOMPARE(e->undoLastDone, 2L);
+    }
+
+    void theSeveralActionsDialogChoosesARunFromTheTop()
+    {
+        frmEditNotes *e = openEditor();
+        QVERIFY(e);
+        for (int type : {1, 2, 3, 4})
+            randomEdit(e, type);
+        BoxAnswerer boxes;
+        // Undo Several with the third line: three actions, most recent first.
+        QStringList lines;
+        chooseInSeveralDialog(2, &lines);
+        e->mnuUndoSeveral->trigger();
+        QCOMPARE(lines,
+                 (QStringList{"Change Volume", "Change Pitch", "Change End Time", "Change Start Time"}));
+        QCOMPARE(e->undoLastDone, 1L);
+        QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action (Change Start Time)"));
+        QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Change End Time)"));
+        QVERIFY(boxes.texts.isEmpty());
+
+        // Redo lists the undone actions oldest first and speaks of Redo.
+        QStringList headings;
+        QList<bool> selected;
+        whenBoxOpens([&](QDialog *box) {
+            auto *d = qobject_cast<frmUndoRedo *>(box);
+            if (!d)
+                return;
+            lines.clear();
+            for (int i = 0; i < d->lstActions->count(); ++i)
+                lines << d->lstActions->item(i)->text();
+            headings << d->lblHdg[0]->text() << d->lblHdg[1]->text() << box->windowTitle();
+            // A click on the second line selects it and the line above.
+            const QRect r = d->lstActions->visualItemRect(d->lstActions->item(1));
+            QTest::mouseClick(d->lstActions->viewport(), Qt::LeftButton, {}, r.center());
+            for (int i = 0; i < d->lstActions->count(); ++i)
+                selected << d->lstActions->item(i)->isSelected();
+            QTest::keyClick(keyTarget(box), Qt::Key_F1);
+            QTest::keyClick(keyTarget(box), Qt::Key_Return);
+        });
+        e->mnuRedoSeveral->trigger();
+        QCOMPARE(lines, (QStringList{"Change End Time", "Change Pitch", "Change Volume"}));
+        QCOMPARE(headings, (QStringList{"Please select the last action you want to Redo.",
+                                        "(All the actions down to the selected one will also be Redone).",
+                                        "Kanolu Music: Redo Several Actions"}));
+        QCOMPARE(selected, (QList<bool>{true, true, false}));
+        QCOMPARE(fx.helpOpenedAt, int16_t(762));
+        QCOMPARE(e->undoLastDone, 3L);
+        QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Change Volume)"));
+    }
+
+    void theLogIsPrivateToOneOpenEditor()
+    {
+        frmEditNotes *e = openEditor();
+        QVERIFY(e);
+        randomEdit(e, 2);
+        const QString path = e->undoLog.filePath();
+        const QFileInfo info(path);
+        QVERIFY(info.exists());
+        QCOMPARE(info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(info.absolutePath() != QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/undolist.txt")));
+        QVERIFY(info.size() > 0);
+
+        // Closing removes it; the next opening starts a log of its own.
+        tuneChanged = false;
+        e->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QFileInfo::exists(path));
+        e = fx.editNotes();
+        QVERIFY(e);
+        QCOMPARE(e->undoActionCount, 0L);
+        QCOMPARE(e->undoLastDone, 0L);
+        QVERIFY(!e->mnuUndo->isEnabled());
+        QVERIFY(QFileInfo::exists(e->undoLog.filePath()));
+        QCOMPARE(QFileInfo(e->undoLog.filePath()).size(), 0);
+    }
+
+    void aDamagedLogUndoesNothingAndSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("cutShort");
+        // Applied to the last place the text stands: the last action's
+        // record moved track 1's note 2 to 1.5 s.
+        QTest::newRow("truncated action") << QByteArray() << QByteArray() << true;
+        QTest::newRow("wrong item count")
+            << QByteArray(",1.5,1.7,52,90") << QByteArray(",1.5,1.7,52990") << false;
+        QTest::newRow("text for a number")
+            << QByteArray(",1.5,1.7,52,90") << QByteArray(",1.x,1.7,52,90") << false;
+        QTest::newRow("missing header")
+            << QByteArray("StartAction=3~") << QByteArray("StartAction=9~") << false;
+    }
+
+    void aDamagedLogUndoesNothingAndSaysSo()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, cutShort);
+        frmEditNotes *e = openEditor();
+        QVERIFY(e);
+        randomEdit(e, 3);
+        randomEdit(e, 4);
+        e->startEditAction(9);
+        changeNote(e, 1, 2, 1.5f, 1.7f, 52, 90);
+        e->endEditAction();
+        const EditorState before = stateOf(e);
+        const QString undoCaption = e->mnuUndo->text();
+
+        QFile f(e->undoLog.filePath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        if (cutShort) {
+            QVERIFY(f.resize(bytes.size() - 6));
+        } else {
+            QVERIFY(bytes.contains(from));
+            bytes.replace(bytes.lastIndexOf(from), from.size(), to);
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        f.close();
+
+        BoxAnswerer boxes;
+        QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Error performing action from Undo/Redo list: ")),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY(boxes.texts[0].contains(QStringLiteral("Nothing has been undone.")));
+        QCOMPARE(boxes.titles[0], QStringLiteral("Kanolu Music"));
+        compareStates(stateOf(e), before);
+        QCOMPARE(e->undoLastDone, 3L);
+        QCOMPARE(e->undoActionCount, 3L);
+        QCOMPARE(e->mnuUndo->text(), undoCaption);
+        QVERIFY(!e->mnuRedo->isEnabled());
+    }
+};
+
+QTEST_MAIN(UndoRedoTest)
+#include "undo_redo_test.moc"
