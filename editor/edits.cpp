@@ -236,7 +236,7 @@ void frmEditNotes::stepNotesPitch(int track, bool down, bool hear)
     endEditAction();
     // Heard after the action is complete: hearing lets other handlers run.
     if (hear && oneValue && heard >= 0 && !list.empty() && validNote(notes, track, list.front()))
-        hearNote(notes.editTrackInst[static_cast<size_t>(track)], heard,
+        hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], heard,
                  notes.note(track, list.front()).volume, 0.5f);
 }
 
@@ -266,7 +266,7 @@ void frmEditNotes::changeSelectedNotesVolume(int track, bool higher, bool hear)
         return;
     const EditorNote &n = notes.note(track, list.front());
     if (track <= 3) {
-        hearNote(notes.editTrackInst[static_cast<size_t>(track)], n.value, n.volume, 0.3f);
+        hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], n.value, n.volume, 0.3f);
         return;
     }
     int slot = rhythmSlotIndex[1];
