@@ -30,7 +30,7 @@ void frmEditNotes::buildPopupMenu()
                                     &frmEditNotes::mnuPopupDeselectAllNotes_Click);
     mnuPopup->addSeparator();
     mnuPopupPlayFromBegin =
-        item(QStringLiteral("Play Tune from Beginning"), [this] { playFromBeginning(false); });
+        item(QStringLiteral("Play Tune from Beginning"), &frmEditNotes::mnuPopupPlayFromBegin_Click);
     mnuPopupPlayFromTime = item(QStringLiteral("Play Tune from Time/Beat Number ..."),
                                 &frmEditNotes::mnuPopupPlayFromTime_Click);
     mnuPopupPlayFromHere =

@@ -484,6 +484,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ed->fraExternal[4]);
     }
 
+    void playbackLettersPlayAndStop()
+    {
+        QVERIFY(open(twoTrackLists()));
+        key(Qt::Key_F3);
+        key(Qt::Key_P);
+        QVERIFY(ed->isPlaying);
+        // S in another section does not stop.
+        key(Qt::Key_F2);
+        key(Qt::Key_S);
+        QVERIFY(ed->isPlaying);
+        key(Qt::Key_F3);
+        key(Qt::Key_Escape);
+        QVERIFY(!ed->isPlaying);
+        key(Qt::Key_P);
+        QVERIFY(ed->isPlaying);
+        key(Qt::Key_S);
+        QVERIFY(!ed->isPlaying);
+        key(Qt::Key_P);
+        key(Qt::Key_P);
+        QVERIFY(!ed->isPlaying);
+    }
+
     void thePopupMenuGreysWhatDoesNotApply()
     {
         QVERIFY(open(twoTrackLists()));
