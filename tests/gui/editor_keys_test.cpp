@@ -538,6 +538,13 @@ private slots:
         QVERIFY(ed->mnuPopupHearThisTrack->isEnabled());
         QVERIFY(!ed->mnuPopupSilenceThisTrack->isEnabled());
         ed->mnuPopup->hide();
+
+        // Select and deselect work on the track it was opened on.
+        ed->mnuPopupSelectAllNotes->trigger();
+        QCOMPARE(ed->noteSelected[4].size(), size_t(1));
+        QVERIFY(ed->noteSelected[1].empty());
+        ed->mnuPopupDeselectAllNotes->trigger();
+        QVERIFY(ed->noteSelected[4].empty());
     }
 
     void clicksOnATracksPartsMakeItActive()
