@@ -311,7 +311,10 @@ private slots:
         QCOMPARE(e->undoLastDone, long(edits));
 
         BoxAnswerer boxes;
-        for (int i = 0; i < edits; ++i)
+        // One press, one step.
+        QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(e->undoLastDone, long(edits - 1));
+        for (int i = 1; i < edits; ++i)
             QTest::keyClick(e, Qt::Key_F8);
         QCOMPARE(e->undoLastDone, 0L);
         QCOMPARE(boxes.texts,
