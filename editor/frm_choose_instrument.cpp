@@ -28,44 +28,12 @@ constexpr double formWidth = 7890, formHeight = 3150;
 constexpr double detailLeft = 120, detailTop = 120, detailWidth = 7650, detailHeight = 2205;
 constexpr double buttonTop = 2490, buttonWidth = 1200, buttonHeight = 420;
 
-// "First choose the" over "Instrument [T]ype:", the letter boxed.
-void buildListHeading(QFrame *frame, std::array<QLabel *, 3> &lines, QLabel *&pic, const QString &base,
-                      const QString &first, const QString &letter, const QString &rest)
-{
-    const QFont bold = programFont(9.75, true);
-    lines[0] = addLabel(frame, base + u'0', first, bold, 0, 0);
-    lines[1] = addLabel(frame, base + u'1', QStringLiteral("Instrument "), bold, 0, 255);
-    auto *box = new CaptionLabel(letter, 0, frame);
-    box->setFont(bold);
-    box->setCursor(Qt::PointingHandCursor);
-    box->resize(box->sizeHint());
-    box->move(lines[1]->x() + lines[1]->width(), lines[1]->y() + (lines[1]->height() - box->height()) / 2);
-    pic = box;
-    lines[2] = addLabel(frame, base + u'2', rest, bold, 0, 255);
-    lines[2]->move(box->x() + box->width(), lines[1]->y());
-}
-
 void paintBackground(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-// The list's search by first character: the next entry that begins with
-// it is selected and the list's Click handler runs.
-void searchList(QListWidget &list, QChar c, const std::function<void()> &click)
-{
-    QStringList texts;
-    texts.reserve(list.count());
-    for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->text();
-    const int row = nextEntryStartingWith(texts, list.currentRow(), c);
-    if (row < 0)
-        return;
-    setListIndex(list, row);
-    click();
 }
 
 } // namespace
@@ -83,27 +51,9 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     fraInstrumentDetail->setObjectName(QStringLiteral("fraInstrumentDetail"));
     setGeometryTwips(fraInstrumentDetail, detailLeft, detailTop, detailWidth, detailHeight);
 
-    fraInstrumentTypeLbls = new QFrame(fraInstrumentDetail);
-    fraInstrumentTypeLbls->setObjectName(QStringLiteral("fraInstrumentTypeLbls"));
-    setGeometryTwips(fraInstrumentTypeLbls, 0, 0, 2520, 525);
-    buildListHeading(fraInstrumentTypeLbls, lblInstrumentTypes, picInstTypeLbl,
-                     QStringLiteral("lblInstrumentTypes"), QStringLiteral("First choose the"),
-                     QStringLiteral("T"), QStringLiteral("ype:"));
-    picInstTypeLbl->setObjectName(QStringLiteral("picInstTypeLbl"));
-    lstInstrumentTypes = new QListWidget(fraInstrumentDetail);
-    lstInstrumentTypes->setObjectName(QStringLiteral("lstInstrumentTypes"));
-    setGeometryTwips(lstInstrumentTypes, 0, 555, 2520, 1650);
-
-    fraInstrumentNameLbls = new QFrame(fraInstrumentDetail);
-    fraInstrumentNameLbls->setObjectName(QStringLiteral("fraInstrumentNameLbls"));
-    setGeometryTwips(fraInstrumentNameLbls, 2640, 0, 2640, 525);
-    buildListHeading(fraInstrumentNameLbls, lblInstrumentNames, picInstNameLbl,
-                     QStringLiteral("lblInstrumentNames"), QStringLiteral("Then choose the"),
-                     QStringLiteral("N"), QStringLiteral("ame:"));
-    picInstNameLbl->setObjectName(QStringLiteral("picInstNameLbl"));
-    lstInstrumentNames = new QListWidget(fraInstrumentDetail);
-    lstInstrumentNames->setObjectName(QStringLiteral("lstInstrumentNames"));
-    setGeometryTwips(lstInstrumentNames, 2640, 555, 2640, 1650);
+    buildInstrumentLists(fraInstrumentDetail,
+                         {fraInstrumentTypeLbls, lblInstrumentTypes, picInstTypeLbl, lstInstrumentTypes,
+                          fraInstrumentNameLbls, lblInstrumentNames, picInstNameLbl, lstInstrumentNames});
 
     cmdHearInstrument = makeCaptionButton(QStringLiteral("Hear"), 0, fraInstrumentDetail);
     cmdHearInstrument->setObjectName(QStringLiteral("cmdHearInstrument"));
@@ -205,11 +155,11 @@ void frmInstrument::cmdHearInstrument_Click()
     if (number <= 0)
         return;
     if (!m_instrumentForm)
-        auditionInstrument(this, 9, number, auditionRhythmSound);
+        auditionInstrument(lstInstrumentNames, 9, number, auditionRhythmSound);
     else if (number == drumKitProgram)
-        auditionInstrument(this, 9, number, auditionDrumKit);
+        auditionInstrument(lstInstrumentNames, 9, number, auditionDrumKit);
     else
-        auditionInstrument(this, 0, number, auditionMelodic);
+        auditionInstrument(lstInstrumentNames, 0, number, auditionMelodic);
 }
 
 void frmInstrument::cmdSeeInstrument_Click()
@@ -217,7 +167,7 @@ void frmInstrument::cmdSeeInstrument_Click()
     const int16_t number = selectedItemNumber(*lstInstrumentNames);
     if (number <= 0)
         return;
-    showInstrumentPicture(this, number);
+    showInstrumentPicture(picInstrument, lstInstrumentNames, number);
 }
 
 void frmInstrument::cmdOK_Click()

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,14 +39,18 @@ const QString invalidLink = QStringLiteral("$$ Invalid Link $$");
 const QString moreTopics = QStringLiteral("More Topics ...");
 
 // Positions in twips.
-constexpr double formWidth = 9570, formHeight = 7140;
+constexpr double formWidth = 9570, formHeight = 7620;
 constexpr double rtbLeft = 120, rtbTop = 600;
 constexpr double rtbMinWidth = 8670, rtbMinHeight = 3810;
 constexpr double rightMargin = 195, bottomMargin = 150;
-constexpr double controlsHeight = 2280;
-constexpr double linksWidth = 5040, framesHeight = 1800;
+constexpr double controlsHeight = 2760;
+constexpr double linksWidth = 5040, framesHeight = 2280;
+// A link's place: its number button and its title beside it, the title
+// tall enough for two lines.
+constexpr double linkTop = 330, linkPitch = 480, linkColumnWidth = 2460;
+constexpr double linkButtonWidth = 360, linkButtonHeight = 330, linkTitleWidth = 2000, linkTitleHeight = 450;
 constexpr double recentLeft = 5160, recentWidth = 3510;
-constexpr double commandTop = 1920, commandWidth = 1200, commandHeight = 360;
+constexpr double commandTop = 2400, commandWidth = 1200, commandHeight = 360;
 
 // The instructions (F1), as stored: paragraph number and text.
 const std::array<std::pair<int, const char *>, 13> instructionLines{{
@@ -167,6 +172,34 @@ QLabel *makeLabel(const QString &text, QWidget *parent, const char *name, double
     return l;
 }
 
+} // namespace
+
+bool textFits(const QString &text, const QFont &font, const QSize &size)
+{
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, size.width(), 100000), Qt::TextWordWrap, text);
+    return needed.width() <= size.width() && needed.height() <= size.height();
+}
+
+namespace
+{
+
+// A link's title in its place, never cut off: on one line in the help's
+// font where it fits, else wrapped over two lines, in a smaller font only
+// where the help's font would not fit even then.
+void fitLinkTitle(QLabel &label, const QString &title)
+{
+    label.setText(title);
+    constexpr double largest = 9.75, smallest = 6;
+    QFont font = programFont(largest);
+    for (double points = largest; points >= smallest; points -= 0.25) {
+        font = programFont(points);
+        if (textFits(title, font, label.size()))
+            break;
+    }
+    label.setFont(font);
+}
+
 QPushButton *makeCommand(const QString &caption, QWidget *parent, const char *name)
 {
     QPushButton *b = makeCaptionButton(caption, 0, parent);
@@ -284,19 +317,28 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
         QStringLiteral("Links to related topics (press a number key to get more help):"), fraControls);
     fraLinkHelpBtns->setObjectName(QStringLiteral("fraLinkHelpBtns"));
     setGeometryTwips(fraLinkHelpBtns, 0, 0, linksWidth, framesHeight);
+    // The caption is long: where the screen's font would make it wider than
+    // the frame, it takes a smaller font rather than being cut off.
+    for (double points = programFont().pointSizeF(); points >= 6; points -= 0.25) {
+        fraLinkHelpBtns->setFont(programFont(points));
+        if (QFontMetrics(fraLinkHelpBtns->font()).horizontalAdvance(fraLinkHelpBtns->title()) <=
+            fraLinkHelpBtns->width() - twipsToPixelsX(240))
+            break;
+    }
     for (int i = 1; i <= 8; ++i) {
-        const double left = 120 + ((i - 1) / 4) * 2460.0;
-        const double top = 330 + ((i - 1) % 4) * 360.0;
+        const double left = 120 + ((i - 1) / 4) * linkColumnWidth;
+        const double top = linkTop + ((i - 1) % 4) * linkPitch;
         cmdLink[i] = new QPushButton(QString::number(i), fraLinkHelpBtns);
         cmdLink[i]->setObjectName(QStringLiteral("cmdLink") + QString::number(i));
         cmdLink[i]->setAutoDefault(false);
-        setGeometryTwips(cmdLink[i], left, top, 360, 330);
+        cmdLink[i]->setFont(programFont());
+        setGeometryTwips(cmdLink[i], left, top + (linkTitleHeight - linkButtonHeight) / 2, linkButtonWidth,
+                         linkButtonHeight);
         cmdLink[i]->hide();
         connect(cmdLink[i], &QPushButton::clicked, this, [this, i] { cmdLink_Click(i); });
         lblLink[i] = makeLabel(QString(), fraLinkHelpBtns, "lblLink");
         lblLink[i]->setObjectName(QStringLiteral("lblLink") + QString::number(i));
-        lblLink[i]->setWordWrap(false);
-        setGeometryTwips(lblLink[i], left + 420, top, 2000, 330);
+        setGeometryTwips(lblLink[i], left + linkButtonWidth + 60, top, linkTitleWidth, linkTitleHeight);
     }
 
     fraTopicsShown = new QGroupBox(fraControls);
@@ -451,7 +493,7 @@ void frmHelp::initHelpInfo(bool addToList)
 void frmHelp::fillLinkSlot(int slot, int16_t position)
 {
     cmdLink[slot]->show();
-    lblLink[slot]->setText(linkTitles[position]);
+    fitLinkTitle(*lblLink[slot], linkTitles[position]);
     linkTags[slot] = QString::number(topicLinks[position]);
 }
 
@@ -498,7 +540,7 @@ void frmHelp::oneScreenLinks(int16_t startLink)
         }
     }
     cmdLink[slot + 1]->show();
-    lblLink[slot + 1]->setText(moreTopics);
+    fitLinkTitle(*lblLink[slot + 1], moreTopics);
     linkTags[slot + 1].clear();
     if (reachedEnd || nextLinkStart > last)
         nextLinkStart = 0;

@@ -16,6 +16,8 @@
 #include <memory>
 
 class QComboBox;
+class QFont;
+class QSize;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -129,5 +131,9 @@ void showHelpScreen(QWidget *parent);
 void showHelpIndexThenHelp(QWidget *parent);
 // Lets every window's F1 open the help screen.
 void installHelpScreen();
+
+// Whether the text, broken at word boundaries as a wrapping label breaks
+// it, fits within the size in that font.
+bool textFits(const QString &text, const QFont &font, const QSize &size);
 
 } // namespace kanolu

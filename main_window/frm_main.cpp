@@ -5,6 +5,7 @@
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "ui/instrument_lists.h"
 #include "ui/window_support.h"
@@ -310,8 +311,9 @@ void frmMain::Form_Load()
 
 bool frmMain::stopRunningTune()
 {
-    const bool running = tuneState == stateArmed || tuneState == stateRecording || tuneState == statePlaying ||
-                         tuneState == stateCountIn || tuneState == stateRecordingTrack;
+    const bool running = tuneState == stateArmed || tuneState == stateRecording ||
+                         tuneState == statePlaying || tuneState == stateCountIn ||
+                         tuneState == stateRecordingTrack;
     if (running)
         cmdStopPlayRecord_Click();
     return running;
@@ -375,112 +377,75 @@ void frmMain::applyTimeKeepOption()
 namespace
 {
 
-// The controls each section colour paints, in painting order. A name with
-// a count stands for the control array name0, name1, ... (first index
-// given); controls that do not exist (yet) are passed over.
-struct PaintedControl {
-    const char *name;
-    int first = -1; // -1: a single control
-    int last = -1;
-};
-
-const std::initializer_list<PaintedControl> instrumentControls{
-    {"fraInstrument"},
-    {"fraInstrumentDetail"},
-    {"fraInstrumentTypeLbls"},
-    {"lblInstrumentTypes", 0, 2},
-    {"picInstTypeLbl"},
-    {"fraInstrumentNameLbls"},
-    {"lblInstrumentNames", 0, 2},
-    {"picInstNameLbl"},
-    {"lstInstrumentTypes"},
-    {"lstInstrumentNames"},
-    {"fraInstrumentNoDetail"},
-    {"lblInstChosenHdg"},
-    {"lblInstChosenSubHdg", 1, 4},
-    {"lblInstChosen", 1, 4},
-    {"lblInstrumentHidden", 0, 1},
-    {"lblRhythmNotRecorded"},
-    {"lblNewTrackInd", 0, 1},
-};
-
-const std::initializer_list<PaintedControl> recordingControls{
-    {"fraRecording"},   {"fraPlayProgress"}, {"lblElapsedTime"},   {"lblTuneLengthHdg"},
-    {"lblTotalTime"},   {"lblPlayStatus"},   {"lblFileName"},      {"fraPlaybackRate"},
-    {"picPlayRateHdg"}, {"lblPlayRateHdg"},  {"lstPlayRateTimes"},
-};
-
-const std::initializer_list<PaintedControl> keyboardControls{
-    {"fraKeyboard"},       {"lblOctaveChange", 0, 2}, {"fraOctaveChange"},     {"picOctaveChangeDown"},
-    {"picOctaveChangeUp"}, {"fraKeyboardDetail"},     {"fraKeyboardNoDetail"}, {"lblKeyboardHidden"},
-};
-
-const std::initializer_list<PaintedControl> timeKeepControls{
-    {"fraKeepingTime"},
-    {"lblCategoriesHdg"},
-    {"picCategoriesHdg"},
-    {"lstRhythmCategories"},
-    {"lblRhythmTypeHdg"},
-    {"picRhythmTypeHdg"},
-    {"lstRhythms"},
-    {"fraBeatRate"},
-    {"lblBeatRateHdg", 0, 3},
-    {"picBeatRateHdg"},
-    {"picBeatRateUp"},
-    {"picBeatRateDown"},
-    {"fraRhythmInsts"},
-    {"fraRecordBacking"},
-    {"chkRecordBacking"},
-    {"picRecordBacking"},
-    {"lblRecordBackingHdg"},
-    {"fraRecordBackingOpts"},
-    {"optImmedRecordBacking"},
-    {"optDelayRecordBacking"},
-    {"picImmedRecordBacking"},
-    {"picDelayRecordBacking"},
-    {"fraTimeKeepStart"},
-    {"lblTimeKeepStartStop"},
-    {"fraTimeKeepDetail"},
-    {"fraTimeKeepNoDetail"},
-    {"lblTimeKeepChosenHdg"},
-    {"lblTimeKeepChosen"},
-    {"lblTimeKeepHidden"},
-    {"optNoTimeKeep"},
-    {"picNoTimeKeep"},
-    {"optMetronome"},
-    {"picMetronome"},
-    {"optRhythm"},
-    {"picRhythm"},
-    {"fraMetroBeats"},
-    {"lblMetroBeatHdg"},
-    {"opt4BeatMetro"},
-    {"pic4BeatMetro"},
-    {"opt3BeatMetro"},
-    {"pic3BeatMetro"},
-};
-
-void paintControls(const QWidget &window, std::initializer_list<PaintedControl> controls, Colour colour)
+// Gathers the controls a section colour paints: single controls and whole
+// control arrays (an array's unused places are left out).
+class PaintedControls
 {
-    const unsigned c = static_cast<unsigned>(colour);
-    for (const PaintedControl &control : controls) {
-        const QString name = QLatin1String(control.name);
-        if (control.first < 0) {
-            paintBackground(window.findChild<QWidget *>(name), c);
-            continue;
-        }
-        for (int i = control.first; i <= control.last; ++i)
-            paintBackground(window.findChild<QWidget *>(name + QString::number(i)), c);
+public:
+    template <typename... Controls> explicit PaintedControls(const Controls &...controls)
+    {
+        (add(controls), ...);
     }
-}
+    const std::vector<QWidget *> &widgets() const { return m_widgets; }
+
+private:
+    void add(QWidget *control) { m_widgets.push_back(control); }
+    template <typename Control, size_t N> void add(const std::array<Control *, N> &controls)
+    {
+        for (Control *control : controls)
+            if (control)
+                m_widgets.push_back(control);
+    }
+    std::vector<QWidget *> m_widgets;
+};
 
 } // namespace
 
+std::vector<QWidget *> frmMain::sectionColourControls(int16_t section) const
+{
+    switch (section) {
+    case 1:
+        return PaintedControls(fraInstrument, fraInstrumentDetail, fraInstrumentTypeLbls, lblInstrumentTypes,
+                               picInstTypeLbl, fraInstrumentNameLbls, lblInstrumentNames, picInstNameLbl,
+                               lstInstrumentTypes, lstInstrumentNames, fraInstrumentNoDetail,
+                               lblInstChosenHdg, lblInstChosenSubHdg, lblInstChosen, lblInstrumentHidden,
+                               lblRhythmNotRecorded)
+            .widgets();
+    case 2:
+        return PaintedControls(fraRecording, fraPlayProgress, lblElapsedTime, lblTuneLengthHdg, lblTotalTime,
+                               lblPlayStatus, lblFileName, fraPlaybackRate, picPlayRateHdg, lblPlayRateHdg,
+                               lstPlayRateTimes)
+            .widgets();
+    case 3:
+        return PaintedControls(fraKeyboard, lblOctaveChange, fraOctaveChange, picOctaveChangeDown,
+                               picOctaveChangeUp, fraKeyboardDetail, fraKeyboardNoDetail, lblKeyboardHidden)
+            .widgets();
+    case 4:
+        return PaintedControls(fraKeepingTime, lblCategoriesHdg, picCategoriesHdg, lstRhythmCategories,
+                               lblRhythmTypeHdg, picRhythmTypeHdg, lstRhythms, fraBeatRate, lblBeatRateHdg,
+                               picBeatRateHdg, picBeatRateUp, picBeatRateDown, fraRhythmInsts,
+                               fraRecordBacking, chkRecordBacking, picRecordBacking, lblRecordBackingHdg,
+                               fraRecordBackingOpts, optImmedRecordBacking, optDelayRecordBacking,
+                               picImmedRecordBacking, picDelayRecordBacking, fraTimeKeepStart,
+                               lblTimeKeepStartStop, fraTimeKeepDetail, fraTimeKeepNoDetail,
+                               lblTimeKeepChosenHdg, lblTimeKeepChosen, lblTimeKeepHidden, optNoTimeKeep,
+                               picNoTimeKeep, optMetronome, picMetronome, optRhythm, picRhythm, fraMetroBeats,
+                               lblMetroBeatHdg, opt4BeatMetro, pic4BeatMetro, opt3BeatMetro, pic3BeatMetro)
+            .widgets();
+    default:
+        return {};
+    }
+}
+
 void frmMain::applyColours()
 {
-    paintControls(*this, instrumentControls, instrumentSecColour);
-    paintControls(*this, recordingControls, recordingSecColour);
-    paintControls(*this, keyboardControls, keyboardSecColour);
-    paintControls(*this, timeKeepControls, timeKeepSecColour);
+    const std::array<Colour, 5> sectionColours{Colour{}, instrumentSecColour, recordingSecColour,
+                                               keyboardSecColour, timeKeepSecColour};
+    for (int16_t section = 1; section <= 4; ++section) {
+        const unsigned colour = static_cast<unsigned>(sectionColours[static_cast<size_t>(section)]);
+        for (QWidget *control : sectionColourControls(section))
+            paintBackground(control, colour);
+    }
     // The window's own background is its client area: the menu bar keeps
     // the desktop's colours.
     paintBackground(centralWidget(), static_cast<unsigned>(mainBackgroundColour));

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kanolu
 {
@@ -70,6 +71,9 @@ public:
     void fitMainWindow();
     void arrangeMainWindow();
     void applyColours();
+    // The controls that take a section's colour (1 Instruments, 2
+    // Recording/Playback, 3 Keyboard, 4 Timekeeping), its frame first.
+    std::vector<QWidget *> sectionColourControls(int16_t section) const;
     void applyRecordingButtonsOption();
     // The running user renamed (the tune folder moved with the name): the
     // folders, the open tune's name and the recent tunes follow.

@@ -47,26 +47,6 @@ void makeSectionActive(frmMain &w, int16_t section)
     w.FKeyOn();
 }
 
-// A heading of two lines whose second line has a boxed access letter
-// drawn as its own picture: "First choose the" / "Instrument [T]ype:".
-void buildListHeading(QFrame *frame, std::array<QLabel *, 3> &lines, QLabel *&pic, const QString &base,
-                      const QString &first, const QString &letter, const QString &rest)
-{
-    const QFont bold = programFont(9.75, true);
-    lines[0] = addLabel(frame, base + u'0', first, bold, 0, 0);
-    lines[1] = addLabel(frame, base + u'1', QStringLiteral("Instrument "), bold, 0, 255);
-    auto *box = new CaptionLabel(letter, 0, frame);
-    box->setFont(bold);
-    box->setCursor(Qt::PointingHandCursor);
-    box->resize(box->sizeHint());
-    const int lineTop = lines[1]->y();
-    const int lineHeight = lines[1]->height();
-    box->move(lines[1]->x() + lines[1]->width(), lineTop + (lineHeight - box->height()) / 2);
-    pic = box;
-    lines[2] = addLabel(frame, base + u'2', rest, bold, 0, 255);
-    lines[2]->move(box->x() + box->width(), lineTop);
-}
-
 void drawSpeaker(QPainter &p, const QRectF &r)
 {
     const double h = r.height();
@@ -134,22 +114,6 @@ QPushButton *pictureButton(QWidget *parent, const QString &name, const QString &
     b->setIcon(QIcon(face));
     b->setIconSize(face.size());
     return b;
-}
-
-// Sends a printable character to a list's search by first character, as
-// the list boxes of the program's first platform did: the next entry that
-// begins with it is selected and the list's Click handler runs.
-void searchList(QListWidget &list, QChar c, const std::function<void()> &click)
-{
-    QStringList texts;
-    texts.reserve(list.count());
-    for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->text();
-    const int row = nextEntryStartingWith(texts, list.currentRow(), c);
-    if (row < 0)
-        return;
-    setListIndex(list, row);
-    click();
 }
 
 // Focus, key and mouse events of the section's controls, passed on to the
@@ -246,29 +210,9 @@ void frmMain::buildInstrumentsSection()
     fraInstrumentDetail->setFont(plain);
     setGeometryTwips(fraInstrumentDetail, 150, 240, 7650, 2205);
 
-    fraInstrumentTypeLbls = new QFrame(fraInstrumentDetail);
-    fraInstrumentTypeLbls->setObjectName(QStringLiteral("fraInstrumentTypeLbls"));
-    setGeometryTwips(fraInstrumentTypeLbls, 0, 0, 2520, 525);
-    buildListHeading(fraInstrumentTypeLbls, lblInstrumentTypes, picInstTypeLbl,
-                     QStringLiteral("lblInstrumentTypes"), QStringLiteral("First choose the"),
-                     QStringLiteral("T"), QStringLiteral("ype:"));
-    picInstTypeLbl->setObjectName(QStringLiteral("picInstTypeLbl"));
-
-    lstInstrumentTypes = new QListWidget(fraInstrumentDetail);
-    lstInstrumentTypes->setObjectName(QStringLiteral("lstInstrumentTypes"));
-    setGeometryTwips(lstInstrumentTypes, 0, 555, 2520, 1650);
-
-    fraInstrumentNameLbls = new QFrame(fraInstrumentDetail);
-    fraInstrumentNameLbls->setObjectName(QStringLiteral("fraInstrumentNameLbls"));
-    setGeometryTwips(fraInstrumentNameLbls, 2640, 0, 2640, 525);
-    buildListHeading(fraInstrumentNameLbls, lblInstrumentNames, picInstNameLbl,
-                     QStringLiteral("lblInstrumentNames"), QStringLiteral("Then choose the"),
-                     QStringLiteral("N"), QStringLiteral("ame:"));
-    picInstNameLbl->setObjectName(QStringLiteral("picInstNameLbl"));
-
-    lstInstrumentNames = new QListWidget(fraInstrumentDetail);
-    lstInstrumentNames->setObjectName(QStringLiteral("lstInstrumentNames"));
-    setGeometryTwips(lstInstrumentNames, 2640, 555, 2640, 1650);
+    buildInstrumentLists(fraInstrumentDetail,
+                         {fraInstrumentTypeLbls, lblInstrumentTypes, picInstTypeLbl, lstInstrumentTypes,
+                          fraInstrumentNameLbls, lblInstrumentNames, picInstNameLbl, lstInstrumentNames});
 
     cmdHearInstrument =
         pictureButton(fraInstrumentDetail, QStringLiteral("cmdHearInstrument"), QStringLiteral("Hear"), true);
@@ -440,14 +384,14 @@ void frmMain::cmdHearInstrument_Click()
 {
     const int16_t program = trackInst[static_cast<size_t>(curTrack)];
     if (program == drumKitProgram)
-        auditionInstrument(this, 9, 0, auditionDrumKit);
+        auditionInstrument(lstInstrumentNames, 9, 0, auditionDrumKit);
     else if (program > 0)
-        auditionInstrument(this, 0, program, auditionMelodic);
+        auditionInstrument(lstInstrumentNames, 0, program, auditionMelodic);
 }
 
 void frmMain::cmdSeeInstrument_Click()
 {
-    showInstrumentPicture(this, trackInst[static_cast<size_t>(curTrack)], curTrack);
+    showInstrumentPicture(picInstrument, lstInstrumentNames, trackInst[static_cast<size_t>(curTrack)]);
 }
 
 void frmMain::picInstTypeLbl_Click()

@@ -199,16 +199,8 @@ private:
             const QChar c = e->text().at(0);
             const bool hexDigit =
                 c.unicode() < 128 && std::isxdigit(static_cast<unsigned char>(c.toLatin1()));
-            if (hexDigit) {
-                QStringList texts;
-                for (int i = 0; i < w.lstRhythmCategories->count(); ++i)
-                    texts << w.lstRhythmCategories->item(i)->text();
-                const int row = nextEntryStartingWith(texts, w.lstRhythmCategories->currentRow(), c);
-                if (row >= 0) {
-                    setListIndex(*w.lstRhythmCategories, row);
-                    w.lstRhythmCategories_Click();
-                }
-            }
+            if (hexDigit)
+                searchList(*w.lstRhythmCategories, c, [&w] { w.lstRhythmCategories_Click(); });
             return true;
         }
         if (watched == w.lstRhythms) {

@@ -234,8 +234,8 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
         setGeometryTwips(box, 3270, top - 15, 660, 300);
         bars[i] = bar;
         boxes[i] = box;
-        for (QWidget *w : {static_cast<QWidget *>(pic), static_cast<QWidget *>(hdg)})
-            w->setProperty("kanoluBox", QVariant::fromValue<QObject *>(box));
+        amountBoxFor.insert(pic, box);
+        amountBoxFor.insert(hdg, box);
     }
     hsbRed = bars[0];
     hsbGreen = bars[1];
@@ -586,7 +586,7 @@ bool frmColours::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-        if (auto *target = qobject_cast<QLineEdit *>(watched->property("kanoluBox").value<QObject *>())) {
+        if (QLineEdit *target = amountBoxFor.value(watched)) {
             if (isActionable(target)) {
                 target->setFocus();
                 target->selectAll();

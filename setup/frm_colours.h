@@ -99,6 +99,8 @@ private:
     bool m_validating = false;
     // Bars set by the dialog itself, not by the user.
     bool m_settingBars = false;
+    // A click on an amount's heading or boxed letter goes to its box.
+    QHash<const QObject *, QLineEdit *> amountBoxFor;
 };
 
 } // namespace kanolu

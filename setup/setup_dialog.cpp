@@ -53,7 +53,7 @@ QRadioButton *SetupDialog::addBoxedOption(QWidget *parent, const char *name, con
     pictureActions.insert(picture, std::move(onLetter));
     // Placed once the option has its geometry.
     option->installEventFilter(this);
-    option->setProperty("kanoluPicture", QVariant::fromValue<QObject *>(picture));
+    accessPictures.insert(option, picture);
     return option;
 }
 
@@ -67,7 +67,7 @@ QCheckBox *SetupDialog::addBoxedTick(QWidget *parent, const char *name, const QS
     picture->setPixmap(accessCaptionPixmap(letter, 0, programFont()));
     pictureActions.insert(picture, std::move(onLetter));
     tick->installEventFilter(this);
-    tick->setProperty("kanoluPicture", QVariant::fromValue<QObject *>(picture));
+    accessPictures.insert(tick, picture);
     return tick;
 }
 
@@ -198,7 +198,7 @@ bool SetupDialog::eventFilter(QObject *watched, QEvent *event)
     case QEvent::HideToParent:
         // The boxed letter comes and goes with its control.
         if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-            if (auto *picture = qobject_cast<QLabel *>(button->property("kanoluPicture").value<QObject *>()))
+            if (QLabel *picture = accessPictures.value(button))
                 picture->setVisible(event->type() == QEvent::ShowToParent);
         }
         break;
@@ -206,8 +206,7 @@ bool SetupDialog::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
     case QEvent::Show:
         if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-            if (auto *picture =
-                    qobject_cast<QLabel *>(button->property("kanoluPicture").value<QObject *>())) {
+            if (QLabel *picture = accessPictures.value(button)) {
                 if (qobject_cast<QRadioButton *>(button))
                     placePicture(button, picture, QStyle::PM_ExclusiveIndicatorWidth,
                                  QStyle::PM_RadioButtonLabelSpacing);

@@ -79,6 +79,9 @@ protected:
 private:
     void placePicture(QAbstractButton *button, QLabel *picture, int indicatorMetric, int spacingMetric);
     QHash<QObject *, std::function<void()>> pictureActions;
+    // The boxed letter of each option and tick box made by addBoxedOption
+    // and addBoxedTick.
+    QHash<const QObject *, QLabel *> accessPictures;
     int16_t m_topic = -1;
 };
 

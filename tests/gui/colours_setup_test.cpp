@@ -17,6 +17,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_colours.h"
+#include "setup_dialogs_test_support.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -31,11 +32,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-QString stored(const keys::Value &v)
-{
-    return getSetting(userSettingsSection(), QLatin1String(v.name), QStringLiteral("<none>"));
-}
-
 Colour painted(const QWidget *w)
 {
     const QColor c = w->palette().color(QPalette::Window);
@@ -44,30 +40,12 @@ Colour painted(const QWidget *w)
 
 } // namespace
 
-class ColoursSetupTest : public QObject
+class ColoursSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<frmMain> w;
+    void withDialog(const std::function<void(frmColours &)> &act) { openFromMenu(w->mnuDisplayColours, act); }
 
-    void withDialog(const std::function<void(frmColours &)> &act)
-    {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmColours *>(box);
-            QVERIFY(d);
-            // Keys and focus reach the dialog once it is the active window.
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
-            act(*d);
-        });
-        w->mnuDisplayColours->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
-    }
-
-    static void key(frmColours &d, Qt::Key k) { QTest::keyClick(keyTarget(&d), k); }
     static void type(frmColours &d, const QString &text) { QTest::keyClicks(keyTarget(&d), text); }
 
     void setColours(Colour instruments, Colour recording, Colour keyboard, Colour timeKeep, Colour background)
@@ -84,40 +62,18 @@ class ColoursSetupTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
-        settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
-        showRecordingButtons = true;
-        showTimeKeepButtons = true;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow();
         openMidiPorts(0, 1);
         QVERIFY(w->mnuDisplayColours->isEnabled());
     }
 
-    void cleanupTestCase()
-    {
-        w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
-    }
+    void cleanupTestCase() { closeMainWindow(); }
 
     void init()
     {
         showRecordingButtons = true;
         w->applyRecordingButtonsOption();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
     }
 
     void finishWithoutAChoiceChangesNoColour()
@@ -140,8 +96,8 @@ private slots:
         QCOMPARE(instrumentSecColour, far);
         QCOMPARE(recordingSecColour, near);
         QCOMPARE(mainBackgroundColour, colourFromRgb(1, 2, 3));
-        QCOMPARE(stored(keys::instrumentSecColour), colourText(far));
-        QCOMPARE(stored(keys::recordingSecColour), colourText(near));
+        QCOMPARE(storedSetting(keys::instrumentSecColour), colourText(far));
+        QCOMPARE(storedSetting(keys::recordingSecColour), colourText(near));
     }
 
     void everyStandardColourReachesTheMiniatureAndTheWindow()
@@ -180,7 +136,7 @@ private slots:
         });
         // Cancel: nothing stored or applied.
         QCOMPARE(instrumentSecColour, frmColours::standardColour(0));
-        QCOMPARE(stored(keys::instrumentSecColour), QStringLiteral("<none>"));
+        QCOMPARE(storedSetting(keys::instrumentSecColour), QStringLiteral("<none>"));
         QCOMPARE(painted(w->fraInstrument), frmColours::standardColour(0));
     }
 
@@ -234,8 +190,8 @@ private slots:
             key(d, Qt::Key_F2);
             key(d, Qt::Key_F);
         });
-        QCOMPARE(stored(keys::instrumentSecColour), QStringLiteral("FF00FF"));
-        QCOMPARE(stored(keys::mainBackgroundColour), QStringLiteral("FF"));
+        QCOMPARE(storedSetting(keys::instrumentSecColour), QStringLiteral("FF00FF"));
+        QCOMPARE(storedSetting(keys::mainBackgroundColour), QStringLiteral("FF"));
         QCOMPARE(painted(w->fraInstrument), colourFromRgb(255, 0, 255));
         QCOMPARE(painted(w->centralWidget()), colourFromRgb(255, 0, 0));
     }
@@ -252,9 +208,9 @@ private slots:
             QCOMPARE(int(d.selectedSection()), int(frmColours::instruments));
             key(d, Qt::Key_F);
         });
-        QCOMPARE(stored(keys::recordingSecColour), colourText(recording));
-        QCOMPARE(stored(keys::instrumentSecColour), QStringLiteral("FF0000"));
-        QCOMPARE(stored(keys::mainBackgroundColour), QStringLiteral("FFFFFF"));
+        QCOMPARE(storedSetting(keys::recordingSecColour), colourText(recording));
+        QCOMPARE(storedSetting(keys::instrumentSecColour), QStringLiteral("FF0000"));
+        QCOMPARE(storedSetting(keys::mainBackgroundColour), QStringLiteral("FFFFFF"));
     }
 };
 

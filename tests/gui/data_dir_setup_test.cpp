@@ -15,6 +15,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_data_dir.h"
+#include "setup_dialogs_test_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,12 +42,10 @@ QString storedFolder()
 
 } // namespace
 
-class DataDirSetupTest : public QObject
+class DataDirSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<frmMain> w;
     std::unique_ptr<QTemporaryDir> root;
 
     QString at(const QString &name) const { return root->filePath(name); }
@@ -54,12 +53,8 @@ class DataDirSetupTest : public QObject
     // Types the path in place of the text box's and presses Enter.
     void typeAndEnter(const QString &path, int16_t answer = msgOK, QStringList *asked = nullptr)
     {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmDataDir *>(box);
-            QVERIFY(d);
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
+        openFromMenu<frmDataDir>(w->mnuSetupDataDir, [&](frmDataDir &dialog) {
+            frmDataDir *d = &dialog;
             QCOMPARE(d->windowTitle(), QStringLiteral("Kanolu Music: Default Folder for Your Tunes"));
             QCOMPARE(helpTopic, int16_t(671));
             // The text box starts on the data folder, all of it selected.
@@ -77,37 +72,16 @@ class DataDirSetupTest : public QObject
                 QTest::keyClick(keyTarget(d), Qt::Key_Escape);
             }
         });
-        w->mnuSetupDataDir->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
     }
 
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
-        showRecordingButtons = true;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow([] { showTimeKeepButtons = false; });
         QVERIFY(w->mnuSetupDataDir->isEnabled());
     }
 
-    void cleanupTestCase()
-    {
-        w.reset();
-        MIDIOutput1().setBackendOverride({});
-    }
+    void cleanupTestCase() { closeMainWindow(); }
 
     void init()
     {
@@ -118,8 +92,7 @@ private slots:
         userFolder = at(QStringLiteral("old/Ann"));
         openFolder = saveFolder = userFolder;
         deleteSetting(QLatin1String(keys::generalSection), QLatin1String(keys::dataFolder));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
     }
 
     void theSameFolderStoresAndMakesNothing()

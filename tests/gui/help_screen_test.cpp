@@ -166,6 +166,32 @@ private slots:
         QCOMPARE(helpTopic, int16_t(3));
     }
 
+    // Long titles wrap, or take a smaller font, and are never cut off, nor
+    // run into the next column's numbers.
+    void longLinkTitlesAreShownWhole()
+    {
+        writeHelp("1#54,55,56,2\n");
+        QFile index(dir.filePath(QStringLiteral("help/hlpindex.txt")));
+        QVERIFY(index.open(QIODevice::Append));
+        index.write("54#Showing the Recording/Playback buttons#t2.htm#1\n"
+                    "55#Letters and note names on the keys of the screen keyboard#t3.htm#1\n"
+                    "56#Recording and playing back (F3)#t4.htm#1\n");
+        index.close();
+        frmHelp &h = open(1);
+        QCOMPARE(slotTitles(h).size(), 4);
+        for (int i = 1; i <= 4; ++i) {
+            const QLabel *title = h.lblLink[i];
+            QVERIFY2(textFits(title->text(), title->font(), title->size()), qPrintable(title->text()));
+            QVERIFY(title->font().pointSizeF() >= 6);
+            QVERIFY(title->geometry().right() < h.cmdLink[5]->x());
+        }
+        const QGroupBox *frame = h.fraLinkHelpBtns;
+        QVERIFY(QFontMetrics(frame->font()).horizontalAdvance(frame->title()) < frame->width());
+        // A short title keeps the help's own font.
+        QCOMPARE(h.lblLink[4]->text(), QStringLiteral("T2"));
+        QCOMPARE(h.lblLink[4]->font().pointSizeF(), h.lblTopicNum->font().pointSizeF());
+    }
+
     void linksArePagedSevenAtATime_data()
     {
         QTest::addColumn<QByteArray>("links");

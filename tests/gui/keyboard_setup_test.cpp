@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "setup/frm_keyboard_setup.h"
+#include "setup_dialogs_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,11 +34,6 @@ using namespace kanolu::testing;
 
 namespace
 {
-
-QString stored(const keys::Value &v)
-{
-    return getSetting(userSettingsSection(), QLatin1String(v.name), QStringLiteral("<none>"));
-}
 
 struct Options {
     bool show = true;
@@ -63,35 +59,15 @@ void setOptions(const Options &o)
 
 } // namespace
 
-class KeyboardSetupTest : public QObject
+class KeyboardSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<frmMain> w;
-
     void withDialog(const std::function<void(frmKeyboardSetup &)> &act)
     {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmKeyboardSetup *>(box);
-            QVERIFY(d);
-            // Keys and focus reach the dialog once it is the active window.
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
-            act(*d);
-        });
-        w->mnuDisplayKeyboard->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
+        openFromMenu(w->mnuDisplayKeyboard, act);
     }
 
-    static void key(frmKeyboardSetup &d, Qt::Key k) { QTest::keyClick(keyTarget(&d), k); }
-    static void keys(frmKeyboardSetup &d, std::initializer_list<Qt::Key> ks)
-    {
-        for (Qt::Key k : ks)
-            key(d, k);
-    }
     static int checkedOctaves(frmKeyboardSetup &d)
     {
         for (int i = 1; i <= 6; ++i)
@@ -103,41 +79,20 @@ class KeyboardSetupTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
-        settingsUser = QLatin1String(keys::generalUser);
-        setOptions({});
-        showRecordingButtons = true;
-        showTimeKeepButtons = true;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        minKeyWidths = {255, 450, 555};
-        startKeyWidths = {315, 525, 645};
         // The offscreen screen is 12000 twips wide.
         QCOMPARE(screenWidthTwips(), 12000.0);
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow([] {
+            setOptions({});
+            minKeyWidths = {255, 450, 555};
+            startKeyWidths = {315, 525, 645};
+        });
         openMidiPorts(0, 1);
         QVERIFY(w->mnuDisplayKeyboard->isEnabled());
     }
 
-    void cleanupTestCase()
-    {
-        w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
-    }
+    void cleanupTestCase() { closeMainWindow(); }
 
-    void init()
-    {
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
+    void init() { activateMainWindow(); }
 
     void opensOnTheStoredChoicesWithThePreview()
     {
@@ -178,13 +133,13 @@ private slots:
             QVERIFY(d.cmdFinish->isVisible());
             key(d, Qt::Key_Return);
         });
-        QCOMPARE(stored(keys::showKeyboard), QStringLiteral("1"));
-        QCOMPARE(stored(keys::showKeyboardShortcuts), QStringLiteral("0"));
-        QCOMPARE(stored(keys::showWhiteNoteValues), QStringLiteral("0"));
-        QCOMPARE(stored(keys::showBlackNoteValues), QStringLiteral("0"));
-        QCOMPARE(stored(keys::showOctaveChange), QStringLiteral("1"));
-        QCOMPARE(stored(keys::keySize), QStringLiteral("1"));
-        QCOMPARE(stored(keys::numberOfOctaves), QStringLiteral("3"));
+        QCOMPARE(storedSetting(keys::showKeyboard), QStringLiteral("1"));
+        QCOMPARE(storedSetting(keys::showKeyboardShortcuts), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showWhiteNoteValues), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showBlackNoteValues), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showOctaveChange), QStringLiteral("1"));
+        QCOMPARE(storedSetting(keys::keySize), QStringLiteral("1"));
+        QCOMPARE(storedSetting(keys::numberOfOctaves), QStringLiteral("3"));
         QCOMPARE(w->key[0]->caption(), QString());
         QVERIFY(w->fraOctaveChange->isVisibleTo(w.get()));
     }
@@ -209,7 +164,7 @@ private slots:
             key(d, Qt::Key_W);
             keys(d, {Qt::Key_N, Qt::Key_F});
         });
-        QCOMPARE(stored(keys::showBlackNoteValues), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showBlackNoteValues), QStringLiteral("0"));
         QVERIFY(!showBlackNoteValues);
     }
 
@@ -253,8 +208,7 @@ private slots:
         setOptions({true, true, false, false, true, 1, 3});
         w->buildKeyboard();
         // An octave shift the user chose stays through a cancelled set-up.
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
         w->key[255]->setFocus();
         QTest::keyClick(w->key[255], '+');
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal +1 octave)"));
@@ -263,7 +217,7 @@ private slots:
         });
         QCOMPARE(keySize, int16_t(1));
         QCOMPARE(numberOfOctaves, int16_t(3));
-        QCOMPARE(stored(keys::keySize), QStringLiteral("<none>"));
+        QCOMPARE(storedSetting(keys::keySize), QStringLiteral("<none>"));
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal +1 octave)"));
         QVERIFY(w->key[36]->isVisibleTo(w.get()));
     }
@@ -277,15 +231,14 @@ private slots:
         });
         QCOMPARE(keySize, int16_t(2));
         QCOMPARE(numberOfOctaves, int16_t(2));
-        QCOMPARE(stored(keys::keySize), QStringLiteral("2"));
-        QCOMPARE(stored(keys::numberOfOctaves), QStringLiteral("2"));
+        QCOMPARE(storedSetting(keys::keySize), QStringLiteral("2"));
+        QCOMPARE(storedSetting(keys::numberOfOctaves), QStringLiteral("2"));
         QVERIFY(w->key[24]->isVisibleTo(w.get()));
         QVERIFY(!w->key[25]->isVisibleTo(w.get()));
         QCOMPARE(w->key[0]->width(), twipsToPixelsX(w->whiteKeyWidth));
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal)"));
         // Q plays key 19: note 48 + 19.
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
         w->key[255]->setFocus();
         capture->clearMessages();
         QTest::keyPress(w->key[255], Qt::Key_Q);
@@ -306,10 +259,10 @@ private slots:
             QVERIFY(d.cmdFinish->isVisible());
             key(d, Qt::Key_Return);
         });
-        QCOMPARE(stored(keys::showKeyboard), QStringLiteral("0"));
-        QCOMPARE(stored(keys::keySize), QStringLiteral("1"));
-        QCOMPARE(stored(keys::numberOfOctaves), QStringLiteral("3"));
-        QCOMPARE(stored(keys::showWhiteNoteValues), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showKeyboard), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::keySize), QStringLiteral("1"));
+        QCOMPARE(storedSetting(keys::numberOfOctaves), QStringLiteral("3"));
+        QCOMPARE(storedSetting(keys::showWhiteNoteValues), QStringLiteral("0"));
         QVERIFY(!w->fraKeyboard->isVisibleTo(w.get()));
         QVERIFY(!w->lblFKey[3]->isVisibleTo(w.get()));
         // Opened again, Hide is chosen and no preview shows.

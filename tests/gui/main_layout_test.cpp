@@ -12,6 +12,7 @@
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
+#include "ui/window_support.h"
 
 #include <QtTest>
 
@@ -171,6 +172,34 @@ private slots:
                  w->optNoTimeKeep, w->optMetronome, w->optRhythm, w->opt4BeatMetro, w->opt3BeatMetro,
                  w->chkRecordBacking, w->optImmedRecordBacking, w->optDelayRecordBacking})
             QCOMPARE(backgroundShown(control), section);
+    }
+
+    // Each section colour reaches every control the section paints: none of
+    // them is missing from the window or left in another colour.
+    void everySectionControlTakesItsColour()
+    {
+        loadWindow();
+        instrumentSecColour = 0x102030;
+        recordingSecColour = 0x405060;
+        keyboardSecColour = 0x708090;
+        timeKeepSecColour = 0xA0B0C0;
+        // A heading whose list has the focus is lit, not in its section's colour.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        w->applyColours();
+        const std::array<Colour, 5> colours{0, instrumentSecColour, recordingSecColour, keyboardSecColour,
+                                            timeKeepSecColour};
+        const std::array<QWidget *, 5> frames{nullptr, w->fraInstrument, w->fraRecording, w->fraKeyboard,
+                                              w->fraKeepingTime};
+        for (int16_t section = 1; section <= 4; ++section) {
+            const std::vector<QWidget *> controls = w->sectionColourControls(section);
+            QCOMPARE(controls.front(), frames[section]);
+            for (QWidget *control : controls) {
+                QVERIFY2(control, qPrintable(QStringLiteral("section %1").arg(section)));
+                QVERIFY2(control->palette().color(QPalette::Window) == colourOf(colours[section]),
+                         qPrintable(control->objectName()));
+            }
+        }
     }
 };
 

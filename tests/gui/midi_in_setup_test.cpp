@@ -18,6 +18,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_midi_in_setup.h"
+#include "setup_dialogs_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,36 +40,21 @@ const QString midiSetup = QLatin1String(keys::midiSetupSection);
 
 QString stored(const keys::Value &v)
 {
-    return getSetting(midiSetup, QLatin1String(v.name), QStringLiteral("<none>"));
+    return storedSetting(v, midiSetup);
 }
 
 } // namespace
 
-class MidiInSetupTest : public QObject
+class MidiInSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
     std::shared_ptr<FeedInputBackend> keyboard;
-    std::unique_ptr<frmMain> w;
 
     void withDialog(const std::function<void(frmMidiInSetup &)> &act)
     {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmMidiInSetup *>(box);
-            QVERIFY(d);
-            // Keys and focus reach the dialog once it is the active window.
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
-            act(*d);
-        });
-        w->mnuSetupMIDIIn->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
+        openFromMenu(w->mnuSetupMIDIIn, act);
     }
-
-    static void key(frmMidiInSetup &d, Qt::Key k) { QTest::keyClick(keyTarget(&d), k); }
 
     void useDevices(const QStringList &ports)
     {
@@ -80,35 +66,17 @@ class MidiInSetupTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
         useDevices({QStringLiteral("Keys A"), QStringLiteral("Keys B")});
-        outputPort = 1;
-        inputPort = 0;
         selectInstInKanolu = true;
-        settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
-        showRecordingButtons = true;
-        showTimeKeepButtons = true;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow();
         QVERIFY(w->mnuSetupMIDIIn->isEnabled());
     }
 
     void cleanupTestCase()
     {
-        w.reset();
+        closeMainWindow();
         MIDIInput1().closeInput();
-        MIDIOutput1().closeOutput();
         MIDIInput1().setBackendOverride({});
-        MIDIOutput1().setBackendOverride({});
     }
 
     void init()
@@ -121,8 +89,7 @@ private slots:
         inputPort = 1; // the device has moved since it was stored
         openMidiPorts(2, 1);
         QCOMPARE(keyboard->openedPort(), 1);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
     }
 
     void findsTheStoredDeviceAndFinishesOnPageTwo()

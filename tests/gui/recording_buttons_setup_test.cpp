@@ -18,6 +18,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_recording_buttons.h"
+#include "setup_dialogs_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,40 +37,21 @@ using namespace kanolu::testing;
 namespace
 {
 
-QString stored(const keys::Value &v)
-{
-    return getSetting(userSettingsSection(), QLatin1String(v.name), QStringLiteral("<none>"));
-}
-
 } // namespace
 
-class RecordingButtonsSetupTest : public QObject
+class RecordingButtonsSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<frmMain> w;
     double timeOfDay = 1000;
 
     // Opens the dialog from the menu and runs act on it while it is open;
     // act must end it.
     void withDialog(const std::function<void(frmRecordingButtons &)> &act)
     {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmRecordingButtons *>(box);
-            QVERIFY(d);
-            // Keys and focus reach the dialog once it is the active window.
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
-            act(*d);
-        });
-        w->mnuDisplayRecording->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
+        openFromMenu(w->mnuDisplayRecording, act);
     }
 
-    static void key(frmRecordingButtons &d, Qt::Key k) { QTest::keyClick(keyTarget(&d), k); }
     static QString shown(frmRecordingButtons &d)
     {
         return d.cmdNext->isVisible() ? QStringLiteral("Next") : QStringLiteral("Finish");
@@ -87,41 +69,22 @@ class RecordingButtonsSetupTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
         setTimeOfDaySource([this] { return timeOfDay; });
-        outputPort = 1;
-        inputPort = 0;
-        settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
-        showRecordingButtons = true;
-        showTimeKeepButtons = true;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow();
         openMidiPorts(0, 1);
         QVERIFY(w->mnuDisplayRecording->isEnabled());
     }
 
     void cleanupTestCase()
     {
-        w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        closeMainWindow();
         setTimeOfDaySource({});
     }
 
     void init()
     {
         tuneChanged = false;
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
     }
 
     void opensOnTheStoredChoicesAndFinishesOnPageTwoWithoutExtras()
@@ -153,9 +116,9 @@ private slots:
         });
         // The ticked boxes behind More Options count for nothing.
         QVERIFY(showRecordingButtons && !enablePlaySpeedChange && !showPlayProgress);
-        QCOMPARE(stored(keys::showRecordingButtons), QStringLiteral("1"));
-        QCOMPARE(stored(keys::enablePlaySpeedChange), QStringLiteral("0"));
-        QCOMPARE(stored(keys::showPlayProgress), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showRecordingButtons), QStringLiteral("1"));
+        QCOMPARE(storedSetting(keys::enablePlaySpeedChange), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showPlayProgress), QStringLiteral("0"));
         QVERIFY(w->fraRecording->isVisible());
     }
 
@@ -167,9 +130,9 @@ private slots:
             QCOMPARE(shown(d), QStringLiteral("Finish"));
             key(d, Qt::Key_Return);
         });
-        QCOMPARE(stored(keys::showRecordingButtons), QStringLiteral("0"));
-        QCOMPARE(stored(keys::enablePlaySpeedChange), QStringLiteral("0"));
-        QCOMPARE(stored(keys::showPlayProgress), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showRecordingButtons), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::enablePlaySpeedChange), QStringLiteral("0"));
+        QCOMPARE(storedSetting(keys::showPlayProgress), QStringLiteral("0"));
         QVERIFY(!w->fraRecording->isVisible());
         QVERIFY(!w->lblFKey[2]->isVisible());
         QVERIFY(!w->mnuFileNewTune->isEnabled());
@@ -210,8 +173,8 @@ private slots:
             key(d, Qt::Key_Escape);
         });
         QVERIFY(!enablePlaySpeedChange && !showPlayProgress);
-        QCOMPARE(stored(keys::enablePlaySpeedChange), QStringLiteral("<none>"));
-        QCOMPARE(stored(keys::showRecordingButtons), QStringLiteral("<none>"));
+        QCOMPARE(storedSetting(keys::enablePlaySpeedChange), QStringLiteral("<none>"));
+        QCOMPARE(storedSetting(keys::showRecordingButtons), QStringLiteral("<none>"));
     }
 
     void theLastPageCountsSecondsFromEachVisit()

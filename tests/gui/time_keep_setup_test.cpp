@@ -16,6 +16,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_time_keep.h"
+#include "setup_dialogs_test_support.h"
 
 #include <QRadioButton>
 #include <QtTest>
@@ -37,32 +38,20 @@ QString stored()
 
 } // namespace
 
-class TimeKeepSetupTest : public QObject
+class TimeKeepSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
-
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<frmMain> w;
 
     // Opens the dialog from the menu and presses the keys in it.
     void pressInDialog(std::initializer_list<Qt::Key> keys,
                        const std::function<void(frmTimeKeep &)> &check = {})
     {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmTimeKeep *>(box);
-            QVERIFY(d);
-            // Keys and focus reach the dialog once it is the active window.
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
+        openFromMenu<frmTimeKeep>(w->mnuDisplayTimeKeep, [&](frmTimeKeep &d) {
             if (check)
-                check(*d);
+                check(d);
             for (Qt::Key k : keys)
-                QTest::keyClick(keyTarget(d), k);
+                key(d, k);
         });
-        w->mnuDisplayTimeKeep->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void setShown(bool on)
@@ -83,39 +72,14 @@ class TimeKeepSetupTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
-        settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
-        showRecordingButtons = true;
-        showTimeKeepButtons = true;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow();
         openMidiPorts(0, 1);
         QVERIFY(w->mnuDisplayTimeKeep->isEnabled());
     }
 
-    void cleanupTestCase()
-    {
-        w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
-    }
+    void cleanupTestCase() { closeMainWindow(); }
 
-    void init()
-    {
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
+    void init() { activateMainWindow(); }
 
     void cleanup()
     {

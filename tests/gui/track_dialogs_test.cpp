@@ -10,6 +10,7 @@
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/session_state.h"
+#include "core/tune_file_reader.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
@@ -291,6 +292,27 @@ private slots:
         QCOMPARE(lstTrackTimes[1].size(), 2);
         QCOMPARE(trackInst[3], int16_t(0));
         QVERIFY(tuneChanged);
+    }
+
+    // Set Volume for Tracks: OK scales the chosen track's notes, and the
+    // tune saved afterwards holds them; releases stay releases.
+    void setVolumeScalesTheTrackThatTheSavedFileHolds()
+    {
+        loadWindow();
+        savedTune();
+        QVERIFY(w->mnuTracksVolumes->isEnabled());
+        ModalScript script({keys({Qt::Key_B, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_E})});
+        w->mnuTracksVolumes->trigger();
+        QCOMPARE(script.seen, QStringList{QStringLiteral("kanolu::frmSetVolumes")});
+        QVERIFY(tuneChanged);
+        QVERIFY(w->saveTune());
+
+        MidiFile file;
+        OpenedTune saved;
+        QString error;
+        QVERIFY2(readTuneFile(file, tuneFileName, saved, error), qPrintable(error));
+        QCOMPARE(saved.lists[3], (QStringList{"0000.00|1|146,40,70", "0001.00|2|146,40,0"}));
+        QCOMPARE(saved.lists[1], (QStringList{note1, noteOff1}));
     }
 
     void addTrackCancelledInTheInstrumentDialogAddsNothing()

@@ -16,6 +16,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_user_setup.h"
+#include "setup_dialogs_test_support.h"
 #include "ui/common_module.h"
 #include "ui/frm_my_input_box.h"
 #include "ui/frm_my_msg_box.h"
@@ -92,33 +93,16 @@ void typeName(const QString &name)
 
 } // namespace
 
-class UserSetupTest : public QObject
+class UserSetupTest : public SetupDialogTestBase
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<frmMain> w;
     std::unique_ptr<QTemporaryDir> root;
 
     QString folder(const QString &name) const { return QDir(dataFolder).filePath(name); }
 
-    void withDialog(const std::function<void(frmUserSetup &)> &act)
-    {
-        bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmUserSetup *>(box);
-            QVERIFY(d);
-            // Keys and focus reach the dialog once it is the active window.
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
-            ran = true;
-            act(*d);
-        });
-        w->mnuSetupUsers->trigger();
-        QVERIFY(ran);
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void withDialog(const std::function<void(frmUserSetup &)> &act) { openFromMenu(w->mnuSetupUsers, act); }
 
-    static void key(frmUserSetup &d, Qt::Key k) { QTest::keyClick(keyTarget(&d), k); }
     static QStringList listed(frmUserSetup &d)
     {
         QStringList names;
@@ -130,29 +114,11 @@ class UserSetupTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
-        showRecordingButtons = true;
-        showTimeKeepButtons = false;
-        showHints = false;
-        timesUsed = 5;
-        currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        buildMainWindow([] { showTimeKeepButtons = false; });
         QVERIFY(w->mnuSetupUsers->isEnabled());
     }
 
-    void cleanupTestCase()
-    {
-        w.reset();
-        MIDIOutput1().setBackendOverride({});
-    }
+    void cleanupTestCase() { closeMainWindow(); }
 
     // Ann (1, running, one tune) and Bob (2, no tunes).
     void init()
@@ -173,8 +139,7 @@ private slots:
         settingsUser = QStringLiteral("1");
         userFolder = folder(QStringLiteral("Ann"));
         openFolder = saveFolder = userFolder;
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        activateMainWindow();
     }
 
     void deleteAsksWithNoAsTheDefault()
