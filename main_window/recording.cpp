@@ -17,6 +17,7 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
+#include "main_window/section_widgets.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "ui/frm_my_msg_box.h"
@@ -36,60 +37,6 @@ namespace
 
 const QColor lightGreen(128, 255, 128);
 const QColor lightOrange(255, 192, 128);
-
-enum class Glyph { Record, Play, Stop };
-
-// The face of a transport button: its sign and its caption with the
-// access letter boxed.
-QPixmap transportFace(const QString &caption, Glyph glyph, const QFont &font)
-{
-    const QSize text = accessCaptionSize(caption, 0, font);
-    const int size = text.height();
-    const int gap = 5;
-    QPixmap pm(size + gap + text.width(), text.height());
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(2, size * 0.18, size - 4, size * 0.64);
-    switch (glyph) {
-    case Glyph::Record:
-        p.setBrush(QColor(200, 0, 0));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(box.center().x() - box.height() / 2, box.top(), box.height(), box.height()));
-        break;
-    case Glyph::Play: {
-        QPainterPath triangle;
-        triangle.moveTo(box.left(), box.top());
-        triangle.lineTo(box.right(), box.center().y());
-        triangle.lineTo(box.left(), box.bottom());
-        triangle.closeSubpath();
-        p.fillPath(triangle, QColor(0, 128, 0));
-        break;
-    }
-    case Glyph::Stop:
-        p.fillRect(QRectF(box.center().x() - box.height() / 2, box.top(), box.height(), box.height()),
-                   Qt::black);
-        break;
-    }
-    p.setPen(Qt::black);
-    QFont boldFont(font);
-    boldFont.setBold(true);
-    const QFontMetrics fm(boldFont);
-    drawAccessCaption(p, QPoint(size + gap, (text.height() + fm.ascent() - fm.descent()) / 2), caption, 0,
-                      font);
-    return pm;
-}
-
-QPushButton *transportButton(QWidget *parent, const QString &name, const QString &caption, Glyph glyph)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    const QPixmap face = transportFace(caption, glyph, programFont(9.75, true));
-    b->setIcon(QIcon(face));
-    b->setIconSize(face.size());
-    return b;
-}
 
 QLabel *sectionLabel(QWidget *parent, const QString &name, const QString &text, double left, double top,
                      double width, double height)
@@ -233,14 +180,14 @@ void frmMain::fitRecordingCaptions()
 void frmMain::buildRecordingSection()
 {
     const QFont bold = programFont(9.75, true);
-    cmdStartRecord = transportButton(fraRecording, QStringLiteral("cmdStartRecord"), QStringLiteral("Record"),
-                                     Glyph::Record);
+    cmdStartRecord = signButton(fraRecording, QStringLiteral("cmdStartRecord"), QStringLiteral("Record"),
+                                ButtonSign::RedCircle);
     setGeometryTwips(cmdStartRecord, 120, 300, 975, 465);
-    cmdStartPlay =
-        transportButton(fraRecording, QStringLiteral("cmdStartPlay"), QStringLiteral("Play"), Glyph::Play);
+    cmdStartPlay = signButton(fraRecording, QStringLiteral("cmdStartPlay"), QStringLiteral("Play"),
+                              ButtonSign::GreenTriangle);
     setGeometryTwips(cmdStartPlay, 1185, 300, 975, 465);
-    cmdStopPlayRecord = transportButton(fraRecording, QStringLiteral("cmdStopPlayRecord"),
-                                        QStringLiteral("Stop"), Glyph::Stop);
+    cmdStopPlayRecord = signButton(fraRecording, QStringLiteral("cmdStopPlayRecord"), QStringLiteral("Stop"),
+                                   ButtonSign::BlackSquare);
     setGeometryTwips(cmdStopPlayRecord, 2250, 300, 975, 465);
 
     lblTuneLengthHdg = sectionLabel(fraRecording, QStringLiteral("lblTuneLengthHdg"),

@@ -33,7 +33,7 @@ void BeatLight::paintEvent(QPaintEvent *)
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-QPixmap startStopFace(const QString &caption, StartGlyph glyph, const QFont &font)
+QPixmap signButtonFace(const QString &caption, ButtonSign sign, const QFont &font)
 {
     const QSize text = accessCaptionSize(caption, 0, font);
     const int size = text.height();
@@ -43,16 +43,28 @@ QPixmap startStopFace(const QString &caption, StartGlyph glyph, const QFont &fon
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(2, size * 0.18, size - 4, size * 0.64);
-    if (glyph == StartGlyph::Start) {
+    const QRectF square(box.center().x() - box.height() / 2, box.top(), box.height(), box.height());
+    switch (sign) {
+    case ButtonSign::RedCircle:
+        p.setBrush(QColor(200, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(square);
+        break;
+    case ButtonSign::GreenTriangle: {
         QPainterPath triangle;
         triangle.moveTo(box.left(), box.top());
         triangle.lineTo(box.right(), box.center().y());
         triangle.lineTo(box.left(), box.bottom());
         triangle.closeSubpath();
         p.fillPath(triangle, QColor(0, 128, 0));
-    } else {
-        p.fillRect(QRectF(box.center().x() - box.height() / 2, box.top(), box.height(), box.height()),
-                   QColor(200, 0, 0));
+        break;
+    }
+    case ButtonSign::BlackSquare:
+        p.fillRect(square, Qt::black);
+        break;
+    case ButtonSign::RedSquare:
+        p.fillRect(square, QColor(200, 0, 0));
+        break;
     }
     p.setPen(Qt::black);
     QFont boldFont(font);
@@ -63,12 +75,12 @@ QPixmap startStopFace(const QString &caption, StartGlyph glyph, const QFont &fon
     return pm;
 }
 
-QPushButton *startStopButton(QWidget *parent, const QString &name, const QString &caption, StartGlyph glyph)
+QPushButton *signButton(QWidget *parent, const QString &name, const QString &caption, ButtonSign sign)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(name);
     b->setAccessibleName(caption);
-    const QPixmap face = startStopFace(caption, glyph, programFont(9.75, true));
+    const QPixmap face = signButtonFace(caption, sign, programFont(9.75, true));
     b->setIcon(QIcon(face));
     b->setIconSize(face.size());
     return b;

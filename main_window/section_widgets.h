@@ -1,8 +1,9 @@
 #pragma once
 // Widgets of the main window's sections that are not tied to one section:
 // the option or tick box whose caption wraps and keeps room for its boxed
-// access letter, the round beat light, the faces of the Start and Stop
-// picture buttons, and the tests a section's key filter makes of a key.
+// access letter, the round beat light, the faces of the picture buttons
+// (Record, Play, Start, Stop), and the tests a section's key filter
+// makes of a key.
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -189,13 +190,15 @@ private:
     QColor m_colour;
 };
 
-enum class StartGlyph { Start, Stop };
+// The sign a picture button shows beside its caption in bold: Record's
+// red circle, Play's and Start's green triangle, the recording section's
+// black Stop square and the timekeeping section's red one.
+enum class ButtonSign { RedCircle, GreenTriangle, BlackSquare, RedSquare };
 
-// A green triangle or a red square beside the caption in bold.
-QPixmap startStopFace(const QString &caption, StartGlyph glyph, const QFont &font);
+QPixmap signButtonFace(const QString &caption, ButtonSign sign, const QFont &font);
 // A picture button showing that face, named for the tests and the
 // accessibility tools by its caption.
-QPushButton *startStopButton(QWidget *parent, const QString &name, const QString &caption, StartGlyph glyph);
+QPushButton *signButton(QWidget *parent, const QString &name, const QString &caption, ButtonSign sign);
 
 bool isEnter(const QKeyEvent *e);
 // A key that types a character (editing and control keys do not).

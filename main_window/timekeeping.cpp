@@ -325,11 +325,11 @@ void frmMain::buildTimekeepingSection()
     // Start and Stop on one spot, and the state line.
     fraTimeKeepStart = plainFrame(fraTimeKeepDetail, QStringLiteral("fraTimeKeepStart"), 0, 0, detailWidth,
                                   timeKeepStartHeight);
-    cmdTimeKeepStart = startStopButton(fraTimeKeepStart, QStringLiteral("cmdTimeKeepStart"),
-                                       QStringLiteral("Start"), StartGlyph::Start);
+    cmdTimeKeepStart = signButton(fraTimeKeepStart, QStringLiteral("cmdTimeKeepStart"),
+                                  QStringLiteral("Start"), ButtonSign::GreenTriangle);
     setGeometryTwips(cmdTimeKeepStart, 60, 0, 1095, timeKeepStartHeight);
-    cmdTimeKeepStop = startStopButton(fraTimeKeepStart, QStringLiteral("cmdTimeKeepStop"),
-                                      QStringLiteral("Stop"), StartGlyph::Stop);
+    cmdTimeKeepStop = signButton(fraTimeKeepStart, QStringLiteral("cmdTimeKeepStop"), QStringLiteral("Stop"),
+                                 ButtonSign::RedSquare);
     setGeometryTwips(cmdTimeKeepStop, 60, 0, 1095, timeKeepStartHeight);
     cmdTimeKeepStop->hide();
     lblTimeKeepStartStop = addLabel(fraTimeKeepStart, QStringLiteral("lblTimeKeepStartStop"),

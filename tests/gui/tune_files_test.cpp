@@ -14,6 +14,7 @@
 #include "core/tune_file_reader.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
@@ -59,13 +60,12 @@ QString messageOf(QDialog *box)
 
 } // namespace
 
-class TuneFilesTest : public QObject
+// The editor tests' fixture brings the main window, the user's folder and
+// the captured output.
+class TuneFilesTest : public QObject, private EditorFixture
 {
     Q_OBJECT
 
-    std::shared_ptr<CaptureBackend> capture;
-    std::unique_ptr<QTemporaryDir> data;
-    std::unique_ptr<frmMain> w;
     QStringList dialogsAsked;
     QString dialogAnswer;
 
@@ -153,40 +153,18 @@ class TuneFilesTest : public QObject
 private slots:
     void init()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        openMidiPorts(0, 1);
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
-        deleteSetting(userSettingsSection());
+        setUp();
         selectInstInKanolu = true;
-        showKeyboard = false;
-        showRecordingButtons = true;
-        showTimeKeepButtons = false;
         showPlayProgress = false;
-        enablePlaySpeedChange = true;
-        timesUsed = 5;
         isKanoluTune = true;
-        playRate = 0;
         tuneBeatRate = 0;
-        tuneChanged = false;
-        tuneFileName.clear();
         lstTrackTimes.clear();
         dialogsAsked.clear();
         dialogAnswer.clear();
         Midifile1().closeFile();
     }
 
-    void cleanup()
-    {
-        w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
-        data.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void quickSaveOpenAndSaveAgainGiveTheSameBytes()
     {
@@ -242,8 +220,8 @@ private slots:
         QCOMPARE(trackInst[1], int16_t(1));
         QCOMPARE(trackInst[4], int16_t(36));
         QCOMPARE(openFolder, userFolder);
-        for (QAction *a :
-             {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav, w->mnuFileNewTune, w->mnuEditNotes})
+        for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuFileConvertToWav, w->mnuFileNewTune,
+                           w->mnuEditNotes})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         for (QAction *a : {w->mnuAddTrack, w->mnuDeleteTrack, w->mnuTracksVolumes})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));

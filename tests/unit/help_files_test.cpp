@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace kanolu;
@@ -160,6 +162,33 @@ TEST_F(HelpFilesTest, ATopicFileIsReadAsUtf8OrReportedMissing)
     const HelpFileError missing = readHelpTopicText(dir.path(), QStringLiteral("gone.htm"), text);
     EXPECT_EQ(missing.code, helpErrFileNotFound);
     EXPECT_TRUE(missing.description.contains(QStringLiteral("gone.htm")));
+}
+
+// Every picture a shipped topic shows is a plain file name in the help
+// folder, there with exactly that name.
+TEST(ShippedHelpTest, EveryPictureATopicShowsIsThere)
+{
+    const QString folder = QStringLiteral(KANOLU_SOURCE_DIR "/resources/help");
+    const QStringList present = QDir(folder).entryList(QDir::Files);
+    const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression src(QStringLiteral("\\bsrc\\s*=\\s*\"([^\"]*)\""),
+                                 QRegularExpression::CaseInsensitiveOption);
+    int pictures = 0;
+    for (const QString &topic : QDir(folder).entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        QString text;
+        ASSERT_FALSE(readHelpTopicText(folder, topic, text)) << topic.toStdString();
+        for (auto tags = img.globalMatch(text); tags.hasNext();) {
+            const QString tag = tags.next().captured(0);
+            const QRegularExpressionMatch name = src.match(tag);
+            ASSERT_TRUE(name.hasMatch()) << topic.toStdString() << ": " << tag.toStdString();
+            const QString file = name.captured(1);
+            EXPECT_TRUE(isPlainHelpFileName(file)) << topic.toStdString() << ": " << file.toStdString();
+            EXPECT_TRUE(present.contains(file))
+                << topic.toStdString() << " shows missing " << file.toStdString();
+            ++pictures;
+        }
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 // What ships beside the program: every index line names a plain file that is
