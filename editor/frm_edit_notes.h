@@ -243,6 +243,15 @@ public:
     void mnuTidyRemoveSpaceEnd_Click();
     void mnuPopupCut_Click();
     void mnuPopupCopy_Click();
+    // Changes editLength by `by` and makes the panes, the scale and the
+    // scroll bar fit it; the grid is removed (redrawGrid draws it again).
+    void resizeForLength(float by);
+    // Every note of every used track placed again at the scale now in use.
+    void placeAllNotes();
+    void redrawGrid();
+    // Where the view goes once the length changed: back to the start, on
+    // to the end, or where it was.
+    void scrollAfterLengthChange(bool toStart, bool toEnd);
 
     // ---- Keyboard, control panel and headings (editor_keys.cpp) ----
     void buildControlPanel();

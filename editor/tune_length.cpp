@@ -1,44 +1,436 @@
 // Adding and removing space, lining notes up to a grid, and copying or
 // moving notes to the position line.
+#include "editor/model/tune_length.h"
+#include "core/program_title.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
 #include "editor/frm_edit_notes.h"
+#include "editor/frm_line_up_notes.h"
+#include "ui/frm_my_input_box.h"
+#include "ui/frm_my_msg_box.h"
+
+#include <QPointer>
+#include <algorithm>
 
 namespace kanolu
 {
 
-void frmEditNotes::extendMiddle([[maybe_unused]] float from, [[maybe_unused]] float by,
-                                [[maybe_unused]] bool atStart)
+namespace
 {
+
+const QString title = QLatin1String(programTitle);
+constexpr float maxLength = static_cast<float>(maxRecordSecs);
+
+enum ActionType : int {
+    lineUpAction = 10,
+    addSpaceStartAction = 11,
+    addSpaceInsideAction = 12,
+    addSpaceEndAction = 13,
+    copyToLineAction = 14,
+    moveToLineAction = 15,
+    removeSpaceStartAction = 16,
+    removeSpaceEndAction = 17,
+};
+
+} // namespace
+
+// ---- The tune's length ----
+
+void frmEditNotes::resizeForLength(float by)
+{
+    if (beatMode)
+        unloadBeatLines();
+    else
+        unloadTimeLines();
+    editLength += by;
+    // No command makes the tune longer than a recording may be; float
+    // sums may overshoot it by a hair.
+    if (by > 0 && editLength > maxLength)
+        editLength = maxLength;
+    initWidths();
+    // The viewports narrow to the pictures of a tune that needs no
+    // scrolling, and widen again when it does.
+    initCtrlSizes();
+    resetScreenNum(paneScreenShown);
+    hsbAcross_Change();
 }
 
-void frmEditNotes::extendEnd([[maybe_unused]] float by, [[maybe_unused]] bool pointerToEnd) {}
-
-float frmEditNotes::ExtendTuneBy([[maybe_unused]] const QString &where)
+void frmEditNotes::placeAllNotes()
 {
-    return -1;
+    for (int t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        for (int n = 1; n <= notes.numNotes(t); ++n) {
+            const EditorNote &note = notes.note(t, n);
+            positionNote(t, n, note.startTime, note.endTime,
+                         t == 4 ? rhythmNoteValue(note.value) : note.value);
+        }
+    }
 }
 
-void frmEditNotes::lineUpNotes([[maybe_unused]] float interval) {}
+void frmEditNotes::redrawGrid()
+{
+    if (beatMode)
+        drawBeatLines();
+    else
+        drawTimeLines();
+}
 
-void frmEditNotes::CopyOrMoveToMousePos([[maybe_unused]] bool copying) {}
+void frmEditNotes::scrollAfterLengthChange(bool toStart, bool toEnd)
+{
+    if (!hsbAcross->isVisible()) {
+        hsbAcross->setValue(hsbAcross->minimum());
+        return;
+    }
+    if (toStart) {
+        hsbAcross->setValue(hsbAcross->maximum());
+        hsbAcross->setValue(hsbAcross->minimum());
+    } else if (toEnd) {
+        hsbAcross->setValue(hsbAcross->minimum());
+        hsbAcross->setValue(hsbAcross->maximum());
+    }
+    hsbAcross->setFocus();
+}
 
-void frmEditNotes::mnuEditCut_Click() {}
+void frmEditNotes::extendMiddle(float from, float by, bool atStart)
+{
+    resizeForLength(by);
+    for (int t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        // Deleted notes move too: undoing their deletion puts them back
+        // where the tune now has them.
+        for (int n = 1; n <= notes.numNotes(t); ++n) {
+            EditorNote &note = notes.note(t, n);
+            if (note.startTime < from)
+                continue;
+            const float oldStart = note.startTime;
+            const float oldEnd = note.endTime;
+            note.startTime += by;
+            note.endTime += by;
+            addChangeNoteToUndoList(t, n, oldStart, oldEnd, note.value, note.volume, note.startTime,
+                                    note.endTime, note.value, note.volume);
+        }
+    }
+    placeAllNotes();
+    redrawGrid();
+    scrollAfterLengthChange(atStart, false);
+    tuneChanged = true;
+    // The times after the line have moved.
+    hidePlayLine();
+    positionTime = 0;
+}
 
-void frmEditNotes::mnuEditCopy_Click() {}
+void frmEditNotes::extendEnd(float by, bool pointerToEnd)
+{
+    resizeForLength(by);
+    placeAllNotes();
+    redrawGrid();
+    scrollAfterLengthChange(false, pointerToEnd);
+}
 
-void frmEditNotes::mnuExtendStart_Click() {}
+float frmEditNotes::ExtendTuneBy(const QString &where)
+{
+    const SpaceOffer offer = spaceOffer(editLength, maxLength, beatMode, tuneBeatRate, playFactor);
+    if (offer.largest < 1) {
+        myMsgBox(QStringLiteral("The tune is already at the longest possible length, so you cannot extend it "
+                                "any further."),
+                 msgOKOnly, title);
+        return -1;
+    }
+    QPointer<frmEditNotes> self(this);
+    for (;;) {
+        const QString answer = myInputBox(spacePrompt(offer, where), title, QString());
+        if (!self || isEmptyAnswer(answer))
+            return -1;
+        if (const std::optional<double> amount = parseSpaceAmount(answer, offer.largest))
+            return offer.secondsFor(*amount);
+    }
+}
 
-void frmEditNotes::mnuExtendMiddle_Click() {}
+void frmEditNotes::mnuExtendStart_Click()
+{
+    QPointer<frmEditNotes> self(this);
+    const float seconds = ExtendTuneBy(QStringLiteral("to the start of the tune"));
+    if (!self || seconds <= 0)
+        return;
+    startEditAction(addSpaceStartAction);
+    writeEditActionSng(0, seconds);
+    extendMiddle(0, seconds, true);
+    endEditAction();
+}
 
-void frmEditNotes::mnuExtendEnd_Click() {}
+void frmEditNotes::mnuExtendMiddle_Click()
+{
+    if (!positionShown) {
+        myMsgBox(
+            QStringLiteral("Please click at the point where you want to add some space, then use the 'Add "
+                           "Space Inside Tune' option again.\n(The green 'position indicator' line needs "
+                           "to be visible before you can add space inside a tune)."),
+            msgOKOnly, title);
+        return;
+    }
+    QPointer<frmEditNotes> self(this);
+    const float from = calculateTimeFromPlayLine();
+    const float seconds = ExtendTuneBy(QStringLiteral("at the current position"));
+    if (!self || seconds <= 0)
+        return;
+    startEditAction(addSpaceInsideAction);
+    writeEditActionSng(from, seconds);
+    extendMiddle(from, seconds, false);
+    endEditAction();
+}
 
-void frmEditNotes::mnuTidyLineUpNotes_Click() {}
+void frmEditNotes::mnuExtendEnd_Click()
+{
+    QPointer<frmEditNotes> self(this);
+    const float seconds = ExtendTuneBy(QStringLiteral("to the end of the tune"));
+    if (!self || seconds <= 0)
+        return;
+    startEditAction(addSpaceEndAction);
+    writeEditActionSng(editLength, seconds);
+    endEditAction();
+    // Nothing that is saved changes: tuneChanged stays as it is.
+    extendEnd(seconds, true);
+}
 
-void frmEditNotes::mnuTidyRemoveSpaceStart_Click() {}
+void frmEditNotes::mnuTidyRemoveSpaceStart_Click()
+{
+    float first = maxLength * 10;
+    for (int t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        for (int n = 1; n <= notes.numNotes(t); ++n)
+            first = std::min(first, notes.note(t, n).startTime);
+    }
+    if (first <= 0 || first > maxLength + 5)
+        return;
+    startEditAction(removeSpaceStartAction);
+    writeEditActionSng(0, first);
+    for (int t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        for (int n = 1; n <= notes.numNotes(t); ++n) {
+            EditorNote &note = notes.note(t, n);
+            const float oldStart = note.startTime;
+            const float oldEnd = note.endTime;
+            note.startTime -= first;
+            note.endTime -= first;
+            addChangeNoteToUndoList(t, n, oldStart, oldEnd, note.value, note.volume, note.startTime,
+                                    note.endTime, note.value, note.volume);
+        }
+    }
+    extendEnd(-first, false);
+    endEditAction();
+    tuneChanged = true;
+}
 
-void frmEditNotes::mnuTidyRemoveSpaceEnd_Click() {}
+void frmEditNotes::mnuTidyRemoveSpaceEnd_Click()
+{
+    double last = -1;
+    for (int t = 1; t <= 4; ++t) {
+        const auto i = static_cast<size_t>(t);
+        if (!notes.trackUsed[i])
+            continue;
+        // The rhythm track's shortest length is its first sound's.
+        const double tail = defaultNoteLength(notes.editTrackInst[i]) / 100.0;
+        for (int n = 1; n <= notes.numNotes(t); ++n)
+            last = std::max(last, static_cast<double>(notes.note(t, n).endTime) + tail);
+    }
+    const float newLength = editLengthFor(last);
+    if (editLength <= newLength)
+        return;
+    const float change = newLength - editLength;
+    startEditAction(removeSpaceEndAction);
+    writeEditActionSng(0, change);
+    extendEnd(change, false);
+    endEditAction();
+    tuneChanged = true;
+}
 
-void frmEditNotes::mnuPopupCut_Click() {}
+// ---- Lining up ----
 
-void frmEditNotes::mnuPopupCopy_Click() {}
+void frmEditNotes::lineUpNotes(float interval)
+{
+    if (interval <= 0)
+        return;
+    tuneChanged = true;
+    startEditAction(lineUpAction);
+    for (int t = 1; t <= 3; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        // In place: every note keeps its index, which the undo log names
+        // it by; only the track's list is rebuilt.
+        for (int n = 1; n <= notes.numNotes(t); ++n) {
+            EditorNote &note = notes.note(t, n);
+            if (!note.present)
+                continue;
+            const NoteSpan span = lineUpNote(note.startTime, note.endTime, interval);
+            addChangeNoteToUndoList(t, n, note.startTime, note.endTime, note.value, note.volume, span.start,
+                                    span.end, note.value, note.volume);
+            note.startTime = span.start;
+            note.endTime = span.end;
+            positionNote(t, n, note.startTime, note.endTime, note.value);
+        }
+        repopulateListBox(t);
+    }
+    endEditAction();
+}
+
+void frmEditNotes::mnuTidyLineUpNotes_Click()
+{
+    if (!notes.trackUsed[1] && !notes.trackUsed[2] && !notes.trackUsed[3]) {
+        myMsgBox(
+            QStringLiteral("The Line Up option is not available for tunes that only have a rhythm track. "
+                           "This is because the notes in rhythm tracks are already automatically lined up "
+                           "by the program."),
+            msgOKOnly, title);
+        return;
+    }
+    QPointer<frmEditNotes> self(this);
+    lineUpSecs = tuneBeatRate != 0 ? -1.0f : playFactor;
+    lineUpDivisions = -1;
+    {
+        frmLineUpNotes dialog(this);
+        dialog.exec();
+    }
+    if (!self)
+        return;
+    if (lineUpDivisions > 0 && tuneBeatRate != 0)
+        lineUpNotes(60.0f / (static_cast<float>(tuneBeatRate) * static_cast<float>(lineUpDivisions)));
+    else if (lineUpSecs > 0)
+        // The spacing is in playback seconds, as the time grid shows them.
+        lineUpNotes(lineUpSecs * playFactor);
+}
+
+// ---- Copying or moving to the position line ----
+
+void frmEditNotes::CopyOrMoveToMousePos(bool copying)
+{
+    const QString word = copying ? QStringLiteral("copy") : QStringLiteral("move");
+    const QString past = copying ? QStringLiteral("copied") : QStringLiteral("moved");
+    const QString Word = copying ? QStringLiteral("Copy") : QStringLiteral("Move");
+    const QString doing = copying ? QStringLiteral("copying") : QStringLiteral("moving");
+
+    if (activeTrack < 1 || activeTrack > 4) {
+        myMsgBox(
+            QStringLiteral("Please select a track to make it active, then select the notes you want to ") +
+                word + QLatin1Char('.'),
+            msgOKOnly, title);
+        return;
+    }
+    const int track = activeTrack;
+    const auto ti = static_cast<size_t>(track);
+    // A copy: the notes placed below must not follow changes to the list.
+    const std::vector<int16_t> selected = noteSelected[ti];
+    std::vector<NoteToPlace> toPlace;
+    for (const int16_t n : selected) {
+        if (n < 1 || n > notes.numNotes(track))
+            continue;
+        const EditorNote &note = notes.note(track, n);
+        if (note.present)
+            toPlace.push_back({n, note.startTime, note.endTime});
+    }
+    if (currentNote[ti] < 1 || toPlace.empty()) {
+        myMsgBox(QStringLiteral("Please select the notes you want to ") + word + QLatin1Char('.'), msgOKOnly,
+                 title);
+        return;
+    }
+    if (!positionShown) {
+        myMsgBox(QStringLiteral("Please click at the point where you want the selected notes to be ") + past +
+                     QStringLiteral(", then use the '") + Word +
+                     QStringLiteral("' option again.\n(The green "
+                                    "'position indicator' line "
+                                    "needs to be visible before ") +
+                     doing + QStringLiteral(")."),
+                 msgOKOnly, title);
+        return;
+    }
+    const float lineTime = calculateTimeFromPlayLine();
+    // The line may stand in the margin before the tune's start, where no
+    // note can be.
+    if (lineTime < 0) {
+        myMsgBox(QStringLiteral("Please click on or after ") +
+                     (beatMode ? QStringLiteral("Beat 1") : QStringLiteral("Time 0")) +
+                     QStringLiteral(" for the point where you want the selected notes to be ") + past +
+                     QLatin1Char('.'),
+                 msgOKOnly, title);
+        return;
+    }
+
+    const CopyPlan plan = planCopyOrMove(toPlace, lineTime, editLength, maxLength);
+    if (plan.needed > editLength) {
+        QPointer<frmEditNotes> self(this);
+        const QString line =
+            plan.passesLimit ? QStringLiteral("Would you like to ") + word +
+                                   QStringLiteral(" the notes that CAN be fitted in?")
+                             : QStringLiteral("Would you like the tune to be extended to fit the notes you "
+                                              "want to ") +
+                                   word + QLatin1Char('?');
+        const int16_t answer = myMsgBox(
+            QStringLiteral("There is not enough room at the end of the tune to fit all these selected "
+                           "notes."),
+            msgYesNo, title, line);
+        if (!self || answer != msgYes)
+            return;
+        if (plan.extendTo > editLength) {
+            const float by = plan.extendTo - editLength;
+            startEditAction(addSpaceEndAction);
+            writeEditActionSng(editLength, by);
+            endEditAction();
+            extendEnd(by, true);
+        }
+    }
+
+    startEditAction(copying ? copyToLineAction : moveToLineAction);
+    for (const PlacedNote &p : plan.placed) {
+        const EditorNote from = notes.note(track, p.index);
+        const int shown = track == 4 ? rhythmNoteValue(from.value) : from.value;
+        if (copying) {
+            const int16_t k =
+                notes.appendNote(track, EditorNote{p.start, p.end, from.value, from.volume, true});
+            positionNote(track, k, p.start, p.end, shown);
+            lblNote[ti][static_cast<size_t>(k - 1)].visible = true;
+            writeEditActionInt(track, k);
+        } else {
+            addChangeNoteToUndoList(track, p.index, from.startTime, from.endTime, from.value, from.volume,
+                                    p.start, p.end, from.value, from.volume);
+            EditorNote &note = notes.note(track, p.index);
+            note.startTime = p.start;
+            note.endTime = p.end;
+            positionNote(track, p.index, p.start, p.end, shown);
+        }
+    }
+    endEditAction();
+    tuneChanged = true;
+    hidePlayLine();
+    positionTime = 0;
+}
+
+void frmEditNotes::mnuEditCut_Click()
+{
+    CopyOrMoveToMousePos(false);
+}
+
+void frmEditNotes::mnuEditCopy_Click()
+{
+    CopyOrMoveToMousePos(true);
+}
+
+void frmEditNotes::mnuPopupCut_Click()
+{
+    if (popupTrack < 1 || popupTrack > 4)
+        return;
+    picInternalClick(popupX, popupTrack);
+    mnuEditCut_Click();
+}
+
+void frmEditNotes::mnuPopupCopy_Click()
+{
+    if (popupTrack < 1 || popupTrack > 4)
+        return;
+    picInternalClick(popupX, popupTrack);
+    mnuEditCopy_Click();
+}
 
 } // namespace kanolu
