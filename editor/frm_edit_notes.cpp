@@ -217,6 +217,7 @@ void frmEditNotes::buildControls()
 
     for (int t = 1; t <= 4; ++t)
         buildTrackPane(t);
+    buildPlaybackControls();
     buildControlPanel();
 }
 
@@ -307,7 +308,7 @@ void frmEditNotes::Form_Load()
         return;
 
     playRateStep = playRate;
-    playFactor = setPlaybackFactor(playRateStep);
+    playFactor = setPlaybackFactor(playbackStep());
     isPlaying = false;
     currentNote.fill(-1);
 

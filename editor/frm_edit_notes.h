@@ -158,12 +158,58 @@ public:
     // Tracks silenced for playback (the red X beside their headings).
     std::array<bool, 5> trackSilent{};
     void mnuSelectTracks_Click();
-    // The right-click menu's playback items.
+    // Play, Stop, the speed heading and the speed list's keys, inside
+    // fraPlayback; built before the control panel.
+    void buildPlaybackControls();
+    void cmdStartPlay_Click() { cmdPlay_Click(); }
+    void picPlayRateHdg_Click();
+    void tmrPlayTime_Timer();
+    // The step the output plays at: the chosen one, or normal speed while
+    // speed changes are switched off (the tune keeps its own step).
+    int16_t playbackStep() const;
+    // Where the green line stands: moving with the music while playing.
+    float positionLineTime() const;
+    void setTrackSilent(int track, bool silent);
+    bool anyTrackSilent() const;
+    // Asks for a beat number or a time in playback seconds; false when
+    // the user gives none.
+    bool getTimeOrBeatNumber(const QString &purpose, float &value);
+    void mnuPlaybackBeginning_Click();
+    void mnuPlaybackTime_Click();
+    void mnuPlaybackMouse_Click();
+    void mnuRemovePosInd_Click();
+    void mnuPlaybackAllTracks_Click();
+    // The right-click menu's playback and silence items.
+    void mnuPopupPlayFromBegin_Click();
     void mnuPopupPlayFromTime_Click();
     void mnuPopupPlayFromHere_Click();
     void mnuPopupHearAllTracks_Click();
     void mnuPopupHearThisTrack_Click();
     void mnuPopupSilenceThisTrack_Click();
+    QPushButton *cmdStartPlay = nullptr;
+    QPushButton *cmdStopPlay = nullptr;
+    QLabel *picPlayRateHdg = nullptr;
+    QLabel *lblPlayRateHdg = nullptr;
+    QTimer *tmrPlayTime = nullptr;
+    QAction *mnuPlaybackFrom = nullptr;
+    QAction *mnuPlaybackBeginning = nullptr;
+    QAction *mnuPlaybackTime = nullptr;
+    QAction *mnuPlaybackMouse = nullptr;
+    QAction *mnuRemovePosInd = nullptr;
+    QAction *mnuPlaybackWhat = nullptr;
+    QAction *mnuPlaybackAllTracks = nullptr;
+    QAction *mnuPlaybackSelectedTracks = nullptr;
+    // 1 waiting for the line to reach the middle, 2 following it, 3 not
+    // scrolling.
+    int16_t playScrollMode = 3;
+    int32_t followStartX = 0;
+    // Monotonic seconds when the queue started, and the tune time it
+    // started from.
+    double playStartTimer = 0;
+    float playStartTime = 0;
+    // Counts the plays and stops, so that a Play that let events run can
+    // tell a Stop or another Play came in meanwhile.
+    uint32_t playRun = 0;
 
     // ---- The undo log, undo and redo (undo.cpp) ----
     void buildUndoMenuItems();

@@ -347,7 +347,7 @@ void NotePane::paintEvent(QPaintEvent *event)
     }
 
     if (m_editor->positionShown) {
-        const double lineX = static_cast<double>(timeToX(m_editor->positionTime, m_editor->twipsPerSec));
+        const double lineX = static_cast<double>(timeToX(m_editor->positionLineTime(), m_editor->twipsPerSec));
         const int x = static_cast<int>(std::lround((lineX + ox) / tpx));
         p.setPen(QPen(positionLineColour, 1));
         p.drawLine(x, 0, x, height());
