@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <unordered_set>
+
 namespace kanolu
 {
 
@@ -236,6 +238,15 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
 
     std::array<bool, 5> hasBeenInitialised{};
     const bool select = selectsReplayedNotes(action.type);
+    // Records stay in their order both ways. A note changed twice in one
+    // action has its value from before the action in its first record only,
+    // so an undo takes that one and passes over the later ones.
+    std::unordered_set<int64_t> restored;
+    const auto change = [&](const UndoNoteChange &c, bool leaveSelected) {
+        if (undoing && !restored.insert(int64_t(c.track) << 32 | uint32_t(c.noteIdx)).second)
+            return;
+        applyNoteChange(c, undoing, leaveSelected, hasBeenInitialised);
+    };
     // Types 11, 12 and 16: the change of length made after the notes moved.
     float lengthAfter = 0;
     bool changeLengthAfter = false;
@@ -281,7 +292,7 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                     extendEnd(r.singles[1], false);
                 }
             } else {
-                applyNoteChange(r.note, undoing, false, hasBeenInitialised);
+                change(r.note, false);
             }
             break;
         case 13:
@@ -298,11 +309,11 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                     changeLengthAfter = true;
                 }
             } else {
-                applyNoteChange(r.note, undoing, false, hasBeenInitialised);
+                change(r.note, false);
             }
             break;
         default:
-            applyNoteChange(r.note, undoing, select, hasBeenInitialised);
+            change(r.note, select);
             break;
         }
     }
