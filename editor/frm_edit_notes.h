@@ -132,17 +132,73 @@ public:
     void deselectNote(int track, int noteIdx);
     void deselectAllNotesInTrack(int track);
     void deselectAllNotes();
+    // Clears the track's selection, then selects every note it shows.
+    void selectAllNotesInTrack(int track);
     // A click (or a new note) on track's note noteIdx, by selectMode.
     void noteLblClick(int track, int noteIdx);
     // The note whose rectangle lies under a point of track's pane (pixels
     // of the pane), -1 for none.
     int16_t noteAt(int track, QPoint panePos) const;
+    // Whether a note is there to be seen and selected: neither deleted
+    // nor hidden.
+    bool noteShown(int track, int noteIdx) const;
+    // Stops or restarts the flashing of the current notes. Stopped, every
+    // current note shows as selected; restarted only while a track has a
+    // selection.
+    void setSelectionFlashing(bool on);
+    void tmrSelNoteFlash_Timer();
+    // The mouse on a pane (pixels of the pane; button as Qt gives it).
+    void picInternal_MouseDown(int track, Qt::MouseButton button, QPoint panePos, QPoint globalPos);
+    void picInternal_MouseUp(int track, Qt::MouseButton button);
+    void picInternal_MouseMove(int track, QPoint panePos);
+    // The Selection menu's commands.
+    void mnuSelectOne_Click();
+    void mnuSelectChord_Click();
+    void mnuSelectAdd_Click();
+    void mnuSelectRange_Click();
+    void mnuSelectBox_Click();
+    void mnuSelectAllCurr_Click();
+    void mnuSelectAllOther_Click();
+    void mnuDeselectAllCurr_Click();
+    void mnuDeselectAllOther_Click();
+    // Fills the Select Tracks dialog, shows it, and selects (trackDialogMode
+    // 1) or deselects (0) the notes of the tracks and sounds ticked.
+    void selectDeselectAll();
+    // The "Active track" items name the active track.
+    void showActiveTrackInSelectionMenu();
+    QAction *mnuSelectOne = nullptr;
+    QAction *mnuSelectChord = nullptr;
+    QAction *mnuSelectAdd = nullptr;
+    QAction *mnuSelectRange = nullptr;
+    QAction *mnuSelectBox = nullptr;
+    QAction *mnuSelectAllCurr = nullptr;
+    QAction *mnuSelectAllOther = nullptr;
+    QAction *mnuDeselectAllCurr = nullptr;
+    QAction *mnuDeselectAllOther = nullptr;
+    // A box around notes: drawn from F5 until a click in a pane of its
+    // track while that track is active (boxDrawing 1 meanwhile).
+    int16_t boxDrawing = 0;
+    int16_t boxTrack = -1;
+    // The box's starting corner, twips on the track's picture.
+    float boxAnchorX = 0;
+    float boxAnchorY = 0;
+    // The box as each pane shows it (twips on the picture).
+    struct LassooShape {
+        QRectF rect;
+        bool visible = false;
+    };
+    std::array<LassooShape, 5> shpLassoo{};
 
     // ---- Hearing notes as they are touched (auditions.cpp) ----
-    void hearNote(int instrument, int note, int velocity, float seconds);
+    // Each sounds on the track's own channel (the drum kit's and the rhythm
+    // track's on channel 10) and returns at once: the notes are released
+    // later, or when the next audition starts.
+    // A note of a track's instrument; the drum kit (129) as hearRhythmNote.
+    void hearNote(int track, int instrument, int note, int velocity, float seconds);
     void hearRhythmNote(int slot, int note, int velocity);
-    void hearChord(int track, const std::vector<int16_t> &noteIdxs, float seconds);
-    void hearRhythmChord(int track, const std::vector<int16_t> &noteIdxs);
+    // The listed notes of the track together, each with the one velocity.
+    void hearChord(int track, const std::vector<int16_t> &noteIdxs, int velocity, float seconds);
+    void hearRhythmChord(int track, const std::vector<int16_t> &noteIdxs, int velocity);
 
     // ---- Playback and the speed (editor_playback.cpp) ----
     void buildPlaybackMenu();

@@ -27,10 +27,14 @@ public:
     // picInternal's Left and Top.
     PictureOffset picInternal;
     int track() const { return m_track; }
+    // Where a rectangle of the picture (twips) shows, in pixels of the pane.
+    QRect pixelRectOf(const QRectF &twips) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     frmEditNotes *m_editor;

@@ -263,6 +263,7 @@ void frmEditNotes::picTrackHdg_Click(int track)
         picTrackHdg[t]->setStyleSheet(
             QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
     }
+    showActiveTrackInSelectionMenu();
 }
 
 void frmEditNotes::showInstName(int slot)
@@ -304,6 +305,18 @@ NotePane::NotePane(frmEditNotes *editor, int track, QWidget *parent)
     : QFrame(parent), m_editor(editor), m_track(track)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A box around notes grows as the pointer moves, no button held.
+    setMouseTracking(true);
+}
+
+QRect NotePane::pixelRectOf(const QRectF &twips) const
+{
+    const double tpx = twipsPerPixelX();
+    const double tpy = twipsPerPixelY();
+    return {static_cast<int>(std::lround((twips.left() + picInternal.left) / tpx)),
+            static_cast<int>(std::lround((twips.top() + picInternal.top) / tpy)),
+            std::max(1, static_cast<int>(std::lround(twips.width() / tpx))),
+            std::max(1, static_cast<int>(std::lround(twips.height() / tpy)))};
 }
 
 void NotePane::paintEvent(QPaintEvent *event)
@@ -312,9 +325,7 @@ void NotePane::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     p.fillRect(area, paneBackColour);
     const double tpx = twipsPerPixelX();
-    const double tpy = twipsPerPixelY();
     const double ox = picInternal.left;
-    const double oy = picInternal.top;
     // The stretch of the picture that needs painting, in twips.
     const double from = area.left() * tpx - ox - tpx;
     const double to = (area.right() + 1) * tpx - ox + tpx;
@@ -335,10 +346,7 @@ void NotePane::paintEvent(QPaintEvent *event)
     for (const NoteLabel &label : labels) {
         if (!label.visible || label.rect.right() < from || label.rect.left() > to)
             continue;
-        const QRect r(static_cast<int>(std::lround((label.rect.left() + ox) / tpx)),
-                      static_cast<int>(std::lround((label.rect.top() + oy) / tpy)),
-                      std::max(1, static_cast<int>(std::lround(label.rect.width() / tpx))),
-                      std::max(1, static_cast<int>(std::lround(label.rect.height() / tpy))));
+        const QRect r = pixelRectOf(label.rect);
         if (!r.intersects(area))
             continue;
         p.fillRect(r, label.backColour);
@@ -352,21 +360,34 @@ void NotePane::paintEvent(QPaintEvent *event)
         p.setPen(QPen(positionLineColour, 1));
         p.drawLine(x, 0, x, height());
     }
+
+    const auto &lassoo = m_editor->shpLassoo[static_cast<size_t>(m_track)];
+    if (lassoo.visible) {
+        QPen dashed(Qt::black);
+        dashed.setStyle(Qt::DashLine);
+        p.setPen(dashed);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(pixelRectOf(lassoo.rect).adjusted(0, 0, -1, -1));
+    }
 }
 
 void NotePane::mousePressEvent(QMouseEvent *event)
 {
-    const int16_t noteIdx = m_editor->noteAt(m_track, event->position().toPoint());
-    if (event->button() == Qt::LeftButton) {
-        if (noteIdx > 0)
-            m_editor->noteLblClick(m_track, noteIdx);
-        else
-            m_editor->picInternalClick(static_cast<int32_t>(std::lround(event->globalPosition().x())),
-                                       m_track);
-    } else if (event->button() == Qt::RightButton) {
-        m_editor->showPopupMenu(m_track, noteIdx);
-    }
+    m_editor->picInternal_MouseDown(m_track, event->button(), event->position().toPoint(),
+                                    event->globalPosition().toPoint());
     QFrame::mousePressEvent(event);
+}
+
+void NotePane::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_editor->picInternal_MouseUp(m_track, event->button());
+    QFrame::mouseReleaseEvent(event);
+}
+
+void NotePane::mouseMoveEvent(QMouseEvent *event)
+{
+    m_editor->picInternal_MouseMove(m_track, event->position().toPoint());
+    QFrame::mouseMoveEvent(event);
 }
 
 RulerStrip::RulerStrip(frmEditNotes *editor, QWidget *parent) : QWidget(parent), m_editor(editor)

@@ -1,25 +1,453 @@
 // The selection of notes in each track: by one, added, as a range or as
 // a chord, by track and by box, and the flashing of the current note.
+#include "core/builtin_tables.h"
+#include "core/program_title.h"
+#include "core/session_state.h"
 #include "editor/frm_edit_notes.h"
+#include "editor/model/selection_list.h"
+#include "editor/note_pane.h"
+#include "platform/display.h"
+#include "platform/mouse_pointer.h"
+#include "ui/frm_my_msg_box.h"
+
+#include <QPointer>
 
 namespace kanolu
 {
 
-void frmEditNotes::buildSelectionMenu() {}
-
-void frmEditNotes::selectNote([[maybe_unused]] int track, [[maybe_unused]] int noteIdx) {}
-
-void frmEditNotes::deselectNote([[maybe_unused]] int track, [[maybe_unused]] int noteIdx) {}
-
-void frmEditNotes::deselectAllNotesInTrack([[maybe_unused]] int track) {}
-
-void frmEditNotes::deselectAllNotes() {}
-
-void frmEditNotes::noteLblClick([[maybe_unused]] int track, [[maybe_unused]] int noteIdx) {}
-
-int16_t frmEditNotes::noteAt([[maybe_unused]] int track, [[maybe_unused]] QPoint panePos) const
+namespace
 {
+
+constexpr int flashIntervalMs = 500;
+constexpr float auditionSeconds = 0.5f;
+
+bool validTrack(int track)
+{
+    return track >= 1 && track <= 4;
+}
+
+} // namespace
+
+// ---- The menu ----
+
+void frmEditNotes::buildSelectionMenu()
+{
+    tmrSelNoteFlash = new QTimer(this);
+    tmrSelNoteFlash->setInterval(flashIntervalMs);
+    connect(tmrSelNoteFlash, &QTimer::timeout, this, &frmEditNotes::tmrSelNoteFlash_Timer);
+
+    mnuSelectOne = mnuSelection->addAction(QStringLiteral("&One note at a time"));
+    mnuSelectChord = mnuSelection->addAction(QStringLiteral("&Chord"));
+    mnuSelectAdd = mnuSelection->addAction(QStringLiteral("&Add to selection"));
+    mnuSelectRange = mnuSelection->addAction(QStringLiteral("&Range of notes"));
+    for (QAction *mode : {mnuSelectOne, mnuSelectChord, mnuSelectAdd, mnuSelectRange})
+        mode->setCheckable(true);
+    mnuSelectOne->setChecked(true);
+    mnuSelectBox = mnuSelection->addAction(QStringLiteral("Draw &Box around notes"));
+    mnuSelectBox->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuSelection->addSeparator();
+    mnuSelectAllCurr = mnuSelection->addAction(QStringLiteral("&Select all notes in Active track"));
+    mnuSelectAllOther = mnuSelection->addAction(QStringLiteral("Select all &notes in any track ..."));
+    mnuSelection->addSeparator();
+    mnuDeselectAllCurr = mnuSelection->addAction(QStringLiteral("&Deselect all notes in Active track"));
+    mnuDeselectAllCurr->setShortcut(QKeySequence(Qt::Key_F11));
+    mnuDeselectAllOther = mnuSelection->addAction(QStringLiteral("D&eselect all notes in any track ...."));
+    // Offered once the Select Tracks dialog is built.
+    mnuSelectAllOther->setVisible(false);
+    mnuDeselectAllOther->setVisible(false);
+
+    connect(mnuSelectOne, &QAction::triggered, this, &frmEditNotes::mnuSelectOne_Click);
+    connect(mnuSelectChord, &QAction::triggered, this, &frmEditNotes::mnuSelectChord_Click);
+    connect(mnuSelectAdd, &QAction::triggered, this, &frmEditNotes::mnuSelectAdd_Click);
+    connect(mnuSelectRange, &QAction::triggered, this, &frmEditNotes::mnuSelectRange_Click);
+    connect(mnuSelectBox, &QAction::triggered, this, &frmEditNotes::mnuSelectBox_Click);
+    connect(mnuSelectAllCurr, &QAction::triggered, this, &frmEditNotes::mnuSelectAllCurr_Click);
+    connect(mnuSelectAllOther, &QAction::triggered, this, &frmEditNotes::mnuSelectAllOther_Click);
+    connect(mnuDeselectAllCurr, &QAction::triggered, this, &frmEditNotes::mnuDeselectAllCurr_Click);
+    connect(mnuDeselectAllOther, &QAction::triggered, this, &frmEditNotes::mnuDeselectAllOther_Click);
+    connect(mnuSelection, &QMenu::aboutToShow, this, &frmEditNotes::showActiveTrackInSelectionMenu);
+    showActiveTrackInSelectionMenu();
+}
+
+void frmEditNotes::showActiveTrackInSelectionMenu()
+{
+    QString select = QStringLiteral("&Select all notes in Active track");
+    QString deselect = QStringLiteral("&Deselect all notes in Active track");
+    const bool active = validTrack(activeTrack);
+    if (active) {
+        const QString name = QStringLiteral(" (") + trackTypeNames[static_cast<size_t>(activeTrack)] + u')';
+        select += name;
+        deselect += name;
+    }
+    mnuSelectAllCurr->setText(select);
+    mnuDeselectAllCurr->setText(deselect);
+    mnuSelectAllCurr->setEnabled(active);
+    mnuDeselectAllCurr->setEnabled(active);
+}
+
+// ---- Selecting and deselecting one note ----
+
+bool frmEditNotes::noteShown(int track, int noteIdx) const
+{
+    if (!validTrack(track) || noteIdx < 1 || noteIdx > notes.numNotes(track))
+        return false;
+    const std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
+    const auto i = static_cast<size_t>(noteIdx - 1);
+    return notes.note(track, noteIdx).present && i < labels.size() && labels[i].visible;
+}
+
+void frmEditNotes::selectNote(int track, int noteIdx)
+{
+    // A deleted note is never selected: an edit of the selection would
+    // bring it back to life.
+    if (!noteShown(track, noteIdx))
+        return;
+    const auto t = static_cast<size_t>(track);
+    const auto idx = static_cast<int16_t>(noteIdx);
+    std::vector<int16_t> &list = noteSelected[t];
+    bool first = false;
+    if (!isSelectedEntry(list, idx))
+        addNoteSelectedEntry(list, idx, first);
+    const EditorNote &n = notes.note(track, noteIdx);
+    giveNoteBorder(track, noteIdx, n.startTime, n.endTime);
+    lblNote[t][static_cast<size_t>(noteIdx - 1)].backColour = selectedColour;
+    if (first) {
+        currentNote[t] = idx;
+        setSelectionFlashing(true);
+    }
+    fraExternal[t]->update();
+}
+
+void frmEditNotes::deselectNote(int track, int noteIdx)
+{
+    if (!validTrack(track) || noteIdx < 1)
+        return;
+    const auto t = static_cast<size_t>(track);
+    deleteNoteSelectedEntry(noteSelected[t], static_cast<int16_t>(noteIdx), currentNote[t], rangeAnchor[t]);
+    std::vector<NoteLabel> &labels = lblNote[t];
+    if (static_cast<size_t>(noteIdx) <= labels.size()) {
+        NoteLabel &label = labels[static_cast<size_t>(noteIdx - 1)];
+        label.border = false;
+        label.backColour = noteColour;
+    }
+    if (fraExternal[t])
+        fraExternal[t]->update();
+}
+
+void frmEditNotes::deselectAllNotesInTrack(int track)
+{
+    if (!validTrack(track))
+        return;
+    const auto t = static_cast<size_t>(track);
+    setSelectionFlashing(false);
+    const int count = std::max<int>(notes.numNotes(track), static_cast<int>(lblNote[t].size()));
+    for (int i = 1; i <= count; ++i)
+        deselectNote(track, i);
+    // Entries the labels did not account for (none when the list keeps to
+    // its rules) go too.
+    while (!noteSelected[t].empty())
+        deselectNote(track, noteSelected[t].front());
+    // The other tracks' current notes go on flashing.
+    setSelectionFlashing(true);
+}
+
+void frmEditNotes::deselectAllNotes()
+{
+    for (int t = 1; t <= 4; ++t)
+        deselectAllNotesInTrack(t);
+}
+
+void frmEditNotes::selectAllNotesInTrack(int track)
+{
+    if (!validTrack(track))
+        return;
+    deselectAllNotesInTrack(track);
+    for (int i = 1; i <= notes.numNotes(track); ++i)
+        selectNote(track, i);
+}
+
+// ---- The flash ----
+
+void frmEditNotes::setSelectionFlashing(bool on)
+{
+    if (!tmrSelNoteFlash)
+        return;
+    bool anySelected = false;
+    for (size_t t = 1; t <= 4; ++t)
+        anySelected = anySelected || currentNote[t] > 0;
+    if (on && anySelected && !isPlaying) {
+        if (!tmrSelNoteFlash->isActive())
+            tmrSelNoteFlash->start();
+        return;
+    }
+    tmrSelNoteFlash->stop();
+    // A current note caught in its white phase would look unselected.
+    for (size_t t = 1; t <= 4; ++t) {
+        const int16_t c = currentNote[t];
+        if (c > 0 && static_cast<size_t>(c) <= lblNote[t].size() && isSelectedEntry(noteSelected[t], c)) {
+            lblNote[t][static_cast<size_t>(c - 1)].backColour = selectedColour;
+            fraExternal[t]->update();
+        }
+    }
+}
+
+void frmEditNotes::tmrSelNoteFlash_Timer()
+{
+    for (size_t t = 1; t <= 4; ++t) {
+        const int16_t c = currentNote[t];
+        if (c <= 0 || static_cast<size_t>(c) > lblNote[t].size())
+            continue;
+        NoteLabel &label = lblNote[t][static_cast<size_t>(c - 1)];
+        label.backColour = label.backColour == selectedColour ? noteColour : selectedColour;
+        fraExternal[t]->update();
+    }
+}
+
+// ---- A click on a note ----
+
+void frmEditNotes::noteLblClick(int track, int noteIdx)
+{
+    if (!noteShown(track, noteIdx))
+        return;
+    QPointer<frmEditNotes> self(this);
+    const auto t = static_cast<size_t>(track);
+    const auto idx = static_cast<int16_t>(noteIdx);
+    picTrackHdg[t]->setFocus();
+    picTrackHdg_Click(track);
+
+    // The flashing current note counts as selected in its white phase too.
+    const bool selected = isSelectedEntry(noteSelected[t], idx) || currentNote[t] == idx;
+    bool hearOne = false;
+    bool hearAll = false;
+    switch (noteClickFor(selectMode, selected, rangeStarted, rangeAnchor[t])) {
+    case NoteClick::Nothing:
+        break;
+    case NoteClick::Deselect:
+        deselectNote(track, noteIdx);
+        break;
+    case NoteClick::SelectOnly:
+        deselectAllNotesInTrack(track);
+        rangeAnchor[t] = idx;
+        selectNote(track, noteIdx);
+        hearOne = true;
+        break;
+    case NoteClick::Add:
+        selectNote(track, noteIdx);
+        hearOne = true;
+        break;
+    case NoteClick::StartRange:
+        deselectAllNotesInTrack(track);
+        rangeStarted = true;
+        rangeAnchor[t] = idx;
+        selectNote(track, noteIdx);
+        break;
+    case NoteClick::FinishRange:
+        for (const int16_t i : rangeIndexes(rangeAnchor[t], idx))
+            selectNote(track, i);
+        rangeStarted = false;
+        rangeAnchor[t] = idx;
+        break;
+    case NoteClick::Chord: {
+        deselectAllNotesInTrack(track);
+        selectNote(track, noteIdx);
+        const EditorNote &clicked = notes.note(track, noteIdx);
+        for (int o = 1; o <= notes.numNotes(track); ++o) {
+            const EditorNote &other = notes.note(track, o);
+            if (o != noteIdx &&
+                notesOverlap(clicked.startTime, clicked.endTime, other.startTime, other.endTime))
+                selectNote(track, o);
+        }
+        hearAll = true;
+        break;
+    }
+    }
+    if (!self)
+        return;
+
+    const EditorNote &n = notes.note(track, noteIdx);
+    const int instrument = notes.editTrackInst[t];
+    if (hearOne) {
+        if (track == 4)
+            hearRhythmNote(4, n.value, n.volume);
+        else
+            hearNote(track, instrument, n.value, n.volume, auditionSeconds);
+    } else if (hearAll) {
+        if (track == 4 || instrument == 129)
+            hearRhythmChord(track, noteSelected[t], n.volume);
+        else
+            hearChord(track, noteSelected[t], n.volume, auditionSeconds);
+    }
+}
+
+int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
+{
+    if (!validTrack(track))
+        return -1;
+    const auto t = static_cast<size_t>(track);
+    const NotePane *pane = fraExternal[t];
+    if (!pane)
+        return -1;
+    const std::vector<NoteLabel> &labels = lblNote[t];
+    // The later note is painted over the earlier: it takes the click.
+    for (size_t i = labels.size(); i-- > 0;) {
+        const int idx = static_cast<int>(i + 1);
+        if (noteShown(track, idx) && pane->pixelRectOf(labels[i].rect).contains(panePos))
+            return static_cast<int16_t>(idx);
+    }
     return -1;
 }
+
+// ---- The mouse on a pane ----
+
+void frmEditNotes::picInternal_MouseDown(int track, Qt::MouseButton button, QPoint panePos, QPoint globalPos)
+{
+    const int16_t noteIdx = noteAt(track, panePos);
+    if (button == Qt::RightButton) {
+        showPopupMenu(track, noteIdx);
+        return;
+    }
+    if (boxDrawing == 1) {
+        if (activeTrack == boxTrack) {
+            const auto b = static_cast<size_t>(boxTrack);
+            const QRectF box = shpLassoo[b].rect;
+            shpLassoo[b].visible = false;
+            fraExternal[b]->update();
+            if (selectMode != selectAddNotes)
+                deselectAllNotesInTrack(boxTrack);
+            const std::vector<NoteLabel> &labels = lblNote[b];
+            for (int i = 1; i <= notes.numNotes(boxTrack); ++i)
+                if (noteShown(boxTrack, i) && boxTouches(box, labels[static_cast<size_t>(i - 1)].rect))
+                    selectNote(boxTrack, i);
+        } else if (noteIdx > 0) {
+            noteLblClick(track, noteIdx);
+        }
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    if (noteIdx > 0)
+        noteLblClick(track, noteIdx);
+    else
+        picInternalClick(globalPos.x(), track);
+}
+
+void frmEditNotes::picInternal_MouseUp([[maybe_unused]] int track, Qt::MouseButton button)
+{
+    // The click that finished the box ends it; until then another box
+    // cannot begin.
+    if (button != Qt::RightButton && boxDrawing == 1 && activeTrack == boxTrack &&
+        !shpLassoo[static_cast<size_t>(boxTrack)].visible)
+        boxDrawing = 0;
+}
+
+void frmEditNotes::picInternal_MouseMove(int track, QPoint panePos)
+{
+    if (boxDrawing != 1 || track != boxTrack)
+        return;
+    const auto b = static_cast<size_t>(boxTrack);
+    const NotePane *pane = fraExternal[b];
+    const QPointF at(panePos.x() * twipsPerPixelX() - pane->picInternal.left,
+                     panePos.y() * twipsPerPixelY() - pane->picInternal.top);
+    shpLassoo[b].rect = boxFromCorners(QPointF(boxAnchorX, boxAnchorY), at);
+    fraExternal[b]->update();
+}
+
+// ---- The Selection menu ----
+
+namespace
+{
+
+const QString boxInstructions =
+    QStringLiteral("To draw a box around the notes you want to select:\n\n"
+                   "1. Move the pointer to the required position on the appropriate track.\n"
+                   "2. Press the 'F5' key.\n"
+                   "3. As you move the pointer, a box will be drawn.\n"
+                   "4. When the box encloses the notes you want to select, click the mouse (or press the "
+                   "spacebar).");
+
+} // namespace
+
+void frmEditNotes::mnuSelectOne_Click()
+{
+    for (QAction *mode : {mnuSelectOne, mnuSelectChord, mnuSelectAdd, mnuSelectRange})
+        mode->setChecked(mode == mnuSelectOne);
+    deselectAllNotesInTrack(activeTrack);
+    selectMode = selectOneNote;
+    rangeStarted = false;
+}
+
+void frmEditNotes::mnuSelectChord_Click()
+{
+    for (QAction *mode : {mnuSelectOne, mnuSelectChord, mnuSelectAdd, mnuSelectRange})
+        mode->setChecked(mode == mnuSelectChord);
+    deselectAllNotesInTrack(activeTrack);
+    selectMode = selectChord;
+    rangeStarted = false;
+}
+
+void frmEditNotes::mnuSelectAdd_Click()
+{
+    for (QAction *mode : {mnuSelectOne, mnuSelectChord, mnuSelectAdd, mnuSelectRange})
+        mode->setChecked(mode == mnuSelectAdd);
+    selectMode = selectAddNotes;
+    rangeStarted = false;
+}
+
+void frmEditNotes::mnuSelectRange_Click()
+{
+    for (QAction *mode : {mnuSelectOne, mnuSelectChord, mnuSelectAdd, mnuSelectRange})
+        mode->setChecked(mode == mnuSelectRange);
+    deselectAllNotesInTrack(activeTrack);
+    selectMode = selectRange;
+    rangeStarted = false;
+}
+
+void frmEditNotes::mnuSelectBox_Click()
+{
+    if (boxDrawing == 1)
+        return;
+    const int16_t track = WhichTrackIsCursorOver();
+    if (track < 1) {
+        myMsgBox(boxInstructions, msgOKOnly, QLatin1String(programTitle));
+        return;
+    }
+    picTrackHdg_Click(track);
+    boxDrawing = 1;
+    boxTrack = activeTrack;
+    const auto b = static_cast<size_t>(boxTrack);
+    int32_t paneX = 0, paneY = 0;
+    picInternalPosPix(boxTrack, paneX, paneY);
+    const cMouse pointer;
+    const NotePane *pane = fraExternal[b];
+    boxAnchorX = static_cast<float>(twipsPerPixelX() * (pointer.X() - paneX) - pane->picInternal.left);
+    boxAnchorY = static_cast<float>(twipsPerPixelY() * (pointer.Y() - paneY) - pane->picInternal.top);
+    shpLassoo[b].rect = QRectF(boxAnchorX, boxAnchorY, 0, 0);
+    shpLassoo[b].visible = true;
+    fraExternal[b]->update();
+}
+
+void frmEditNotes::mnuSelectAllCurr_Click()
+{
+    selectAllNotesInTrack(activeTrack);
+}
+
+void frmEditNotes::mnuDeselectAllCurr_Click()
+{
+    deselectAllNotesInTrack(activeTrack);
+}
+
+void frmEditNotes::mnuSelectAllOther_Click()
+{
+    trackDialogMode = 1;
+    selectDeselectAll();
+}
+
+void frmEditNotes::mnuDeselectAllOther_Click()
+{
+    trackDialogMode = 0;
+    selectDeselectAll();
+}
+
+void frmEditNotes::selectDeselectAll() {}
 
 } // namespace kanolu

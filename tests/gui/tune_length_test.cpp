@@ -206,6 +206,16 @@ private slots:
                 QVERIFY2(onGrid(time, 0.5), qPrintable(QString::number(time)));
         QCOMPARE(saved[4], fixtureLists()[4]);
         QCOMPARE(eventTimes(saved[1]).size(), size_t(6));
+
+        // Undo puts every note back exactly; redo lines them up again.
+        MessageBoxAnswerer answerer;
+        QCOMPARE(editor->mnuUndo->text(), QStringLiteral("&Undo Last Action (Line up Notes)"));
+        editor->mnuUndo->trigger();
+        QCOMPARE(answerer.messages.size(), 1); // no more to be undone
+        QVERIFY(snapshot(editor, 1) == melodyBefore);
+        QVERIFY(snapshot(editor, 4) == rhythmBefore);
+        editor->mnuRedo->trigger();
+        QVERIFY(snapshot(editor, 1) == melody);
     }
 
     void lineUpInTimeModeFollowsThePlaybackSpeed()
@@ -291,6 +301,13 @@ private slots:
         const TrackLists saved = savedLists(fx.tunePath);
         QCOMPARE(saved[1].first(), QStringLiteral("0005.53|1|144,60,99"));
         QCOMPARE(saved[3].last(), QStringLiteral("0008.10|2|146,40,0"));
+
+        // Undone, the notes and the length are as they were.
+        MessageBoxAnswerer answerer;
+        editor->mnuUndo->trigger();
+        QCOMPARE(snapshot(editor, 1)[0].start, 2.53f);
+        QCOMPARE(snapshot(editor, 3)[0].end, 5.1f);
+        QCOMPARE(editor->editLength, 6.2f);
     }
 
     void addSpaceInsideNeedsTheLineAndMovesOnlyLaterNotes()
@@ -460,6 +477,14 @@ private slots:
         QCOMPARE(editor->editLength, 4.0f + (5.1f - 2.61f) + 0.2f);
         QCOMPARE(editor->notes.numNotes(3), int16_t(1));
         QVERIFY(tuneChanged);
+
+        // The room made is an action of its own, before the move.
+        QCOMPARE(editor->undoActionCount, 2L);
+        editor->mnuUndo->trigger();
+        QCOMPARE(snapshot(editor, 3)[0].start, 2.61f);
+        QCOMPARE(editor->mnuUndo->text(), QStringLiteral("&Undo Last Action (Add Space to End)"));
+        editor->mnuUndo->trigger();
+        QCOMPARE(editor->editLength, 6.2f);
     }
 
     void notesPastTheLimitAreLeftWhereTheyWere()

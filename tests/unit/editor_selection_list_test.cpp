@@ -1,0 +1,109 @@
+// The rules of a track's list of selected notes.
+#include "editor/model/selection_list.h"
+
+#include <gtest/gtest.h>
+
+using namespace kanolu;
+
+TEST(SelectionList, RemovingTheCurrentNoteHandsOverToTheOldestEntry)
+{
+    std::vector<int16_t> list;
+    bool first = false;
+    addNoteSelectedEntry(list, 4, first);
+    EXPECT_TRUE(first);
+    addNoteSelectedEntry(list, 9, first);
+    EXPECT_FALSE(first);
+    addNoteSelectedEntry(list, 2, first);
+    int16_t current = 4;
+    int16_t anchor = 4;
+
+    deleteNoteSelectedEntry(list, 4, current, anchor);
+    EXPECT_EQ(list, (std::vector<int16_t>{9, 2}));
+    EXPECT_EQ(current, 9);
+    EXPECT_EQ(anchor, 4);
+
+    // Another entry leaving keeps the current note.
+    deleteNoteSelectedEntry(list, 2, current, anchor);
+    EXPECT_EQ(current, 9);
+
+    // A note that is not there changes nothing while entries remain.
+    deleteNoteSelectedEntry(list, 7, current, anchor);
+    EXPECT_EQ(list, (std::vector<int16_t>{9}));
+    EXPECT_EQ(current, 9);
+
+    deleteNoteSelectedEntry(list, 9, current, anchor);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(current, -1);
+    EXPECT_EQ(anchor, -1);
+}
+
+TEST(SelectionList, ClearingAnEmptyListForgetsTheAnchor)
+{
+    // A range started and then cleared: the anchor goes with the list.
+    std::vector<int16_t> list;
+    int16_t current = 0;
+    int16_t anchor = 5;
+    deleteNoteSelectedEntry(list, 5, current, anchor);
+    EXPECT_EQ(current, -1);
+    EXPECT_EQ(anchor, -1);
+}
+
+TEST(SelectionList, RangesRunFromTheAnchorEitherWay)
+{
+    EXPECT_EQ(rangeIndexes(4, 9), (std::vector<int16_t>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(rangeIndexes(7, 3), (std::vector<int16_t>{3, 4, 5, 6}));
+    EXPECT_EQ(rangeIndexes(2, 1), (std::vector<int16_t>{1}));
+    EXPECT_TRUE(rangeIndexes(7, 7).empty());
+    EXPECT_TRUE(rangeIndexes(-1, 3).empty());
+}
+
+TEST(SelectionList, NotesThatTouchSoundTogether)
+{
+    EXPECT_TRUE(notesOverlap(1.0f, 1.5f, 1.5f, 2.0f));
+    EXPECT_TRUE(notesOverlap(1.0f, 1.5f, 0.5f, 1.0f));
+    EXPECT_TRUE(notesOverlap(1.0f, 1.5f, 1.2f, 1.3f));
+    EXPECT_FALSE(notesOverlap(1.0f, 1.5f, 1.51f, 2.0f));
+    EXPECT_FALSE(notesOverlap(1.0f, 1.5f, 0.2f, 0.99f));
+}
+
+TEST(SelectionList, ABoxIsTheSameDrawnEitherWayAndTakesNotesAtItsEdge)
+{
+    const QRectF box = boxFromCorners({300, 200}, {100, 50});
+    EXPECT_EQ(box, boxFromCorners({100, 50}, {300, 200}));
+    EXPECT_EQ(box, QRectF(100, 50, 200, 150));
+
+    EXPECT_TRUE(boxTouches(box, QRectF(150, 100, 20, 10)));  // inside
+    EXPECT_TRUE(boxTouches(box, QRectF(280, 190, 100, 50))); // partly inside
+    EXPECT_TRUE(boxTouches(box, QRectF(300, 100, 40, 10)));  // touching the right edge
+    EXPECT_TRUE(boxTouches(box, QRectF(50, 40, 50, 10)));    // touching a corner
+    EXPECT_FALSE(boxTouches(box, QRectF(301, 100, 40, 10)));
+    EXPECT_FALSE(boxTouches(box, QRectF(150, 201, 40, 10)));
+}
+
+TEST(SelectionList, AClickActsByModeAndWhetherTheNoteIsSelected)
+{
+    struct Case {
+        int16_t mode;
+        bool selected;
+        bool rangeStarted;
+        int16_t anchor;
+        NoteClick expected;
+    };
+    const Case cases[] = {
+        {selectOneNote, false, false, -1, NoteClick::SelectOnly},
+        {selectOneNote, true, false, 3, NoteClick::Nothing},
+        {selectAddNotes, false, false, -1, NoteClick::Add},
+        {selectAddNotes, true, false, -1, NoteClick::Deselect},
+        {selectRange, false, false, -1, NoteClick::StartRange},
+        {selectRange, true, false, 3, NoteClick::StartRange},
+        {selectRange, false, true, 3, NoteClick::FinishRange},
+        {selectRange, true, true, 3, NoteClick::Nothing},
+        // The anchor's track was cleared after the range began.
+        {selectRange, false, true, -1, NoteClick::StartRange},
+        {selectChord, false, false, -1, NoteClick::Chord},
+        {selectChord, true, false, -1, NoteClick::Nothing},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(noteClickFor(c.mode, c.selected, c.rangeStarted, c.anchor), c.expected)
+            << "mode " << c.mode << " selected " << c.selected << " range " << c.rangeStarted;
+}
