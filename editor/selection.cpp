@@ -4,6 +4,7 @@
 #include "core/program_title.h"
 #include "core/session_state.h"
 #include "editor/frm_edit_notes.h"
+#include "editor/frm_select_tracks.h"
 #include "editor/model/selection_list.h"
 #include "editor/note_pane.h"
 #include "platform/display.h"
@@ -52,9 +53,6 @@ void frmEditNotes::buildSelectionMenu()
     mnuDeselectAllCurr = mnuSelection->addAction(QStringLiteral("&Deselect all notes in Active track"));
     mnuDeselectAllCurr->setShortcut(QKeySequence(Qt::Key_F11));
     mnuDeselectAllOther = mnuSelection->addAction(QStringLiteral("D&eselect all notes in any track ...."));
-    // Offered once the Select Tracks dialog is built.
-    mnuSelectAllOther->setVisible(false);
-    mnuDeselectAllOther->setVisible(false);
 
     connect(mnuSelectOne, &QAction::triggered, this, &frmEditNotes::mnuSelectOne_Click);
     connect(mnuSelectChord, &QAction::triggered, this, &frmEditNotes::mnuSelectChord_Click);
@@ -448,6 +446,46 @@ void frmEditNotes::mnuDeselectAllOther_Click()
     selectDeselectAll();
 }
 
-void frmEditNotes::selectDeselectAll() {}
+void frmEditNotes::selectDeselectAll()
+{
+    QPointer<frmEditNotes> self(this);
+    const bool selecting = trackDialogMode == 1;
+    for (size_t t = 1; t <= 3; ++t) {
+        trackChosen[t] = notes.trackUsed[t];
+        trackInstNames[t] = notes.trackUsed[t] ? lblInstChosen[t]->text() : QString();
+    }
+    // A rhythm track the tune lacks offers no sounds, whatever the last
+    // dialog left in these entries.
+    for (size_t slot = 4; slot <= 9; ++slot) {
+        const bool offered = notes.trackUsed[4] && notes.editTrackInst[slot] >= 1;
+        trackChosen[slot] = offered;
+        trackInstNames[slot] = offered ? lblInstChosen[slot]->text() : QString();
+    }
+    QPointer<frmSelectTracks> dialog = new frmSelectTracks(this);
+    dialog->exec();
+    delete dialog;
+    if (!self)
+        return;
+    for (int t = 1; t <= 3; ++t) {
+        if (!trackChosen[static_cast<size_t>(t)])
+            continue;
+        if (selecting)
+            selectAllNotesInTrack(t);
+        else
+            deselectAllNotesInTrack(t);
+    }
+    for (size_t slot = 4; slot <= 9; ++slot) {
+        if (!trackChosen[slot])
+            continue;
+        for (int i = 1; i <= notes.numNotes(4); ++i) {
+            if (notes.note(4, i).value != notes.editTrackInst[slot])
+                continue;
+            if (selecting)
+                selectNote(4, i);
+            else
+                deselectNote(4, i);
+        }
+    }
+}
 
 } // namespace kanolu

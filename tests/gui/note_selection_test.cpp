@@ -7,6 +7,7 @@
 #include "core/midi_capture.h"
 #include "core/tune_store.h"
 #include "editor/frm_edit_notes.h"
+#include "editor/frm_select_tracks.h"
 #include "editor/note_pane.h"
 #include "editor_test_support.h"
 #include "platform/display.h"
@@ -378,6 +379,43 @@ private slots:
         editor->mnuSelectAllCurr->trigger();
         editor->mnuSelectAdd->trigger();
         QCOMPARE(selected(3), list({1, 2}));
+    }
+
+    void selectingByTrackAndSoundThroughTheDialog()
+    {
+        open();
+        editor->selectNote(4, 1);
+        // Only the second rhythm sound ticked: its notes join the track's
+        // selection, the others keep theirs.
+        whenBoxOpens([](QDialog *box) {
+            auto *tracks = qobject_cast<frmSelectTracks *>(box);
+            QVERIFY(tracks);
+            for (int i = 1; i <= 9; ++i)
+                if (tracks->chkTrack[static_cast<size_t>(i)]->isChecked() != (i == 5))
+                    tracks->chkTrack[static_cast<size_t>(i)]->click();
+            tracks->cmdOK->click();
+        });
+        editor->mnuSelectAllOther->trigger();
+        QCOMPARE(selected(4), list({1, 2}));
+        QVERIFY(selected(1).empty());
+
+        // Deselecting the melody and the bass; Cancel changes nothing.
+        editor->selectNote(1, 1);
+        editor->selectNote(3, 2);
+        whenBoxOpens([](QDialog *box) { qobject_cast<frmSelectTracks *>(box)->cmdCancel->click(); });
+        editor->mnuDeselectAllOther->trigger();
+        QCOMPARE(selected(1), list({1}));
+        whenBoxOpens([](QDialog *box) {
+            auto *tracks = qobject_cast<frmSelectTracks *>(box);
+            for (size_t i : {1, 3})
+                if (!tracks->chkTrack[i]->isChecked())
+                    tracks->chkTrack[i]->click();
+            tracks->cmdOK->click();
+        });
+        editor->mnuDeselectAllOther->trigger();
+        QVERIFY(selected(1).empty());
+        QVERIFY(selected(3).empty());
+        QCOMPARE(selected(4), list({1, 2}));
     }
 
     void aBoxDrawnWithF5SelectsTheNotesItTouches()
