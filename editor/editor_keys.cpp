@@ -394,10 +394,7 @@ void frmEditNotes::buildControlPanel()
         onClick(l, [this] { lblFKey_Click(1); });
     for (QLabel *l : lblEditHdg)
         onClick(l, [this] { lblFKey_Click(3); });
-    const auto speedList = [this] {
-        if (isActionable(lstPlayRateTimes))
-            lstPlayRateTimes->setFocus(Qt::MouseFocusReason);
-    };
+    const auto speedList = [this] { picPlayRateHdg_Click(); };
     onClick(lblPlaybackHdg, speedList);
     onClick(fraPlayback, speedList);
     for (int t = 1; t <= 4; ++t) {
@@ -458,6 +455,7 @@ void frmEditNotes::allSectionHdgsOff()
     for (QLabel *l : lblEditHdg)
         paintBack(l, colourOf(keyboardSecColour));
     paintBack(lblPlaybackHdg, colourOf(recordingSecColour));
+    paintBack(picPlayRateHdg, colourOf(recordingSecColour));
 }
 
 void frmEditNotes::lblFKey_Click(int section)

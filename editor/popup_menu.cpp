@@ -30,7 +30,7 @@ void frmEditNotes::buildPopupMenu()
                                     &frmEditNotes::mnuPopupDeselectAllNotes_Click);
     mnuPopup->addSeparator();
     mnuPopupPlayFromBegin =
-        item(QStringLiteral("Play Tune from Beginning"), [this] { playFromBeginning(false); });
+        item(QStringLiteral("Play Tune from Beginning"), &frmEditNotes::mnuPopupPlayFromBegin_Click);
     mnuPopupPlayFromTime = item(QStringLiteral("Play Tune from Time/Beat Number ..."),
                                 &frmEditNotes::mnuPopupPlayFromTime_Click);
     mnuPopupPlayFromHere =
@@ -67,13 +67,7 @@ void frmEditNotes::showPopupMenu(int track, int noteIdx)
 
 void frmEditNotes::mnuPopupSelectAllNotes_Click()
 {
-    const int track = activeTrack;
-    if (track < 1 || track > 4)
-        return;
-    deselectAllNotesInTrack(track);
-    for (int i = 1; i <= notes.numNotes(track); ++i)
-        if (notes.note(track, i).present)
-            selectNote(track, i);
+    selectAllNotesInTrack(activeTrack);
 }
 
 void frmEditNotes::mnuPopupDeselectAllNotes_Click()

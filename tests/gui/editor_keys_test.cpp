@@ -484,6 +484,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ed->fraExternal[4]);
     }
 
+    void playbackLettersPlayAndStop()
+    {
+        QVERIFY(open(twoTrackLists()));
+        key(Qt::Key_F3);
+        key(Qt::Key_P);
+        QVERIFY(ed->isPlaying);
+        // S in another section does not stop.
+        key(Qt::Key_F2);
+        key(Qt::Key_S);
+        QVERIFY(ed->isPlaying);
+        key(Qt::Key_F3);
+        key(Qt::Key_Escape);
+        QVERIFY(!ed->isPlaying);
+        key(Qt::Key_P);
+        QVERIFY(ed->isPlaying);
+        key(Qt::Key_S);
+        QVERIFY(!ed->isPlaying);
+        key(Qt::Key_P);
+        key(Qt::Key_P);
+        QVERIFY(!ed->isPlaying);
+    }
+
     void thePopupMenuGreysWhatDoesNotApply()
     {
         QVERIFY(open(twoTrackLists()));
@@ -516,6 +538,13 @@ private slots:
         QVERIFY(ed->mnuPopupHearThisTrack->isEnabled());
         QVERIFY(!ed->mnuPopupSilenceThisTrack->isEnabled());
         ed->mnuPopup->hide();
+
+        // Select and deselect work on the track it was opened on.
+        ed->mnuPopupSelectAllNotes->trigger();
+        QCOMPARE(ed->noteSelected[4].size(), size_t(1));
+        QVERIFY(ed->noteSelected[1].empty());
+        ed->mnuPopupDeselectAllNotes->trigger();
+        QVERIFY(ed->noteSelected[4].empty());
     }
 
     void clicksOnATracksPartsMakeItActive()
