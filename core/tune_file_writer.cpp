@@ -1,5 +1,6 @@
 #include "core/tune_file_writer.h"
 
+#include "core/live_notes.h"
 #include "core/midi_file.h"
 #include "core/numbers.h"
 #include "core/user_settings.h"
@@ -14,24 +15,6 @@ namespace
 {
 
 const QString programMark = QStringLiteral("Kanolu");
-
-// The channel a tune track plays on: the drum kit on 10, tracks 1-3 on 1-3
-// and the rhythm track on 10 (0-based numbers).
-int trackChannel(int instrument, int track)
-{
-    if (instrument == 129)
-        return 9;
-    switch (track) {
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 9;
-    default:
-        return 0;
-    }
-}
 
 struct LineValues {
     int64_t tick = 0;
@@ -91,7 +74,8 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
 
     if (track <= 3 && instrument >= 1 && instrument <= 128) {
         mf.setEventDelta(0);
-        mf.setEventStatus(0xC0 + trackChannel(instrument, track));
+        mf.setEventStatus(0xC0 +
+                          channelForTrack(static_cast<int16_t>(instrument), static_cast<int16_t>(track)));
         mf.setEventData1(instrument - 1);
         if (!mf.writeEvent())
             return false;

@@ -507,33 +507,28 @@ bool frmKeyboardSetup::handleKey(QKeyEvent *event)
 {
     if (!isPlainKey(event))
         return false;
-    auto act = [](QWidget *control, const std::function<void()> &what) {
-        if (isActionable(control))
-            what();
-        return true;
-    };
     switch (event->key()) {
     case Qt::Key_H:
-        return act(optHideKeyboard, [this] { choose(optHideKeyboard); });
+        return actIfActionable(optHideKeyboard, [this] { choose(optHideKeyboard); });
     case Qt::Key_S:
         if (m_page == 1)
-            return act(optShowKeyboard, [this] { choose(optShowKeyboard); });
+            return actIfActionable(optShowKeyboard, [this] { choose(optShowKeyboard); });
         if (m_page == 2)
-            return act(chkShowBlackNoteValues, [this] { toggle(chkShowBlackNoteValues); });
-        return act(optKeySize[0], [this] { choose(optKeySize[0]); });
+            return actIfActionable(chkShowBlackNoteValues, [this] { toggle(chkShowBlackNoteValues); });
+        return actIfActionable(optKeySize[0], [this] { choose(optKeySize[0]); });
     case Qt::Key_K:
-        return act(chkShowKeyboardShortcuts, [this] { toggle(chkShowKeyboardShortcuts); });
+        return actIfActionable(chkShowKeyboardShortcuts, [this] { toggle(chkShowKeyboardShortcuts); });
     case Qt::Key_M:
         if (m_page == 2)
-            return act(chkExtras, [this] { toggle(chkExtras); });
-        return act(optKeySize[1], [this] { choose(optKeySize[1]); });
+            return actIfActionable(chkExtras, [this] { toggle(chkExtras); });
+        return actIfActionable(optKeySize[1], [this] { choose(optKeySize[1]); });
     case Qt::Key_W:
-        return act(chkShowWhiteNoteValues, [this] { toggle(chkShowWhiteNoteValues); });
+        return actIfActionable(chkShowWhiteNoteValues, [this] { toggle(chkShowWhiteNoteValues); });
     case Qt::Key_O:
     case Qt::Key_0:
-        return act(chkOctaveChange, [this] { toggle(chkOctaveChange); });
+        return actIfActionable(chkOctaveChange, [this] { toggle(chkOctaveChange); });
     case Qt::Key_L:
-        return act(optKeySize[2], [this] { choose(optKeySize[2]); });
+        return actIfActionable(optKeySize[2], [this] { choose(optKeySize[2]); });
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
@@ -541,7 +536,7 @@ bool frmKeyboardSetup::handleKey(QKeyEvent *event)
     case Qt::Key_6:
     case Qt::Key_7:
         if (QRadioButton *option = octaveOption(event->key() - Qt::Key_0))
-            return act(option, [option] { choose(option); });
+            return actIfActionable(option, [option] { choose(option); });
         return true;
     default:
         return SetupDialog::handleKey(event);

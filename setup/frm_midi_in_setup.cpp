@@ -30,15 +30,6 @@ constexpr std::array<int16_t, 3> pageTopics{0, 652, 653};
 constexpr double left = 240, innerWidth = 6720, pageTop = 780, pageHeight = 2640;
 constexpr double formWidth = 7200, formHeight = 4260;
 
-QLabel *makeText(QWidget *parent, const QString &text, double x, double y, double w, double h)
-{
-    auto *l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setGeometryTwips(l, x, y, w, h);
-    return l;
-}
-
 } // namespace
 
 frmMidiInSetup::frmMidiInSetup(QWidget *parent)
@@ -47,10 +38,10 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
     // 1.
     loaded = false;
     auto *intro =
-        makeText(this,
-                 QStringLiteral("This screen only applies if you have a piano or other MIDI instrument "
-                                "connected to your computer."),
-                 left, 120, innerWidth, 540);
+        wrappedText(this,
+                    QStringLiteral("This screen only applies if you have a piano or other MIDI instrument "
+                                   "connected to your computer."),
+                    left, 120, innerWidth, 540);
     intro->setObjectName(QStringLiteral("lblInputHdg"));
     intro->setFont(programFont(9.75, true));
 
@@ -66,29 +57,29 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
         if (isActionable(cboMIDIIn))
             cboMIDIIn->setFocus();
     });
-    makeText(fraMIDIInputDevice, QStringLiteral("(This is what connects your MIDI instrument to the PC):"),
-             180, 600, 6360, 300);
+    wrappedText(fraMIDIInputDevice, QStringLiteral("(This is what connects your MIDI instrument to the PC):"),
+                180, 600, 6360, 300);
     cboMIDIIn = new QComboBox(fraMIDIInputDevice);
     cboMIDIIn->setObjectName(QStringLiteral("cboMIDIIn"));
     setGeometryTwips(cboMIDIIn, 180, 960, 6360, 360);
     new HeadingHighlight(cboMIDIIn, heading);
-    makeText(fraMIDIInputDevice,
-             QStringLiteral(
-                 "To test the instrument, ensure that it (and your speakers/headphones) are connected to "
-                 "your computer, then play a few notes on the instrument."),
-             180, 1500, 6360, 780);
+    wrappedText(fraMIDIInputDevice,
+                QStringLiteral(
+                    "To test the instrument, ensure that it (and your speakers/headphones) are connected to "
+                    "your computer, then play a few notes on the instrument."),
+                180, 1500, 6360, 780);
 
     // Page 2.
     fraChooseSound = new QGroupBox(QStringLiteral("Where to Choose Sound"), this);
     fraChooseSound->setObjectName(QStringLiteral("fraChooseSound"));
-    makeText(
+    wrappedText(
         fraChooseSound,
         QStringLiteral("When playing tunes, your MIDI instrument should let you choose which sound to play "
                        "(guitar, violin, etc). Alternatively, you can do this on the main 'Kanolu' screen, "
                        "using the 'Instrument Type' and 'Instrument Name' lists."),
         180, 300, 6360, 780);
-    makeText(fraChooseSound, QStringLiteral("Where would you like to choose which sound to play?"), 180, 1140,
-             6360, 300);
+    wrappedText(fraChooseSound, QStringLiteral("Where would you like to choose which sound to play?"), 180,
+                1140, 6360, 300);
     optInstInProg = new QRadioButton(fraChooseSound);
     optInstInProg->setObjectName(QStringLiteral("optInstInProg"));
     setGeometryTwips(optInstInProg, 360, 1560, 300, 330);
@@ -105,11 +96,11 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
     onPictureClick(picInstInMIDI, [this] { choose(optInstInMIDI); });
 
     lblNoDevices =
-        makeText(this,
-                 QStringLiteral("However, the program has detected no MIDI instruments connected to your "
-                                "computer. Of course, you can still use your computer keyboard and mouse "
-                                "to play music."),
-                 left + 180, pageTop + 300, innerWidth - 360, 1200);
+        wrappedText(this,
+                    QStringLiteral("However, the program has detected no MIDI instruments connected to your "
+                                   "computer. Of course, you can still use your computer keyboard and mouse "
+                                   "to play music."),
+                    left + 180, pageTop + 300, innerWidth - 360, 1200);
     lblNoDevices->setObjectName(QStringLiteral("lblNoDevices"));
     lblNoDevices->hide();
 

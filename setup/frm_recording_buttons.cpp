@@ -221,22 +221,17 @@ bool frmRecordingButtons::handleKey(QKeyEvent *event)
 {
     if (!isPlainKey(event))
         return false;
-    auto act = [](QWidget *control, const std::function<void()> &what) {
-        if (isActionable(control))
-            what();
-        return true;
-    };
     switch (event->key()) {
     case Qt::Key_H:
-        return act(optHideRecordingButtons, [this] { choose(optHideRecordingButtons); });
+        return actIfActionable(optHideRecordingButtons, [this] { choose(optHideRecordingButtons); });
     case Qt::Key_S:
         if (m_page == 1)
-            return act(optShowRecordingButtons, [this] { choose(optShowRecordingButtons); });
-        return act(chkShowTime, [this] { toggle(chkShowTime); });
+            return actIfActionable(optShowRecordingButtons, [this] { choose(optShowRecordingButtons); });
+        return actIfActionable(chkShowTime, [this] { toggle(chkShowTime); });
     case Qt::Key_M:
-        return act(chkExtras, [this] { toggle(chkExtras); });
+        return actIfActionable(chkExtras, [this] { toggle(chkExtras); });
     case Qt::Key_A:
-        return act(chkEnablePlaySpeedChange, [this] { toggle(chkEnablePlaySpeedChange); });
+        return actIfActionable(chkEnablePlaySpeedChange, [this] { toggle(chkEnablePlaySpeedChange); });
     default:
         return SetupDialog::handleKey(event);
     }

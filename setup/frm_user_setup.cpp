@@ -34,15 +34,6 @@ namespace
 constexpr int16_t helpTopicUsers = 661;
 constexpr double left = 240, innerWidth = 7200;
 
-QLabel *makeText(QWidget *parent, const QString &text, double x, double y, double w, double h)
-{
-    auto *l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setGeometryTwips(l, x, y, w, h);
-    return l;
-}
-
 QString title()
 {
     return QLatin1String(programTitle);
@@ -60,15 +51,15 @@ frmUserSetup::frmUserSetup(QWidget *parent)
     optPersonalSettings = addBoxedOption(fraPersonalSettings, "optPersonalSettings", QStringLiteral("    es"),
                                          QStringLiteral("Y"), [this] { choose(optPersonalSettings); });
     setGeometryTwips(optPersonalSettings, 180, 330, 900, 330);
-    makeText(fraPersonalSettings,
-             QStringLiteral(
-                 "When the program starts, it will ask for the user's name, and then show the screen as "
-                 "that person had it last."),
-             1140, 330, 5880, 600);
+    wrappedText(fraPersonalSettings,
+                QStringLiteral(
+                    "When the program starts, it will ask for the user's name, and then show the screen as "
+                    "that person had it last."),
+                1140, 330, 5880, 600);
     optSameSettings = addBoxedOption(fraPersonalSettings, "optSameSettings", QStringLiteral("    o"),
                                      QStringLiteral("N"), [this] { choose(optSameSettings); });
     setGeometryTwips(optSameSettings, 180, 1080, 900, 330);
-    makeText(
+    wrappedText(
         fraPersonalSettings,
         QStringLiteral("The program is easier to use, but everyone sees the same screen. (Also select this "
                        "option if only one person will be using the program)."),
@@ -90,14 +81,14 @@ frmUserSetup::frmUserSetup(QWidget *parent)
     });
     cmdChangeUser = addButton(fraChangeDelete, "cmdChangeUser", QStringLiteral("Change"));
     setGeometryTwips(cmdChangeUser, 3180, 600, 1200, 420);
-    makeText(fraChangeDelete,
-             QStringLiteral("To change a user's name, select it from the list, then press 'Change'."), 4500,
-             600, 2580, 780);
+    wrappedText(fraChangeDelete,
+                QStringLiteral("To change a user's name, select it from the list, then press 'Change'."),
+                4500, 600, 2580, 780);
     cmdDeleteUser = addButton(fraChangeDelete, "cmdDeleteUser", QStringLiteral("Delete"));
     setGeometryTwips(cmdDeleteUser, 3180, 1560, 1200, 420);
-    makeText(fraChangeDelete,
-             QStringLiteral("To delete a user, select their name from the list, then press 'Delete'."), 4500,
-             1560, 2580, 780);
+    wrappedText(fraChangeDelete,
+                QStringLiteral("To delete a user, select their name from the list, then press 'Delete'."),
+                4500, 1560, 2580, 780);
 
     addPageButtons(4980, left + innerWidth);
     cmdOK = cmdFinish;
@@ -275,8 +266,8 @@ void frmUserSetup::done(int result)
     if (!m_finished && currentUserDeleted && settingsUser != QLatin1String(keys::generalUser)) {
         if (frmMain *main = mainForm()) {
             main->switchToUser(QLatin1String(keys::generalUser), QLatin1String(keys::generalUser));
-            main->setWindowTitle(personalSettings ? title() + QStringLiteral(" (") + userName + QStringLiteral(")")
-                                                  : title());
+            main->setWindowTitle(
+                personalSettings ? title() + QStringLiteral(" (") + userName + QStringLiteral(")") : title());
         }
     }
     SetupDialog::done(result);

@@ -20,6 +20,16 @@ namespace
 constexpr double buttonWidth = 1380, buttonHeight = 420, buttonGap = 150;
 } // namespace
 
+QLabel *wrappedText(QWidget *parent, const QString &text, double left, double top, double width,
+                    double height)
+{
+    auto *l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setGeometryTwips(l, left, top, width, height);
+    return l;
+}
+
 bool isPlainKey(const QKeyEvent *event)
 {
     return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -69,6 +79,13 @@ QCheckBox *SetupDialog::addBoxedTick(QWidget *parent, const char *name, const QS
     tick->installEventFilter(this);
     accessPictures.insert(tick, picture);
     return tick;
+}
+
+bool SetupDialog::actIfActionable(QWidget *control, const std::function<void()> &what)
+{
+    if (isActionable(control))
+        what();
+    return true;
 }
 
 void SetupDialog::onPictureClick(QWidget *picture, std::function<void()> action)

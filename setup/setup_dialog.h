@@ -56,6 +56,9 @@ protected:
     static void choose(QRadioButton *option);
     // A tick box's letter turns it over.
     static void toggle(QCheckBox *tick);
+    // What a letter does to its control, done only while the control can
+    // be used; the letter is used up either way.
+    static bool actIfActionable(QWidget *control, const std::function<void()> &what);
 
     // Shows page n: its frame only, Back enabled past the first page.
     void showPage(int n);
@@ -84,6 +87,11 @@ private:
     QHash<const QObject *, QLabel *> accessPictures;
     int16_t m_topic = -1;
 };
+
+// A text of a set-up dialog, broken at word boundaries within its place
+// (in twips) and set at the place's top left.
+QLabel *wrappedText(QWidget *parent, const QString &text, double left, double top, double width,
+                    double height);
 
 // True when the key carries no Ctrl, Alt or Meta.
 bool isPlainKey(const QKeyEvent *event);
