@@ -294,6 +294,10 @@ public:
     // and checked whole first: false, with a message and nothing changed,
     // when the log does not hold it intact.
     bool doActions(long actionNum, bool undoing);
+    // doMove on a record already read: the note takes the change's old
+    // (undoing) or new values.
+    void applyNoteChange(const UndoNoteChange &change, bool undoing, bool leaveSelected,
+                         std::array<bool, 5> &initialised);
     // The log file of this window's actions, private to it.
     UndoLog undoLog;
     QAction *mnuUndo = nullptr;

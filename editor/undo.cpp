@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <unordered_set>
+
 namespace kanolu
 {
 
@@ -169,16 +171,24 @@ void frmEditNotes::doMove(const QStringList &fields, bool undoing, bool leaveSel
 {
     if (fields.size() != 10)
         return;
-    const int track = fields[0].toInt();
-    const int idx = fields[1].toInt();
+    const UndoNoteChange c{fields[0].toInt(), fields[1].toInt(), fields[2].toFloat(), fields[3].toFloat(),
+                           fields[4].toInt(), fields[5].toInt(), fields[6].toFloat(), fields[7].toFloat(),
+                           fields[8].toInt(), fields[9].toInt()};
+    applyNoteChange(c, undoing, leaveSelected, initialised);
+}
+
+void frmEditNotes::applyNoteChange(const UndoNoteChange &c, bool undoing, bool leaveSelected,
+                                   std::array<bool, 5> &initialised)
+{
+    const int track = c.track;
+    const int idx = c.noteIdx;
     if (track < 1 || track > 4 || idx < 1 || idx > notes.numNotes(track))
         return;
-    const qsizetype from = undoing ? 2 : 6;
     EditorNote &n = notes.note(track, idx);
-    n.startTime = fields[from].toFloat();
-    n.endTime = fields[from + 1].toFloat();
-    n.value = static_cast<int16_t>(fields[from + 2].toInt());
-    n.volume = static_cast<int16_t>(fields[from + 3].toInt());
+    n.startTime = undoing ? c.oldStart : c.newStart;
+    n.endTime = undoing ? c.oldEnd : c.newEnd;
+    n.value = static_cast<int16_t>(undoing ? c.oldNote : c.newNote);
+    n.volume = static_cast<int16_t>(undoing ? c.oldVolume : c.newVolume);
     positionNote(track, idx, n.startTime, n.endTime, track == 4 ? rhythmNoteValue(n.value) : n.value);
     // A deleted note moves with the others but is never selected.
     if (!leaveSelected || !n.present)
@@ -228,6 +238,15 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
 
     std::array<bool, 5> hasBeenInitialised{};
     const bool select = selectsReplayedNotes(action.type);
+    // Records stay in their order both ways. A note changed twice in one
+    // action has its value from before the action in its first record only,
+    // so an undo takes that one and passes over the later ones.
+    std::unordered_set<int64_t> restored;
+    const auto change = [&](const UndoNoteChange &c, bool leaveSelected) {
+        if (undoing && !restored.insert(int64_t(c.track) << 32 | uint32_t(c.noteIdx)).second)
+            return;
+        applyNoteChange(c, undoing, leaveSelected, hasBeenInitialised);
+    };
     // Types 11, 12 and 16: the change of length made after the notes moved.
     float lengthAfter = 0;
     bool changeLengthAfter = false;
@@ -273,7 +292,7 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                     extendEnd(r.singles[1], false);
                 }
             } else {
-                doMove(r.items, undoing, false, hasBeenInitialised);
+                change(r.note, false);
             }
             break;
         case 13:
@@ -290,11 +309,11 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                     changeLengthAfter = true;
                 }
             } else {
-                doMove(r.items, undoing, false, hasBeenInitialised);
+                change(r.note, false);
             }
             break;
         default:
-            doMove(r.items, undoing, select, hasBeenInitialised);
+            change(r.note, select);
             break;
         }
     }

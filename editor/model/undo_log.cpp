@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <charconv>
 #include <cmath>
 
 namespace kanolu
@@ -66,41 +67,137 @@ int itemsOf(UndoRecordKind kind)
     return 0;
 }
 
-bool isDigit(QChar c)
+bool isDigit(char c)
 {
-    return c >= u'0' && c <= u'9';
+    return c >= '0' && c <= '9';
 }
 
-QString describe(const QString &item)
+// A line's items, at most one more than any record holds.
+struct LineItems {
+    std::array<QByteArrayView, 11> item{};
+    int count = 0;
+};
+
+// Splits a line at its commas; a quoted item runs to its closing quote
+// and keeps its quotes. False when a quote is left open or text follows
+// a closing quote.
+bool splitItems(QByteArrayView line, LineItems &out)
 {
-    return item.size() > 20 ? item.left(20) + QStringLiteral("...") : item;
+    out.count = 0;
+    qsizetype from = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        qsizetype to = from;
+        if (to < n && line[to] == '"') {
+            const qsizetype close = line.indexOf('"', to + 1);
+            if (close < 0)
+                return false;
+            to = close + 1;
+            if (to < n && line[to] != ',')
+                return false;
+        } else {
+            while (to < n && line[to] != ',')
+                ++to;
+        }
+        if (out.count < static_cast<int>(out.item.size()))
+            out.item[static_cast<size_t>(out.count)] = line.sliced(from, to - from);
+        ++out.count;
+        if (to >= n)
+            return true;
+        from = to + 1;
+    }
+}
+
+bool integerItem(QByteArrayView item, int &value)
+{
+    qsizetype i = item.startsWith('-') ? 1 : 0;
+    if (i == item.size() || item.size() - i > 9)
+        return false;
+    int v = 0;
+    for (qsizetype k = i; k < item.size(); ++k) {
+        if (!isDigit(item[k]))
+            return false;
+        v = v * 10 + (item[k] - '0');
+    }
+    value = i ? -v : v;
+    return true;
+}
+
+bool singleItem(QByteArrayView item, float &value)
+{
+    qsizetype i = item.startsWith('-') ? 1 : 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < item.size(); ++i) {
+        const char c = item[i];
+        if (isDigit(c)) {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < item.size()) {
+        // An exponent, as other writers of Singles put it: E+05, e-3.
+        if (item[i] != 'e' && item[i] != 'E')
+            return false;
+        ++i;
+        if (i < item.size() && (item[i] == '+' || item[i] == '-'))
+            ++i;
+        if (i == item.size())
+            return false;
+        for (; i < item.size(); ++i) {
+            if (!isDigit(item[i]))
+                return false;
+        }
+    }
+    // from_chars reads "." as the point whatever the locale.
+    float v = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (ec != std::errc() || end != item.data() + item.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+QString describe(QByteArrayView item)
+{
+    const QString text = QString::fromUtf8(item);
+    return text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
 }
 
 // Reads one record line by the kind its action gives it, checking every
 // item and what it names.
-bool parseRecord(const QString &line, UndoRecordKind kind, int type, UndoRecord &record, QString &why)
+bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord &record, QString &why)
 {
     record.kind = kind;
-    if (!UndoLog::splitLine(line, record.items)) {
+    LineItems items;
+    if (!splitItems(line, items)) {
         why = QStringLiteral("a quote is left open");
         return false;
     }
     const int want = itemsOf(kind);
-    if (record.items.size() != want) {
-        why = QStringLiteral("it has %1 items where %2 belong").arg(record.items.size()).arg(want);
+    if (items.count != want) {
+        why = QStringLiteral("it has %1 items where %2 belong").arg(items.count).arg(want);
         return false;
     }
     const auto integer = [&](int i, int &value) {
-        if (UndoLog::parseInteger(record.items.at(i), value))
+        if (integerItem(items.item[static_cast<size_t>(i)], value))
             return true;
-        why =
-            QStringLiteral("item %1 (%2) is not a whole number").arg(i + 1).arg(describe(record.items.at(i)));
+        why = QStringLiteral("item %1 (%2) is not a whole number")
+                  .arg(i + 1)
+                  .arg(describe(items.item[static_cast<size_t>(i)]));
         return false;
     };
     const auto single = [&](int i, float &value) {
-        if (UndoLog::parseSingle(record.items.at(i), value))
+        if (singleItem(items.item[static_cast<size_t>(i)], value))
             return true;
-        why = QStringLiteral("item %1 (%2) is not a number").arg(i + 1).arg(describe(record.items.at(i)));
+        why = QStringLiteral("item %1 (%2) is not a number")
+                  .arg(i + 1)
+                  .arg(describe(items.item[static_cast<size_t>(i)]));
         return false;
     };
     const auto note = [&](int track, int index) {
@@ -258,7 +355,9 @@ bool UndoLog::appendLine(const QString &line, QString &error)
         return false;
     }
     const QByteArray bytes = line.toUtf8() + lineEnd;
-    if (!m_file->seek(m_end) || m_file->write(bytes) != bytes.size() || !m_file->flush()) {
+    // Reads move the position; lines always go at the end.
+    if ((m_file->pos() != m_end && !m_file->seek(m_end)) || m_file->write(bytes) != bytes.size() ||
+        !m_file->flush()) {
         error = m_file->errorString();
         // Whatever did reach the file stays part of it: the action it
         // belongs to then reads as damaged.
@@ -349,6 +448,25 @@ bool UndoLog::readBytes(qint64 from, qint64 count, QByteArray &out, QString &err
     return true;
 }
 
+namespace
+{
+
+// The type and title of a type line: 9,"Move Note(s)".
+bool typeLine(QByteArrayView line, int &type, QString &title)
+{
+    LineItems items;
+    if (!splitItems(line, items) || items.count != 2 || !integerItem(items.item[0], type) ||
+        type < firstUndoActionType || type > lastUndoActionType)
+        return false;
+    const QByteArrayView quoted = items.item[1];
+    if (quoted.size() < 2 || !quoted.startsWith('"') || !quoted.endsWith('"'))
+        return false;
+    title = QString::fromUtf8(quoted.sliced(1, quoted.size() - 2));
+    return true;
+}
+
+} // namespace
+
 QString UndoLog::title(long number, QString &error) const
 {
     error.clear();
@@ -362,17 +480,16 @@ QString UndoLog::title(long number, QString &error) const
     QByteArray bytes;
     if (!readBytes(start, std::min<qint64>(end - start, 96), bytes, error))
         return {};
-    const QList<QByteArray> lines = bytes.split('\n');
-    QStringList items;
+    const QByteArray header = headerLine(number).toUtf8() + lineEnd;
+    const qsizetype typeEnd = bytes.indexOf(lineEnd, header.size());
     int type = 0;
-    if (lines.size() < 3 || QString::fromUtf8(lines[0]) != headerLine(number) + u'\r' ||
-        !splitLine(QString::fromUtf8(lines[1]).chopped(lines[1].endsWith('\r') ? 1 : 0), items) ||
-        items.size() != 2 || !parseInteger(items[0], type) || !items[1].startsWith(u'"') ||
-        !items[1].endsWith(u'"') || items[1].size() < 2) {
+    QString title;
+    if (!bytes.startsWith(header) || typeEnd < 0 ||
+        !typeLine(QByteArrayView(bytes).sliced(header.size(), typeEnd - header.size()), type, title)) {
         error = QStringLiteral("Action %1 of the Undo/Redo list is damaged.").arg(number);
         return {};
     }
-    return items[1].mid(1, items[1].size() - 2);
+    return title;
 }
 
 bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
@@ -416,34 +533,36 @@ bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
     };
     if (!bytes.endsWith(lineEnd))
         return damaged(static_cast<int>(bytes.count('\n')) + 1, QStringLiteral("it is cut short"));
-    bytes.chop(lineEnd.size());
-    const QStringList lines = QString::fromUtf8(bytes).split(QString::fromLatin1(lineEnd));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].contains(u'\r') || lines[i].contains(u'\n'))
+    std::vector<QByteArrayView> lines;
+    lines.reserve(64);
+    for (qsizetype from = 0; from < bytes.size();) {
+        const qsizetype to = bytes.indexOf(lineEnd, from);
+        lines.push_back(QByteArrayView(bytes).sliced(from, to - from));
+        from = to + lineEnd.size();
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains('\r') || lines[i].contains('\n'))
             return damaged(static_cast<int>(i + 1), QStringLiteral("a line ends wrongly"));
     }
-    if (lines[0] != headerLine(number))
+    if (lines[0] != headerLine(number).toUtf8())
         return damaged(1, QStringLiteral("the action's header is missing"));
     if (lines.size() < 2)
         return damaged(2, QStringLiteral("the type line is missing"));
-    QStringList items;
-    if (!splitLine(lines[1], items) || items.size() != 2 || !parseInteger(items[0], action.type) ||
-        action.type < firstUndoActionType || action.type > lastUndoActionType || items[1].size() < 2 ||
-        !items[1].startsWith(u'"') || !items[1].endsWith(u'"'))
+    if (!typeLine(lines[1], action.type, action.title))
         return damaged(2, QStringLiteral("the type line does not give a type and a title"));
-    action.title = items[1].mid(1, items[1].size() - 2);
 
     const bool lengthFirst = undoTypeHasLengthRecord(action.type);
     if (lengthFirst && lines.size() < 3)
         return damaged(3, QStringLiteral("the change of length is missing"));
     const UndoRecordKind kind = undoRecordKindOf(action.type);
-    action.records.resize(static_cast<size_t>(lines.size() - 2));
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        if (lines[i].contains(headerMark))
+    const QByteArray mark = headerMark.toUtf8();
+    action.records.resize(lines.size() - 2);
+    for (size_t i = 2; i < lines.size(); ++i) {
+        if (lines[i].contains(mark))
             return damaged(static_cast<int>(i + 1), QStringLiteral("a header stands inside the action"));
         const UndoRecordKind k = lengthFirst && i == 2 ? UndoRecordKind::twoSingles : kind;
         QString why;
-        if (!parseRecord(lines[i], k, action.type, action.records[static_cast<size_t>(i - 2)], why))
+        if (!parseRecord(lines[i], k, action.type, action.records[i - 2], why))
             return damaged(static_cast<int>(i + 1), why);
     }
     return true;
@@ -452,79 +571,25 @@ bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
 bool UndoLog::splitLine(const QString &line, QStringList &items)
 {
     items.clear();
-    qsizetype from = 0;
-    const qsizetype n = line.size();
-    while (true) {
-        qsizetype to = from;
-        if (to < n && line[to] == u'"') {
-            const qsizetype close = line.indexOf(u'"', to + 1);
-            if (close < 0)
-                return false;
-            to = close + 1;
-            if (to < n && line[to] != u',')
-                return false;
-        } else {
-            while (to < n && line[to] != u',')
-                ++to;
-        }
-        items << line.mid(from, to - from);
-        if (to >= n)
-            return true;
-        from = to + 1;
-    }
+    const QByteArray bytes = line.toUtf8();
+    LineItems parts;
+    if (!splitItems(bytes, parts))
+        return false;
+    if (parts.count > static_cast<int>(parts.item.size()))
+        return false;
+    for (int i = 0; i < parts.count; ++i)
+        items << QString::fromUtf8(parts.item[static_cast<size_t>(i)]);
+    return true;
 }
 
 bool UndoLog::parseInteger(const QString &item, int &value)
 {
-    qsizetype i = item.startsWith(u'-') ? 1 : 0;
-    if (i == item.size() || item.size() - i > 9)
-        return false;
-    for (; i < item.size(); ++i) {
-        if (!isDigit(item[i]))
-            return false;
-    }
-    value = item.toInt();
-    return true;
+    return integerItem(item.toUtf8(), value);
 }
 
 bool UndoLog::parseSingle(const QString &item, float &value)
 {
-    qsizetype i = item.startsWith(u'-') ? 1 : 0;
-    int digits = 0;
-    bool point = false;
-    for (; i < item.size(); ++i) {
-        const QChar c = item[i];
-        if (isDigit(c)) {
-            ++digits;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < item.size()) {
-        // An exponent, as other writers of Singles put it: E+05, e-3.
-        if (item[i] != u'e' && item[i] != u'E')
-            return false;
-        ++i;
-        if (i < item.size() && (item[i] == u'+' || item[i] == u'-'))
-            ++i;
-        if (i == item.size())
-            return false;
-        for (; i < item.size(); ++i) {
-            if (!isDigit(item[i]))
-                return false;
-        }
-    }
-    bool ok = false;
-    // toFloat reads "." as the point whatever the locale.
-    const float v = item.toFloat(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return singleItem(item.toUtf8(), value);
 }
 
 } // namespace kanolu

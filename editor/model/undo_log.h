@@ -52,8 +52,6 @@ struct UndoNoteChange {
 
 struct UndoRecord {
     UndoRecordKind kind = UndoRecordKind::twoInts;
-    // The items as they stand in the log.
-    QStringList items;
     UndoNoteChange note;            // noteChange
     std::array<int, 3> ints{};      // instChange (3), twoInts (2)
     std::array<float, 2> singles{}; // twoSingles
@@ -111,8 +109,8 @@ public:
     // line that does not fit.
     bool readAction(long number, UndoAction &action, QString &error) const;
 
-    // Splits one line of the log into its items; quoted items keep their
-    // quotes. False when a quote is left open.
+    // Splits one line of the log into its items (at most 11); quoted items
+    // keep their quotes. False when a quote is left open.
     static bool splitLine(const QString &line, QStringList &items);
     // The strict readers of one item: digits with an optional minus sign;
     // a decimal number with "." as the point (".25" and "0.25" alike).

@@ -205,6 +205,16 @@ class UndoRedoTest : public QObject
     // through the undo writers as the editor's commands record theirs.
     void randomEdit(frmEditNotes *e, int type)
     {
+        if (type == 6) {
+            // A new speed taken over, as Play and Redraw Times do.
+            int step = e->playRateStep;
+            while (step == e->playRateStep)
+                step = -20 + static_cast<int>(rng.bounded(41));
+            e->lstPlayRateTimes->setCurrentRow(20 - step);
+            QVERIFY(e->resetPlayRate());
+            QCOMPARE(e->playRateStep, int16_t(step));
+            return;
+        }
         const int track = 1 + static_cast<int>(rng.bounded(4));
         const std::vector<int> present = presentNotes(e, track);
         e->startEditAction(type);
@@ -266,7 +276,7 @@ class UndoRedoTest : public QObject
     }
 
     // The action types whose every operation this editor has.
-    const std::vector<int> editTypes{1, 2, 3, 4, 9, 10, 11, 12, 13, 15, 16, 17};
+    const std::vector<int> editTypes{1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 15, 16, 17};
 
     void recordRandomEdits(frmEditNotes *e, int count)
     {
@@ -311,7 +321,10 @@ private slots:
         QCOMPARE(e->undoLastDone, long(edits));
 
         BoxAnswerer boxes;
-        for (int i = 0; i < edits; ++i)
+        // One press, one step.
+        QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(e->undoLastDone, long(edits - 1));
+        for (int i = 1; i < edits; ++i)
             QTest::keyClick(e, Qt::Key_F8);
         QCOMPARE(e->undoLastDone, 0L);
         QCOMPARE(boxes.texts,

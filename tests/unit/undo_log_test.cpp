@@ -198,7 +198,6 @@ TEST_F(UndoLogTest, ActionsReadBackWholeWithTheirValues)
     EXPECT_FLOAT_EQ(a.records[1].note.oldStart, 0.25f);
     EXPECT_FLOAT_EQ(a.records[1].note.newEnd, 2.25f);
     EXPECT_EQ(a.records[1].note.newNote, 62);
-    EXPECT_EQ(a.records[1].items.size(), 10);
     EXPECT_EQ(a.records[2].note.track, 4);
 
     ASSERT_TRUE(log.readAction(2, a, error));
