@@ -840,6 +840,22 @@ bool frmEditNotes::keyDown(int key)
         if (mnuGoTo && mnuGoTo->isEnabled() && mnuGoTo->isVisible())
             mnuGoTo_Click();
         return false;
+    case Qt::Key_Delete:
+        if (mnuDeleteNotes && mnuDeleteNotes->isEnabled())
+            mnuDeleteNotes_Click();
+        return false;
+    case Qt::Key_Insert:
+        if (mnuInsertNote && mnuInsertNote->isEnabled())
+            mnuInsertNote_Click();
+        return false;
+    case Qt::Key_X:
+        if (mnuEditCut && mnuEditCut->isEnabled())
+            mnuEditCut_Click();
+        return false;
+    case Qt::Key_C:
+        if (mnuEditCopy && mnuEditCopy->isEnabled())
+            mnuEditCopy_Click();
+        return false;
     case Qt::Key_Control:
         tipCount = 7;
         if (arrowMode == 4) {

@@ -410,26 +410,8 @@ void frmEditNotes::playFromBeginning(bool showTip)
 
 bool frmEditNotes::getTimeOrBeatNumber(const QString &purpose, float &value)
 {
-    QPointer<frmEditNotes> self(this);
-    const QString kind = beatMode ? QStringLiteral("Beat Number") : QStringLiteral("Time (sec)");
-    const int low = beatMode ? 1 : 0;
-    const int high = beatMode ? static_cast<int>(std::floor(lastBeatPos))
-                              : static_cast<int>(std::floor(editLength / playFactor));
-    const QString prompt = QStringLiteral("Please type the ") + kind +
-                           QStringLiteral(" where you would like ") + purpose +
-                           QStringLiteral(".\n(Value should be between ") + QString::number(low) +
-                           QStringLiteral(" and ") + QString::number(high) + QStringLiteral("):");
-    for (;;) {
-        const QString answer = myInputBox(prompt, title).trimmed();
-        if (!self || answer.isEmpty())
-            return false;
-        bool ok = false;
-        const double number = answer.toDouble(&ok);
-        if (ok && number >= low && number <= high) {
-            value = static_cast<float>(number);
-            return true;
-        }
-    }
+    QString text;
+    return getTimeOrBeatNumber(purpose, value, text);
 }
 
 void frmEditNotes::mnuPlaybackBeginning_Click()

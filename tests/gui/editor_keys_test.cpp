@@ -565,6 +565,37 @@ private slots:
         QCOMPARE(ed->activeTrack, int16_t(1));
         QCOMPARE(ed->editorActiveSection, int16_t(1));
     }
+
+    void arrowsStepTheSelectedNotesByTheEditingSpeed()
+    {
+        QVERIFY(open(twoTrackLists()));
+        ed->selectNote(1, 1);
+        QCOMPARE(ed->noteSelected[1].size(), size_t(1));
+        const EditorNote before = ed->notes.note(1, 1);
+        key(Qt::Key_Shift);
+        key(Qt::Key_Up);
+        QCOMPARE(ed->notes.note(1, 1).value, int16_t(before.value + 1));
+        ed->mnuChangeSpeed[1]->trigger();
+        key(Qt::Key_Down);
+        QCOMPARE(ed->notes.note(1, 1).value, int16_t(before.value + 1 - 6));
+        key(Qt::Key_Right);
+        QCOMPARE(ed->notes.note(1, 1).startTime, before.startTime + 0.1f);
+        key(Qt::Key_Control);
+        key(Qt::Key_Left);
+        QCOMPARE(ed->notes.note(1, 1).startTime, before.startTime);
+        QCOMPARE(ed->notes.note(1, 1).endTime, before.endTime + 0.1f);
+        key(Qt::Key_Control);
+        key(Qt::Key_Left);
+        QCOMPARE(ed->notes.note(1, 1).endTime, before.endTime);
+        key(Qt::Key_F4);
+        key(Qt::Key_V);
+        key(Qt::Key_Up);
+        QCOMPARE(ed->notes.note(1, 1).volume, int16_t(before.volume + 5));
+        QVERIFY(tuneChanged);
+        // F8 takes back the last step.
+        key(Qt::Key_F8);
+        QCOMPARE(ed->notes.note(1, 1).volume, before.volume);
+    }
 };
 
 KANOLU_GUI_TEST_MAIN(EditorKeysTest)

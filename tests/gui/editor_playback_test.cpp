@@ -134,7 +134,6 @@ private slots:
     void init()
     {
         fx.setUp();
-        outputPort = 1; // the port the fixture opened
     }
     void cleanup()
     {

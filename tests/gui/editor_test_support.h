@@ -3,6 +3,7 @@
 // and saved it has it, and the note editor opened on it from Tracks > Edit
 // Notes. MIDI output goes to a capture backend, so a test can read every
 // message sent. Call setUp() from init() and tearDown() from cleanup().
+#include "core/live_notes.h"
 #include "core/midi_capture.h"
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
@@ -38,6 +39,8 @@ public:
     {
         capture = std::make_shared<CaptureBackend>();
         MIDIOutput1().setBackendOverride(capture);
+        // The built-in port 1, where Play reopens the output.
+        outputPort = 1;
         openMidiPorts(0, 1);
         data = std::make_unique<QTemporaryDir>();
         dataFolder = data->path() + u'/';
