@@ -258,6 +258,50 @@ class UndoRedoTest : public QObject
             e->extendEnd(-earliest, false);
             break;
         }
+        case 5: {
+            // A melodic track's instrument.
+            const int slot = 1 + static_cast<int>(rng.bounded(3));
+            const int old = e->notes.editTrackInst[static_cast<size_t>(slot)];
+            int inst = old;
+            while (inst == old)
+                inst = 1 + static_cast<int>(rng.bounded(128));
+            e->addChangeInstToUndoList(slot, old, inst);
+            e->changeInstA(slot, inst);
+            break;
+        }
+        case 7: {
+            // One or two notes deleted, as Delete does: the record, then the note hidden.
+            const int count = 1 + static_cast<int>(rng.bounded(2));
+            for (int k = 0; k < count && k < static_cast<int>(present.size()); ++k) {
+                const int idx = present[rng.bounded(static_cast<quint32>(present.size()))];
+                if (!e->notes.note(track, idx).present)
+                    continue;
+                e->writeEditActionInt(track, idx);
+                e->deleteOrReinstateNote(track, idx, true);
+            }
+            break;
+        }
+        case 8:
+        case 14: {
+            // New notes appended: one inserted, or copies of present notes.
+            const int count = type == 8 ? 1 : 1 + static_cast<int>(rng.bounded(3));
+            for (int k = 0; k < count; ++k) {
+                EditorNote n;
+                if (type == 14 && !present.empty())
+                    n = e->notes.note(track, present[rng.bounded(static_cast<quint32>(present.size()))]);
+                else
+                    n.value = static_cast<int16_t>(track == 4 ? 38 : 40 + static_cast<int>(rng.bounded(40)));
+                n.startTime = clean(0.01 * rng.bounded(180));
+                n.endTime = clean(n.startTime + 0.05 + 0.01 * rng.bounded(40));
+                n.volume = static_cast<int16_t>(1 + rng.bounded(127));
+                n.present = true;
+                const int idx = e->notes.appendNote(track, n);
+                e->positionNote(track, idx, n.startTime, n.endTime,
+                                track == 4 ? e->rhythmNoteValue(n.value) : n.value);
+                e->writeEditActionInt(track, idx);
+            }
+            break;
+        }
         default: {
             // The note-change types: a few notes given new values.
             const int count = 1 + static_cast<int>(rng.bounded(3));
@@ -275,8 +319,8 @@ class UndoRedoTest : public QObject
         e->endEditAction();
     }
 
-    // The action types whose every operation this editor has.
-    const std::vector<int> editTypes{1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 15, 16, 17};
+    // Every action type the editor records.
+    const std::vector<int> editTypes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 
     void recordRandomEdits(frmEditNotes *e, int count)
     {
