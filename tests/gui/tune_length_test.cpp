@@ -177,7 +177,7 @@ private slots:
             QTest::keyClick(keyTarget(dialog), Qt::Key_C); // half a beat
             QTest::keyClick(keyTarget(dialog), Qt::Key_L);
         });
-        editor->mnuTidyLineUpNotes_Click();
+        editor->mnuTidyLineUpNotes->trigger();
         QCOMPARE(lineUpDivisions, int16_t(2));
         QVERIFY(tuneChanged);
 
@@ -235,7 +235,7 @@ private slots:
             QTest::keyClick(keyTarget(dialog), Qt::Key_D);
             QTest::keyClick(keyTarget(dialog), Qt::Key_L);
         });
-        editor->mnuTidyLineUpNotes_Click();
+        editor->mnuTidyLineUpNotes->trigger();
         QCOMPARE(captions,
                  (QStringList{"      0.05 sec", "      0.1 sec", "      0.2 sec", "      0.5 sec"}));
         QCOMPARE(lineUpSecs, 0.5f);
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(editor);
         const auto before = snapshot(editor, 1);
         whenBoxOpens([](QDialog *d) { QTest::keyClick(keyTarget(d), Qt::Key_Escape); });
-        editor->mnuTidyLineUpNotes_Click();
+        editor->mnuTidyLineUpNotes->trigger();
         QCOMPARE(lineUpDivisions, int16_t(-1));
         QCOMPARE(lineUpSecs, -1.0f);
         QVERIFY(snapshot(editor, 1) == before);
@@ -265,7 +265,7 @@ private slots:
         frmEditNotes *editor = openEditor(60, 2.7, lists);
         QVERIFY(editor);
         MessageBoxAnswerer answerer;
-        editor->mnuTidyLineUpNotes_Click();
+        editor->mnuTidyLineUpNotes->trigger();
         QCOMPARE(
             answerer.messages,
             QStringList{"The Line Up option is not available for tunes that only have a rhythm track. This "
@@ -283,7 +283,7 @@ private slots:
         QStringList prompts;
         // A wrong answer asks again; a number in range is taken.
         answerInputBoxes({"abc", "0.5", "1.5"}, &prompts);
-        editor->mnuExtendStart_Click();
+        editor->mnuExtendStart->trigger();
         QCOMPARE(prompts.size(), 3);
         QCOMPARE(prompts[0],
                  QStringLiteral("Please type how many Seconds you would like to add to the start of the "
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(editor);
         {
             MessageBoxAnswerer answerer;
-            editor->mnuExtendMiddle_Click();
+            editor->mnuExtendMiddle->trigger();
             QCOMPARE(
                 answerer.messages,
                 QStringList{"Please click at the point where you want to add some space, then use the 'Add "
@@ -326,7 +326,7 @@ private slots:
         placeLine(editor, 3.0f);
         QStringList prompts;
         answerInputBoxes({"4"}, &prompts); // beats at 120 a minute: 2 s
-        editor->mnuExtendMiddle_Click();
+        editor->mnuExtendMiddle->trigger();
         QCOMPARE(prompts.value(0),
                  QStringLiteral("Please type how many Beats you would like to add at the current "
                                 "position.\n(Value should be between 1 and 587):"));
@@ -347,7 +347,7 @@ private slots:
         placeLine(editor, 1.5f);
         const auto before = snapshot(editor, 1);
         answerInputBoxes({"20"}, nullptr);
-        editor->mnuExtendEnd_Click();
+        editor->mnuExtendEnd->trigger();
         QCOMPARE(editor->editLength, 26.2f);
         QVERIFY(snapshot(editor, 1) == before);
         QVERIFY(!tuneChanged);
@@ -361,7 +361,7 @@ private slots:
 
         // An empty answer adds nothing.
         answerInputBoxes({"  "}, nullptr);
-        editor->mnuExtendEnd_Click();
+        editor->mnuExtendEnd->trigger();
         QCOMPARE(editor->editLength, 26.2f);
     }
 
@@ -372,8 +372,8 @@ private slots:
         frmEditNotes *editor = openEditor(0, 299.4, lists);
         QVERIFY(editor);
         MessageBoxAnswerer answerer;
-        for (auto handler : {&frmEditNotes::mnuExtendStart_Click, &frmEditNotes::mnuExtendEnd_Click})
-            (editor->*handler)();
+        for (QAction *item : {editor->mnuExtendStart, editor->mnuExtendEnd})
+            item->trigger();
         QCOMPARE(answerer.messages.size(), 2);
         QCOMPARE(answerer.messages[0],
                  QStringLiteral("The tune is already at the longest possible length, so you "
@@ -386,22 +386,22 @@ private slots:
         frmEditNotes *editor = openEditor(0);
         QVERIFY(editor);
         answerInputBoxes({"10"}, nullptr);
-        editor->mnuExtendEnd_Click();
+        editor->mnuExtendEnd->trigger();
         QCOMPARE(editor->editLength, 16.2f);
 
-        editor->mnuTidyRemoveSpaceStart_Click();
+        editor->mnuTidyRemoveSpaceStart->trigger();
         QCOMPARE(snapshot(editor, 1)[0].start, 0.0f); // the earliest note
         QCOMPARE(snapshot(editor, 4)[0].start, 2.55f - 2.53f);
         QCOMPARE(editor->editLength, 16.2f - 2.53f);
         QVERIFY(tuneChanged);
         // Nothing left to remove: nothing happens.
         const auto once = snapshot(editor, 1);
-        editor->mnuTidyRemoveSpaceStart_Click();
+        editor->mnuTidyRemoveSpaceStart->trigger();
         QVERIFY(snapshot(editor, 1) == once);
 
         // The last end, each track's with its instrument's shortest length
         // after it.
-        editor->mnuTidyRemoveSpaceEnd_Click();
+        editor->mnuTidyRemoveSpaceEnd->trigger();
         double last = -1;
         for (int t : {1, 3, 4})
             for (const NoteSnapshot &n : snapshot(editor, t))
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(editor->editLength, editLengthFor(last));
         QVERIFY(editor->editLength < 6.0f);
         const float shortest = editor->editLength;
-        editor->mnuTidyRemoveSpaceEnd_Click();
+        editor->mnuTidyRemoveSpaceEnd->trigger();
         QCOMPARE(editor->editLength, shortest);
 
         save(editor);
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(editor->editLength, 6.2f);
         select(editor, 1, {2, 1});
         placeLine(editor, 4.5f); // 5.26 s needed: room enough
-        editor->mnuEditCopy_Click();
+        editor->mnuEditCopy->trigger();
         QCOMPARE(editor->notes.numNotes(1), int16_t(5));
         const auto melody = snapshot(editor, 1);
         // In selection order: note 2 first, then note 1.
@@ -458,7 +458,7 @@ private slots:
         placeLine(editor, 4.0f); // the bass lasts 2.49 s: 6.69 s needed
         {
             MessageBoxAnswerer no(msgNo);
-            editor->mnuEditCut_Click();
+            editor->mnuEditCut->trigger();
             QCOMPARE(no.messages,
                      QStringList{
                          "There is not enough room at the end of the tune to fit all these selected notes."});
@@ -471,7 +471,7 @@ private slots:
         QVERIFY(!tuneChanged);
 
         MessageBoxAnswerer yes(msgYes);
-        editor->mnuEditCut_Click();
+        editor->mnuEditCut->trigger();
         QCOMPARE(snapshot(editor, 3)[0].start, 4.0f);
         QCOMPARE(snapshot(editor, 3)[0].end, 4.0f + (5.1f - 2.61f));
         QCOMPARE(editor->editLength, 4.0f + (5.1f - 2.61f) + 0.2f);
@@ -499,7 +499,7 @@ private slots:
         select(editor, 1, {1, 2, 3});
         placeLine(editor, 296.0f);
         MessageBoxAnswerer yes(msgYes);
-        editor->mnuEditCut_Click();
+        editor->mnuEditCut->trigger();
         QCOMPARE(yes.lines, QStringList{"Would you like to move the notes that CAN be fitted in?"});
         const auto melody = snapshot(editor, 1);
         QCOMPARE(melody[0].start, 296.0f);
@@ -517,11 +517,11 @@ private slots:
         QVERIFY(editor);
         MessageBoxAnswerer answerer;
         editor->picTrackHdg_Click(1);
-        editor->mnuEditCopy_Click();
+        editor->mnuEditCopy->trigger();
         select(editor, 1, {1});
-        editor->mnuEditCut_Click();
+        editor->mnuEditCut->trigger();
         placeLine(editor, -0.1f); // in the margin before the start
-        editor->mnuEditCopy_Click();
+        editor->mnuEditCopy->trigger();
         QCOMPARE(
             answerer.messages,
             (QStringList{"Please select the notes you want to copy.",
@@ -543,7 +543,7 @@ private slots:
         const double x = timeToX(1.0f, editor->twipsPerSec) + pane->picInternal.left;
         editor->popupTrack = 4;
         editor->popupX = pane->mapToGlobal(QPoint(twipsToPixelsX(x), 0)).x();
-        editor->mnuPopupCopy_Click();
+        editor->mnuPopupCopy->trigger();
         QCOMPARE(editor->notes.numNotes(4), int16_t(2));
         QVERIFY(std::fabs(editor->notes.note(4, 2).startTime - 1.0f) < 0.02f);
         QCOMPARE(editor->activeTrack, int16_t(4));
