@@ -168,8 +168,19 @@ bool validNote(const NoteModel &notes, int track, int idx)
 
 void frmEditNotes::stepNotesStartTime(int track, bool earlier)
 {
+    stepNotesTimes(track, earlier, actionStartTime, stepStartTime);
+}
+
+void frmEditNotes::stepNotesEndTime(int track, bool earlier)
+{
+    stepNotesTimes(track, earlier, actionEndTime, stepEndTime);
+}
+
+void frmEditNotes::stepNotesTimes(int track, bool earlier, int actionType,
+                                  NoteTimes (*step)(NoteTimes, bool, const StepGrid &))
+{
     tuneChanged = true;
-    startEditAction(actionStartTime);
+    startEditAction(actionType);
     const StepGrid g = stepGridOf(*this);
     // A copy: a message from the undo writers lets other handlers run.
     const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
@@ -177,29 +188,7 @@ void frmEditNotes::stepNotesStartTime(int track, bool earlier)
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
-        const NoteTimes t = stepStartTime({old.startTime, old.endTime}, earlier, g);
-        addChangeNoteToUndoList(track, idx, old.startTime, old.endTime, old.value, old.volume, t.start, t.end,
-                                old.value, old.volume);
-        EditorNote &n = notes.note(track, idx);
-        n.startTime = t.start;
-        n.endTime = t.end;
-        positionNote(track, idx, t.start, t.end, track == 4 ? rhythmNoteValue(n.value) : n.value);
-        giveNoteBorder(track, idx, t.start, t.end);
-    }
-    endEditAction();
-}
-
-void frmEditNotes::stepNotesEndTime(int track, bool earlier)
-{
-    tuneChanged = true;
-    startEditAction(actionEndTime);
-    const StepGrid g = stepGridOf(*this);
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
-    for (const int16_t idx : list) {
-        if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
-            continue;
-        const EditorNote old = notes.note(track, idx);
-        const NoteTimes t = stepEndTime({old.startTime, old.endTime}, earlier, g);
+        const NoteTimes t = step({old.startTime, old.endTime}, earlier, g);
         addChangeNoteToUndoList(track, idx, old.startTime, old.endTime, old.value, old.volume, t.start, t.end,
                                 old.value, old.volume);
         EditorNote &n = notes.note(track, idx);

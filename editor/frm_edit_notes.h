@@ -13,6 +13,7 @@
 #include "editor/model/grid.h"
 #include "editor/model/layout.h"
 #include "editor/model/note_model.h"
+#include "editor/model/note_steps.h"
 #include "editor/model/scales.h"
 #include "editor/model/undo_log.h"
 
@@ -330,6 +331,10 @@ public:
     // One step for one track's selected notes, as one undo action each.
     void stepNotesStartTime(int track, bool earlier);
     void stepNotesEndTime(int track, bool earlier);
+    // The start and end steps: one action of actionType, each selected note
+    // given the times step makes of it.
+    void stepNotesTimes(int track, bool earlier, int actionType,
+                        NoteTimes (*step)(NoteTimes, bool, const StepGrid &));
     void stepNotesPitch(int track, bool down, bool hear);
     void changeSelectedNotesVolume(int track, bool higher, bool hear);
     void cmdChangeInst_Click(int track);
