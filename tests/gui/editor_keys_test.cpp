@@ -6,6 +6,7 @@
 #include "core/live_notes.h"
 #include "core/settings_keys.h"
 #include "core/user_settings.h"
+#include "dialogs_test_support.h"
 #include "editor/frm_edit_notes.h"
 #include "editor/note_pane.h"
 #include "editor_test_support.h"
@@ -595,6 +596,28 @@ private slots:
         // F8 takes back the last step.
         key(Qt::Key_F8);
         QCOMPARE(ed->notes.note(1, 1).volume, before.volume);
+    }
+
+    void delAndCWorkTheEditCommands()
+    {
+        QVERIFY(open(twoTrackLists()));
+        ed->noteLblClick(1, 1);
+        QCOMPARE(ed->noteSelected[1].size(), size_t(1));
+        {
+            MessageBoxAnswerer yes(msgYes);
+            key(Qt::Key_Delete);
+            QCOMPARE(
+                yes.messages,
+                QStringList{"Are you sure you want to delete the selected notes from the Melody track?"});
+        }
+        QVERIFY(!ed->notes.note(1, 1).present);
+        QVERIFY(ed->noteSelected[1].empty());
+        {
+            // Nothing is selected now: C says what copying needs.
+            MessageBoxAnswerer ok;
+            key(Qt::Key_C);
+            QCOMPARE(ok.messages, QStringList{"Please select the notes you want to copy."});
+        }
     }
 };
 
