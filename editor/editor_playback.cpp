@@ -34,7 +34,6 @@ namespace
 
 const QString title = QLatin1String(programTitle);
 constexpr int playbackSection = 2;
-constexpr int16_t changePlaybackRateAction = 6;
 constexpr int playLineIntervalMs = 100;
 
 // The speed list: digits and N move to an entry (the list's own search),
@@ -209,7 +208,7 @@ bool frmEditNotes::resetPlayRate()
     }
     const auto step = static_cast<int16_t>(20 - index);
     if (step != playRateStep) {
-        startEditAction(changePlaybackRateAction);
+        startEditAction(actionPlaybackRate);
         writeEditActionInt(playRateStep, step);
         endEditAction();
         playRateStep = step;

@@ -32,17 +32,6 @@ namespace
 
 const QString title = QLatin1String(programTitle);
 
-enum EditAction : int {
-    actionStartTime = 1,
-    actionEndTime = 2,
-    actionPitch = 3,
-    actionVolume = 4,
-    actionInstrument = 5,
-    actionDelete = 7,
-    actionInsert = 8,
-    actionMove = 9,
-};
-
 constexpr int16_t insertVolume = 99;
 constexpr float melodicInsertLength = 0.5f;
 constexpr float rhythmInsertLength = 0.05f;

@@ -21,17 +21,6 @@ namespace
 const QString title = QLatin1String(programTitle);
 constexpr float maxLength = static_cast<float>(maxRecordSecs);
 
-enum ActionType : int {
-    lineUpAction = 10,
-    addSpaceStartAction = 11,
-    addSpaceInsideAction = 12,
-    addSpaceEndAction = 13,
-    copyToLineAction = 14,
-    moveToLineAction = 15,
-    removeSpaceStartAction = 16,
-    removeSpaceEndAction = 17,
-};
-
 } // namespace
 
 // ---- The tune's length ----
@@ -154,7 +143,7 @@ void frmEditNotes::mnuExtendStart_Click()
     const float seconds = ExtendTuneBy(QStringLiteral("to the start of the tune"));
     if (!self || seconds <= 0)
         return;
-    startEditAction(addSpaceStartAction);
+    startEditAction(actionAddSpaceStart);
     writeEditActionSng(0, seconds);
     extendMiddle(0, seconds, true);
     endEditAction();
@@ -175,7 +164,7 @@ void frmEditNotes::mnuExtendMiddle_Click()
     const float seconds = ExtendTuneBy(QStringLiteral("at the current position"));
     if (!self || seconds <= 0)
         return;
-    startEditAction(addSpaceInsideAction);
+    startEditAction(actionAddSpaceInside);
     writeEditActionSng(from, seconds);
     extendMiddle(from, seconds, false);
     endEditAction();
@@ -187,7 +176,7 @@ void frmEditNotes::mnuExtendEnd_Click()
     const float seconds = ExtendTuneBy(QStringLiteral("to the end of the tune"));
     if (!self || seconds <= 0)
         return;
-    startEditAction(addSpaceEndAction);
+    startEditAction(actionAddSpaceEnd);
     writeEditActionSng(editLength, seconds);
     endEditAction();
     // Nothing that is saved changes: tuneChanged stays as it is.
@@ -205,7 +194,7 @@ void frmEditNotes::mnuTidyRemoveSpaceStart_Click()
     }
     if (first <= 0 || first > maxLength + 5)
         return;
-    startEditAction(removeSpaceStartAction);
+    startEditAction(actionRemoveSpaceStart);
     writeEditActionSng(0, first);
     for (int t = 1; t <= 4; ++t) {
         if (!notes.trackUsed[static_cast<size_t>(t)])
@@ -241,7 +230,7 @@ void frmEditNotes::mnuTidyRemoveSpaceEnd_Click()
     if (editLength <= newLength)
         return;
     const float change = newLength - editLength;
-    startEditAction(removeSpaceEndAction);
+    startEditAction(actionRemoveSpaceEnd);
     writeEditActionSng(0, change);
     extendEnd(change, false);
     endEditAction();
@@ -255,7 +244,7 @@ void frmEditNotes::lineUpNotes(float interval)
     if (interval <= 0)
         return;
     tuneChanged = true;
-    startEditAction(lineUpAction);
+    startEditAction(actionLineUp);
     for (int t = 1; t <= 3; ++t) {
         if (!notes.trackUsed[static_cast<size_t>(t)])
             continue;
@@ -375,14 +364,14 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
             return;
         if (plan.extendTo > editLength) {
             const float by = plan.extendTo - editLength;
-            startEditAction(addSpaceEndAction);
+            startEditAction(actionAddSpaceEnd);
             writeEditActionSng(editLength, by);
             endEditAction();
             extendEnd(by, true);
         }
     }
 
-    startEditAction(copying ? copyToLineAction : moveToLineAction);
+    startEditAction(copying ? actionCopyToLine : actionMoveToLine);
     for (const PlacedNote &p : plan.placed) {
         const EditorNote from = notes.note(track, p.index);
         const int shown = track == 4 ? rhythmNoteValue(from.value) : from.value;

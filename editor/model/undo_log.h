@@ -24,8 +24,29 @@ class QTemporaryFile;
 namespace kanolu
 {
 
-inline constexpr int firstUndoActionType = 1;
-inline constexpr int lastUndoActionType = 17;
+// The actions the log records, by their type number in the file.
+enum UndoActionType : int {
+    actionStartTime = 1,
+    actionEndTime = 2,
+    actionPitch = 3,
+    actionVolume = 4,
+    actionInstrument = 5,
+    actionPlaybackRate = 6,
+    actionDelete = 7,
+    actionInsert = 8,
+    actionMove = 9,
+    actionLineUp = 10,
+    actionAddSpaceStart = 11,
+    actionAddSpaceInside = 12,
+    actionAddSpaceEnd = 13,
+    actionCopyToLine = 14,
+    actionMoveToLine = 15,
+    actionRemoveSpaceStart = 16,
+    actionRemoveSpaceEnd = 17,
+};
+
+inline constexpr int firstUndoActionType = actionStartTime;
+inline constexpr int lastUndoActionType = actionRemoveSpaceEnd;
 
 // The title an action of type 1..17 is shown with; empty for any other.
 QString undoActionTitle(int type);
