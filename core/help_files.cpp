@@ -100,21 +100,28 @@ HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicI
     return {};
 }
 
-HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links)
+HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links,
+                            QStringList *skipped)
 {
     links.clear();
     QStringList lines;
     if (HelpFileError error = readLines(QDir(folder).filePath(QLatin1String(helpLinksFileName)), lines))
         return error;
     const QString fileName = QLatin1String(helpLinksFileName);
+    const auto skip = [skipped](const HelpFileError &error) {
+        if (skipped)
+            skipped->append(error.description);
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
         const QStringList fields = lines[i].split(QLatin1Char('#'));
         int16_t id = 0;
         const int lineNumber = static_cast<int>(i + 1);
-        if (HelpFileError error = topicNumber(fields[0], fileName, lineNumber, id))
-            return error;
+        if (HelpFileError error = topicNumber(fields[0], fileName, lineNumber, id)) {
+            skip(error);
+            continue;
+        }
         if (id != helpTopicID)
             continue;
         const QString list = fields.size() > 1 ? fields[1].trimmed() : QString();
@@ -122,11 +129,10 @@ HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<in
             return {};
         for (const QString &entry : list.split(QLatin1Char(','))) {
             int16_t link = 0;
-            if (HelpFileError error = topicNumber(entry, fileName, lineNumber, link)) {
-                links.clear();
-                return error;
-            }
-            links.append(link);
+            if (HelpFileError error = topicNumber(entry, fileName, lineNumber, link))
+                skip(error);
+            else
+                links.append(link);
         }
         return {};
     }

@@ -56,7 +56,11 @@ HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicI
 
 // The related topics of a topic, in the order the links file lists them;
 // none when the file has no line for it. The file itself must be there.
-HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links);
+// A damaged line, or a damaged entry of the topic's own line, is passed
+// over so that one bad line leaves the other topics their links; what was
+// passed over is described in skipped.
+HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links,
+                            QStringList *skipped = nullptr);
 
 // Every index line of exactly four fields, in file order. A bad id or
 // flags field ends the read; the entries before it are kept.

@@ -202,12 +202,9 @@ Audition auditionFor(int16_t channel, int16_t instrument, int16_t mode)
         a.run = auditionRun(instrument);
         break;
     case auditionRhythmSound:
-        // The rhythm note is no program: the channel keeps the standard kit.
-        a.instrument = standardKitInstrument;
         a.hits.push_back({instrument, drumTestCount});
         break;
     case auditionDrumKit:
-        a.instrument = standardKitInstrument;
         for (int16_t note : {36, 63, 46, 75, 56, 58, 39})
             a.hits.push_back({note, 1});
         break;
@@ -228,7 +225,7 @@ bool playAudition(const Audition &audition)
         sendProgramChange(audition.channel, *audition.instrument, programChangeNow);
     if (audition.run) {
         const TestNoteRun &r = *audition.run;
-        playTestNotes(r.first, r.last, r.secondsOn, r.secondsOff);
+        playTestNotes(r.first, r.last, r.secondsOn, r.secondsOff, audition.channel);
     }
     for (const DrumHits &h : audition.hits)
         playDrumTest(h.note, h.count);

@@ -101,9 +101,8 @@ struct Audition {
     std::optional<TestNoteRun> run;
     std::vector<DrumHits> hits;
 };
-// Rhythm-sound and drum-kit demonstrations select the standard kit
-// (program value 0) on their channel, so a demonstration never switches
-// the synthesizer to another kit.
+// Rhythm-sound and drum-kit demonstrations send no program change: the
+// rhythm channel keeps whatever kit the tune being made has chosen.
 Audition auditionFor(int16_t channel, int16_t instrument, int16_t mode);
 // Sends and plays it through the live-note routines; takes its time while
 // letting pending events run. A second demonstration asked for while one

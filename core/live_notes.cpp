@@ -316,12 +316,12 @@ int16_t messageChannel(int status)
     return -1;
 }
 
-void playTestNotes(int16_t first, int16_t last, float secondsOn, float secondsOff)
+void playTestNotes(int16_t first, int16_t last, float secondsOn, float secondsOff, int16_t channel)
 {
     for (int offset = first; offset <= last; ++offset) {
-        noteOn(static_cast<int16_t>(offset), 0, 80);
+        noteOn(static_cast<int16_t>(offset), channel, 80);
         waitSeconds(secondsOn);
-        noteOff(static_cast<int16_t>(offset), 0);
+        noteOff(static_cast<int16_t>(offset), channel);
         waitSeconds(secondsOff);
     }
 }

@@ -101,8 +101,8 @@ int16_t channelForTrack(int16_t instrument, int16_t track);
 // The channel of a note message (128..159), -1 for any other status.
 int16_t messageChannel(int status);
 
-// Plays offsets first..last one after another on channel 0, velocity 80.
-void playTestNotes(int16_t first, int16_t last, float secondsOn, float secondsOff);
+// Plays offsets first..last one after another on the channel, velocity 80.
+void playTestNotes(int16_t first, int16_t last, float secondsOn, float secondsOff, int16_t channel = 0);
 // Sounds a percussion note count times on channel 9.
 void playDrumTest(int16_t note, int16_t count);
 // Waits while letting events run. Timed on the monotonic clock, so

@@ -174,10 +174,21 @@ QString keepNewTrackMessage()
         "'Add Track' command.");
 }
 
-QString newTuneHintText()
+QString newTuneHintText(bool recordingButtonsShown)
 {
+    if (!recordingButtonsShown)
+        return QStringLiteral("To start a new tune: show the Recording/Playback Buttons ('Display'\n"
+                              "menu), then use 'New Tune' on the 'File' menu (F11).");
     return QStringLiteral("To start a new tune: use the 'New Tune' command on the 'File' menu\n"
                           "(keyboard shortcut F11 or [Alt] F N).");
+}
+
+QString keyboardHiddenAfterText(bool recordingButtonsShown)
+{
+    if (!recordingButtonsShown)
+        return QStringLiteral("The keyboard is hidden until you start a new tune. First show the "
+                              "Recording/Playback Buttons (on the 'Display' menu).");
+    return QStringLiteral("The keyboard is hidden until you start a new tune, or add a new track.");
 }
 
 } // namespace kanolu

@@ -97,9 +97,11 @@ inline constexpr char hiddenWhileRecordingText[] =
     "The details for this section are hidden while you are recording a tune.";
 inline constexpr char instrumentsHiddenAfterText[] =
     "The details for this section are hidden until you start a new tune.";
-QString newTuneHintText();
-inline constexpr char keyboardHiddenAfterText[] =
-    "The keyboard is hidden until you start a new tune, or add a new track.";
+// How to start a new tune. New Tune is offered only with the
+// Recording/Playback buttons shown, so without them the way back names
+// the Display menu first.
+QString newTuneHintText(bool recordingButtonsShown);
+QString keyboardHiddenAfterText(bool recordingButtonsShown);
 inline constexpr char saveAfterPlayQuestion[] = "Do you want to save this tune now?";
 
 } // namespace kanolu

@@ -396,10 +396,10 @@ void frmEditNotes::playFromBeginning(bool showTip)
     } else if (showTip) {
         QPointer<frmEditNotes> self(this);
         myMsgBox(
-            QStringLiteral("Tip: \n\nPlayback starts from the beginning of the tune anyway, so you didn't "
-                           "need to choose this option. (You could just click the 'Play' button at the "
-                           "bottom of the screen.)"),
-            msgOKOnly, title, QStringLiteral("Press OK to start playback from the beginning."));
+            QStringLiteral("Tip: \n\nYou only need to choose this option if the green 'position indicator' "
+                           "line is visible.\n(Because the position indicator line is not visible, you could "
+                           "just click the 'Play' button at the bottom of the screen.)"),
+            msgOKOnly, title, QStringLiteral("Press OK to start playback from the beginning of the tune."));
         if (!self)
             return;
     }

@@ -609,7 +609,8 @@ void refuseSoundOnOtherLine()
 
 void frmEditNotes::changeInst(int track)
 {
-    if (track < 1 || track > 4)
+    // A track without notes has no pane and nothing that would sound.
+    if (track < 1 || track > 4 || !notes.trackUsed[static_cast<size_t>(track)])
         return;
     QPointer<frmEditNotes> self(this);
     picTrackHdg_Click(track);

@@ -2,6 +2,7 @@
 
 #include "core/builtin_tables.h"
 #include "core/instrument_catalogue.h"
+#include "core/live_notes.h"
 #include "core/session_state.h"
 #include "core/user_settings.h"
 #include "platform/caption_label.h"
@@ -43,6 +44,7 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmInstrument"));
     m_instrumentForm = instrDialogMode;
     const int track = chosenTrack >= 1 && chosenTrack <= 4 ? chosenTrack : 1;
+    m_track = static_cast<int16_t>(track);
     // 1.
     prepareDialogWindow(this, QStringLiteral("Choose Instrument (") +
                                   trackTypeNames[static_cast<size_t>(track)] + QStringLiteral(" Track)"));
@@ -159,7 +161,9 @@ void frmInstrument::cmdHearInstrument_Click()
     else if (number == drumKitProgram)
         auditionInstrument(lstInstrumentNames, 9, number, auditionDrumKit);
     else
-        auditionInstrument(lstInstrumentNames, 0, number, auditionMelodic);
+        // Heard on the track's own channel, so the other tracks keep their
+        // instruments for the next live note or playback.
+        auditionInstrument(lstInstrumentNames, channelForTrack(number, m_track), number, auditionMelodic);
 }
 
 void frmInstrument::cmdSeeInstrument_Click()

@@ -54,6 +54,7 @@ private:
     bool listKey(QObject *watched, QKeyEvent *event);
 
     bool m_instrumentForm = true;
+    int16_t m_track = 1;
 };
 
 } // namespace kanolu

@@ -9,6 +9,7 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "editor/note_pane.h"
+#include "help/frm_help.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
 #include "platform/caption_label.h"
@@ -165,8 +166,6 @@ void frmEditNotes::buildMenus()
     connect(mnuShowHelp, &QAction::triggered, this, &frmEditNotes::mnuShowHelp_Click);
     connect(mnuHelpIndex, &QAction::triggered, this, &frmEditNotes::mnuHelpIndex_Click);
     connect(mnuUsingHelp, &QAction::triggered, this, &frmEditNotes::mnuUsingHelp_Click);
-    // The help index comes with the help screen.
-    mnuHelpIndex->setVisible(false);
     buildPopupMenu();
 }
 
@@ -322,6 +321,12 @@ void frmEditNotes::Form_Load()
 
     if (notes.numUsedTracks == 1) {
         fraApplyTracks->hide();
+        // Only the rhythm track has sounds to pick among; one melodic
+        // track leaves nothing for "any track" to choose.
+        if (!notes.trackUsed[4]) {
+            mnuSelectAllOther->setVisible(false);
+            mnuDeselectAllOther->setVisible(false);
+        }
     }
     editLength = editLengthFor(tuneLen);
     initWidths();
@@ -481,7 +486,10 @@ void frmEditNotes::mnuShowHelp_Click()
     openHelpScreen(this);
 }
 
-void frmEditNotes::mnuHelpIndex_Click() {}
+void frmEditNotes::mnuHelpIndex_Click()
+{
+    showHelpIndexThenHelp(this);
+}
 
 void frmEditNotes::mnuUsingHelp_Click()
 {
@@ -528,8 +536,12 @@ void frmEditNotes::Form_Unload()
                 QLatin1String(keys::flagText(detailedInstrucs)));
     saveSetting(section, QLatin1String(keys::moveStartEndUses.name), QString::number(tipCount));
 
-    if (isPlaying)
-        cmdStopPlay_Click();
+    // A playback started here plays on to its end once the main window is
+    // back; only the editor's own following of it ends.
+    if (isPlaying) {
+        isPlaying = false;
+        tmrPlayTime->stop();
+    }
     removeUndoList();
 
     frmMain *main = mainForm();

@@ -100,6 +100,9 @@ void frmEditNotes::mnuShowBeatLines_Click()
     else
         unloadTimeLines();
     drawBeatLines();
+    // A selection made on one grid would be kept on positions the user no
+    // longer sees as chosen, so a change of grid starts with none.
+    deselectAllNotes();
 }
 
 void frmEditNotes::mnuShowTimeLines_Click()
@@ -117,6 +120,7 @@ void frmEditNotes::mnuShowTimeLines_Click()
     else
         unloadTimeLines();
     drawTimeLines();
+    deselectAllNotes();
 }
 
 void frmEditNotes::mnuShowDetailedInstrucs_Click()

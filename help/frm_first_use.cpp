@@ -1,6 +1,7 @@
 #include "help/frm_first_use.h"
 
 #include "core/settings_keys.h"
+#include "help/frm_help.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
 #include "ui/dialog_support.h"
@@ -99,24 +100,7 @@ void frmFirstUse::setPrinterFactory(PrinterFactory factory)
 
 std::unique_ptr<QPrinter> frmFirstUse::defaultPrinter()
 {
-    const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
-    if (!installed.isNull())
-        return std::make_unique<QPrinter>(installed, QPrinter::HighResolution);
-    // No printer on this computer: the page goes to a PDF file where the
-    // user keeps his tunes, which any viewer can print later.
-    // Each print gets a file of its own, so that printing the next page
-    // keeps the one before.
-    const QDir folder(userFolder.isEmpty() ? QDir::homePath() : userFolder);
-    QString fileName;
-    for (int n = 1;; ++n) {
-        fileName = folder.filePath(QLatin1String(programTitle) + QStringLiteral(" tips %1.pdf").arg(n));
-        if (!QFileInfo::exists(fileName))
-            break;
-    }
-    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(fileName);
-    return pdf;
+    return printerOrNumberedPdf(QLatin1String(programTitle) + QStringLiteral(" tips"));
 }
 
 frmFirstUse::frmFirstUse(QWidget *parent) : QDialog(parent)

@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -236,18 +237,29 @@ void frmHelp::setPrinterFactory(PrinterFactory factory)
     printerFactory() = factory ? std::move(factory) : PrinterFactory(&frmHelp::defaultPrinter);
 }
 
-std::unique_ptr<QPrinter> frmHelp::defaultPrinter()
+std::unique_ptr<QPrinter> printerOrNumberedPdf(const QString &stem)
 {
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
     if (!installed.isNull())
         return std::make_unique<QPrinter>(installed, QPrinter::HighResolution);
-    // No printer on this computer: the topic goes to a PDF file where the
+    // No printer on this computer: the pages go to a PDF file where the
     // user keeps his tunes, which any viewer can print later.
+    const QDir folder(userFolder.isEmpty() ? QDir::homePath() : userFolder);
+    QString fileName;
+    for (int n = 1;; ++n) {
+        fileName = folder.filePath(stem + QStringLiteral(" %1.pdf").arg(n));
+        if (!QFileInfo::exists(fileName))
+            break;
+    }
     auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(QDir(userFolder.isEmpty() ? QDir::homePath() : userFolder)
-                               .filePath(QStringLiteral("Kanolu Music help.pdf")));
+    pdf->setOutputFileName(fileName);
     return pdf;
+}
+
+std::unique_ptr<QPrinter> frmHelp::defaultPrinter()
+{
+    return printerOrNumberedPdf(QLatin1String(programTitle) + QStringLiteral(" help"));
 }
 
 QString frmHelp::instructionsMessage()
@@ -434,6 +446,25 @@ void frmHelp::showError(const QString &description)
              msgOKOnly, QLatin1String(programTitle));
 }
 
+// A damaged line of the links file is told of once while the program
+// runs, not at every topic read past it. False when the window has gone.
+bool frmHelp::reportSkippedLinks(const QStringList &skipped)
+{
+    static QSet<QString> told;
+    QPointer<frmHelp> self(this);
+    for (const QString &line : skipped) {
+        if (told.contains(line))
+            continue;
+        told.insert(line);
+        myMsgBox(QStringLiteral("Part of the help links file could not be read and is passed over: ") + line +
+                     QLatin1Char('.'),
+                 msgOKOnly, QLatin1String(programTitle));
+        if (!self)
+            return false;
+    }
+    return true;
+}
+
 void frmHelp::initHelpInfo(bool addToList)
 {
     // 1.
@@ -473,7 +504,8 @@ void frmHelp::initHelpInfo(bool addToList)
     rtbHelp->setHtml(html);
 
     // 5.
-    if (HelpFileError error = readHelpLinks(folder, helpTopic, topicLinks)) {
+    QStringList skippedLinks;
+    if (HelpFileError error = readHelpLinks(folder, helpTopic, topicLinks, &skippedLinks)) {
         showError(error.description);
         return;
     }
@@ -483,6 +515,8 @@ void frmHelp::initHelpInfo(bool addToList)
     if (!topicLinks.isEmpty())
         setLinkSlots();
     cmdPrint->show();
+    if (!reportSkippedLinks(skippedLinks))
+        return;
 
     // 9. and 10.
     if (addToList)
@@ -680,9 +714,15 @@ void frmHelp::showInstructions()
         return;
     const std::unique_ptr<QPrinter> printer = printerFactory()();
     QString reason = QStringLiteral("no printer is available");
-    if ((!printer || !printInstructions(*printer, reason)) && self)
-        myMsgBox(QStringLiteral("Unable to print the instructions: ") + reason + QLatin1Char('.'), msgOKOnly,
-                 QLatin1String(programTitle));
+    if (!printer || !printInstructions(*printer, reason)) {
+        if (self)
+            myMsgBox(QStringLiteral("Unable to print the instructions: ") + reason + QLatin1Char('.'),
+                     msgOKOnly, QLatin1String(programTitle));
+        return;
+    }
+    if (self)
+        myMsgBox(QStringLiteral("Instructions printed to ") + printerDescription(*printer) + QLatin1Char('.'),
+                 msgOKOnly, QLatin1String(programTitle));
 }
 
 bool frmHelp::handleKey(QKeyEvent *event)
@@ -795,7 +835,7 @@ void showHelpIndexThenHelp(QWidget *parent)
         helpTopic = static_cast<int16_t>(-helpTopic);
         return;
     }
-    showHelpScreen(parent);
+    openHelpScreen(parent);
 }
 
 void installHelpScreen()

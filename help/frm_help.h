@@ -123,6 +123,7 @@ private:
     int16_t nextLinkStart = 0;
     std::array<QString, 9> linkTags;
     bool m_listCopiedBack = false;
+    bool reportSkippedLinks(const QStringList &skipped);
 };
 
 // Help > Show Help Screen and F1: the help screen, modal, on helpTopic.
@@ -131,6 +132,11 @@ void showHelpScreen(QWidget *parent);
 void showHelpIndexThenHelp(QWidget *parent);
 // Lets every window's F1 open the help screen.
 void installHelpScreen();
+
+// The computer's default printer; without one, a PDF file in the user's
+// folder named "<stem> <n>.pdf" with the first n not yet taken, so that
+// each print keeps a file of its own.
+std::unique_ptr<QPrinter> printerOrNumberedPdf(const QString &stem);
 
 // Whether the text, broken at word boundaries as a wrapping label breaks
 // it, fits within the size in that font.

@@ -78,8 +78,7 @@ frmWelcome::frmWelcome(QWidget *parent) : QDialog(parent)
     lblVersion = new QLabel(fraHdg);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setAlignment(Qt::AlignCenter);
-    const QString version = QCoreApplication::applicationVersion();
-    lblVersion->setText(version.isEmpty() ? QString() : QStringLiteral("Version ") + version);
+    lblVersion->setText(QStringLiteral("Version " KANOLU_VERSION));
     setGeometryTwips(lblVersion, 0, 1050, formWidth, 330);
 
     fraSubHdg = new QFrame(this);

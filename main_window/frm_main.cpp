@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/program_title.h"
+#include "core/recording_logic.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
@@ -329,6 +330,12 @@ void frmMain::applyRecordingButtonsOption()
     fraRecording->setVisible(showRecordingButtons);
     lblFKey[2]->setVisible(showRecordingButtons);
     enableMenuItems({mnuFileNewTune}, showRecordingButtons);
+    // The sections hidden until a new tune tell the way to one that can
+    // be taken now.
+    if (tuneState == stateStopped && !fraInstrumentNoDetail->isHidden())
+        lblInstrumentHidden[1]->setText(newTuneHintText(showRecordingButtons));
+    if (tuneState == stateStopped && !fraKeyboardNoDetail->isHidden())
+        lblKeyboardHidden->setText(keyboardHiddenAfterText(showRecordingButtons));
     if (showRecordingButtons)
         enableOpen();
     else

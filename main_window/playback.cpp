@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/common_routines.h"
 #include "core/live_notes.h"
+#include "core/midi_file.h"
 #include "core/midi_output.h"
 #include "core/midi_restart.h"
 #include "core/midi_setup.h"
@@ -13,6 +14,7 @@
 #include "core/recording_logic.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
+#include "core/tune_file_names.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
@@ -36,6 +38,16 @@ void frmMain::cmdStartPlay_Click()
         return;
     QPointer<frmMain> self(this);
     const TrackSwitches on = allTracksOn;
+
+    // Another program's file is played from the MIDI file component, which
+    // a restart of MIDI empties (stopping the metronome or backing restarts
+    // it too): such a file must be opened again before it plays.
+    if (!isKanoluTune && Midifile1().fileName().isEmpty()) {
+        myMsgBox(QStringLiteral("The file '") + tuneDisplayName(tuneFileName) +
+                     QStringLiteral("' is no longer loaded. Please open it again to play it."),
+                 msgOKOnly, programTitle);
+        return;
+    }
 
     QListWidget *speeds = lstPlayRateTimes;
     if (enablePlaySpeedChange) {

@@ -585,9 +585,10 @@ void frmMain::cmdStopRecord()
         for (int slot = 4; slot <= 9; ++slot)
             trackInst[slot] = -1;
 
-    hideInstrumentDetail(*this, QString::fromLatin1(instrumentsHiddenAfterText), newTuneHintText());
+    hideInstrumentDetail(*this, QString::fromLatin1(instrumentsHiddenAfterText),
+                         newTuneHintText(showRecordingButtons));
     showInstrumentsChosen(2);
-    showKeyboardDetail(*this, false, QString::fromLatin1(keyboardHiddenAfterText));
+    showKeyboardDetail(*this, false, keyboardHiddenAfterText(showRecordingButtons));
     lblTimeKeepHidden->setText(QString::fromLatin1(instrumentsHiddenAfterText));
 
     // The added track was played against the tune at the queue's speed:

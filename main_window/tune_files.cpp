@@ -6,6 +6,7 @@
 #include "core/note_capture.h"
 #include "core/program_title.h"
 #include "core/queued_playback.h"
+#include "core/recording_logic.h"
 #include "core/session_state.h"
 #include "core/tune_file_names.h"
 #include "core/tune_file_reader.h"
@@ -33,7 +34,6 @@ namespace
 const QString saveQuestion = QStringLiteral("Do you want to save ");
 const QString tuneFileFilter = QStringLiteral("Midi files (*.mid)");
 const QString tuneFileExtension = QStringLiteral("mid");
-const QString notUntilNewTune = QStringLiteral("until you start a new tune");
 
 // The hourglass for the length of an open; put back once whatever happens.
 class BusyPointer
@@ -92,6 +92,14 @@ void frmMain::finishOpenTune(const QString &fullFileName)
         return;
     }
     QPointer<frmMain> self(this);
+    // The tune playing ends as Stop ends it, before another takes its
+    // place; whether to save it was asked before the open.
+    if (tuneState == statePlaying) {
+        askSaveAfterPlay = false;
+        cmdStopPlayRecord_Click();
+        if (!self)
+            return;
+    }
     BusyPointer busy;
 
     // The whole file is read before anything changes, so a file that is
@@ -144,15 +152,11 @@ void frmMain::finishOpenTune(const QString &fullFileName)
 
     fraInstrumentDetail->hide();
     showInstrumentsChosen(3);
-    lblInstrumentHidden[0]->setText(QStringLiteral("The details for this section are hidden ") +
-                                    notUntilNewTune + QStringLiteral("."));
-    lblInstrumentHidden[1]->setText(
-        QStringLiteral("To start a new tune: use the 'New Tune' command on the 'File' menu\n"
-                       "(keyboard shortcut F11 or [Alt] F N)."));
+    lblInstrumentHidden[0]->setText(QString::fromLatin1(instrumentsHiddenAfterText));
+    lblInstrumentHidden[1]->setText(newTuneHintText(showRecordingButtons));
     fraInstrumentNoDetail->show();
     fraKeyboardDetail->hide();
-    lblKeyboardHidden->setText(QStringLiteral("The keyboard is hidden ") + notUntilNewTune +
-                               QStringLiteral(", or add a new track."));
+    lblKeyboardHidden->setText(keyboardHiddenAfterText(showRecordingButtons));
     fraKeyboardNoDetail->show();
     showOpenedTuneTimeKeep(tuneBeatRate);
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 namespace kanolu
@@ -121,6 +122,10 @@ frmDataDir::frmDataDir(QWidget *parent)
     // 3. to 5.
     const QString current = withoutSeparator(dataFolder);
     setDrive(driveOf(current));
+    // The folders are read in the background: the tree comes to the
+    // current folder as each folder on the way to it has been read.
+    folderToShow = current;
+    connect(folders, &QFileSystemModel::directoryLoaded, this, [this] { showFolderInTree(); });
     dirDirs_Change(current);
     lastDrive = drvDrives->currentText();
     connect(drvDrives, &QComboBox::currentIndexChanged, this, [this] { drvDrives_Change(); });
@@ -173,6 +178,7 @@ void frmDataDir::drvDrives_Change()
         }
     }
     // 1. to 3. The drive's current folder is its mount point.
+    folderToShow.clear();
     const bool wasInStep = listsInStep;
     listsInStep = false;
     dirDirs->setRootIndex(folders->setRootPath(drive));
@@ -182,17 +188,41 @@ void frmDataDir::drvDrives_Change()
     lastDrive = drive;
 }
 
+void frmDataDir::showEvent(QShowEvent *event)
+{
+    SetupDialog::showEvent(event);
+    // Scrolled to before the tree had its size, the folder may stand
+    // outside it: once more at the size shown.
+    QTimer::singleShot(0, this, [this] { showFolderInTree(); });
+}
+
+void frmDataDir::showFolderInTree()
+{
+    if (folderToShow.isEmpty())
+        return;
+    const QModelIndex index = folders->index(folderToShow);
+    if (!index.isValid())
+        return;
+    // Not a choice of the user's: the text box and drive stay as they are.
+    const bool wasInStep = listsInStep;
+    listsInStep = false;
+    dirDirs->setCurrentIndex(index);
+    dirDirs->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    listsInStep = wasInStep;
+    const QModelIndex parent = index.parent();
+    if (!parent.isValid() || !folders->canFetchMore(parent))
+        if (dirDirs->viewport()->rect().intersects(dirDirs->visualRect(index)))
+            folderToShow.clear();
+}
+
 void frmDataDir::dirDirs_Change(const QString &path)
 {
     if (!listsInStep) {
         // While loading: the tree shows the folder, nothing more.
-        const QModelIndex index = folders->index(path);
-        if (index.isValid()) {
-            dirDirs->setCurrentIndex(index);
-            dirDirs->scrollTo(index);
-        }
+        showFolderInTree();
         return;
     }
+    folderToShow.clear();
     listsInStep = false;
     txtPath->setText(withoutSeparator(path));
     // The drive list follows without sending the text back to the drive's

@@ -34,6 +34,7 @@ protected:
     void setPageControls() override {}
     void cmdFinish_Click() override;
     bool handleKey(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void drvDrives_Change();
@@ -42,6 +43,10 @@ private:
 
     bool listsInStep = false;
     QString lastDrive;
+    // The folder the tree is to show once the folders above it are read;
+    // empty once it shows or the user has moved the lists.
+    QString folderToShow;
+    void showFolderInTree();
 };
 
 } // namespace kanolu

@@ -158,6 +158,30 @@ private slots:
         QCOMPARE(dataFolder, at(QStringLiteral("old")) + QLatin1Char('/'));
     }
 
+    // The tree opens on the data folder, in view, whatever lies above it.
+    void theTreeOpensOnTheCurrentFolder()
+    {
+        // Many folders beside it, so that it cannot be in view by chance.
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(QDir().mkpath(at(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')))));
+        bool ran = false;
+        whenBoxOpens([&](QDialog *box) {
+            auto *d = qobject_cast<frmDataDir *>(box);
+            QVERIFY(d);
+            ran = true;
+            const auto inView = [d, this] {
+                const QModelIndex old = d->folders->index(at(QStringLiteral("old")));
+                return old.isValid() && d->dirDirs->currentIndex() == old &&
+                       d->dirDirs->viewport()->rect().contains(d->dirDirs->visualRect(old));
+            };
+            QTRY_VERIFY(inView());
+            QCOMPARE(d->txtPath->text(), at(QStringLiteral("old")));
+            QTest::keyClick(keyTarget(d), Qt::Key_Escape);
+        });
+        w->mnuSetupDataDir->trigger();
+        QVERIFY(ran);
+    }
+
     void aFolderChosenInTheTreeTakesTheTextBox()
     {
         QVERIFY(QDir().mkpath(at(QStringLiteral("old/inner"))));

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -183,14 +184,92 @@ private slots:
         QCOMPARE(editor->lastBeatPos, 5.0f);
         QCOMPARE(editor->grid.labels[1].text, QStringLiteral(".4"));
 
-        // The time grid takes the beat grid's place entirely.
+        // The time grid takes the beat grid's place entirely, and a change
+        // of grid either way leaves no note selected.
+        editor->selectNote(1, 1);
+        editor->selectNote(4, 1);
         editor->mnuShowTimeLines->trigger();
+        for (size_t t : {1, 4})
+            QVERIFY(editor->noteSelected[t].empty());
         QVERIFY(!editor->beatMode);
         QCOMPARE(editor->grid.lines.size(), size_t(editor->numTimeLines));
         for (const GridLabel &l : editor->grid.labels)
             QVERIFY(!l.italic);
         QVERIFY(editor->mnuShowTimeLines->isChecked());
         QVERIFY(!editor->mnuShowBeatLines->isChecked());
+        editor->selectNote(1, 2);
+        editor->mnuShowBeatLines->trigger();
+        QVERIFY(editor->noteSelected[1].empty());
+        QVERIFY(editor->beatMode);
+    }
+
+    // "Any track" needs more than one track to choose from, or the rhythm
+    // track's sounds.
+    void theSelectionMenuOffersAnyTrackOnlyWithAChoice_data()
+    {
+        QTest::addColumn<QList<int>>("tracks");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("melody alone") << QList<int>{1} << false;
+        QTest::newRow("bass alone") << QList<int>{3} << false;
+        QTest::newRow("rhythm alone") << QList<int>{4} << true;
+        QTest::newRow("melody and rhythm") << QList<int>{1, 4} << true;
+        QTest::newRow("melody and bass") << QList<int>{1, 3} << true;
+    }
+
+    void theSelectionMenuOffersAnyTrackOnlyWithAChoice()
+    {
+        QFETCH(QList<int>, tracks);
+        QFETCH(bool, offered);
+        const TrackLists all = fixtureLists();
+        TrackLists lists;
+        InstrumentSlots insts;
+        insts.fill(-1);
+        for (int t : tracks) {
+            const auto i = static_cast<size_t>(t);
+            lists[i] = t == 4 ? all[4] : all[1];
+            if (t == 4)
+                insts[4] = 38;
+            else
+                insts[i] = 1;
+        }
+        fx.openTune(lists, insts, 0, 1.7);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        QCOMPARE(editor->mnuSelectAllOther->isVisible(), offered);
+        QCOMPARE(editor->mnuDeselectAllOther->isVisible(), offered);
+        QCOMPARE(editor->fraApplyTracks->isVisibleTo(editor), tracks.size() > 1);
+    }
+
+    void theHelpMenuOffersTheHelpIndex()
+    {
+        openFixture(0);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        QTRY_COMPARE(helpOpenedAt, int16_t(709));
+        helpOpenedAt = 0;
+        QVERIFY(editor->mnuHelpIndex->isVisible());
+        QVERIFY(editor->mnuHelpIndex->isEnabled());
+
+        // A topic chosen in the index opens the help screen on it.
+        int16_t chosen = 0;
+        whenBoxOpens([&chosen](QDialog *box) {
+            chosen = helpTopic;
+            auto *list = box->findChild<QListWidget *>();
+            QVERIFY(list);
+            QTest::keyClick(keyTarget(box), Qt::Key_Return);
+            chosen = helpTopic;
+        });
+        editor->mnuHelpIndex->trigger();
+        QVERIFY(chosen > 0);
+        QCOMPARE(helpOpenedAt, chosen);
+
+        // Cancelled: no help screen and the editor's topic as it was.
+        helpOpenedAt = 0;
+        helpTopic = 700;
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Escape); });
+        editor->mnuHelpIndex->trigger();
+        QCOMPARE(helpOpenedAt, int16_t(0));
+        QCOMPARE(helpTopic, int16_t(700));
     }
 
     void closingWithEditsAsksAndNoKeepsTheMainTune()

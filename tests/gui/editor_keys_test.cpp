@@ -3,6 +3,7 @@
 // clicked by keys, the letters of each section, the keyboard tip, the
 // arrow pictures and the right-click menu.
 #include "box_test_support.h"
+#include "core/builtin_tables.h"
 #include "core/live_notes.h"
 #include "core/settings_keys.h"
 #include "core/user_settings.h"
@@ -255,6 +256,42 @@ private slots:
             QVERIFY(!ed->allTracksChosen());
             QVERIFY(ed->optActiveTrack->isChecked());
         }
+    }
+
+    void iChoosesTheInstrumentOfAUsedTrackOnly()
+    {
+        QVERIFY(open(twoTrackLists()));
+        QVERIFY(!ed->mnuUndo->isEnabled());
+        key(Qt::Key_F2);
+        key(Qt::Key_A);
+        QCOMPARE(ed->activeTrack, int16_t(2));
+        const int16_t unusedInstrument = ed->notes.editTrackInst[2];
+        QString opened;
+        whenBoxOpens([&opened](QDialog *box) {
+            opened = QString::fromLatin1(box->metaObject()->className());
+            QTest::keyClick(keyTarget(box), Qt::Key_Down);
+            QTest::keyClick(keyTarget(box), Qt::Key_O);
+        });
+        key(Qt::Key_I);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, QString());
+        QCOMPARE(ed->notes.editTrackInst[2], unusedInstrument);
+        QVERIFY(!ed->mnuUndo->isEnabled());
+        QVERIFY(!tuneChanged);
+
+        // The melody's instrument is chosen, as one action.
+        key(Qt::Key_M);
+        whenBoxOpens([&opened](QDialog *box) {
+            opened = QString::fromLatin1(box->metaObject()->className());
+            // The first instrument of the third type.
+            for (Qt::Key k : {Qt::Key_T, Qt::Key_3, Qt::Key_Return, Qt::Key_Return})
+                QTest::keyClick(keyTarget(box), k);
+        });
+        key(Qt::Key_I);
+        QCOMPARE(opened, QStringLiteral("kanolu::frmInstrument"));
+        QCOMPARE(ed->notes.editTrackInst[1], instsOfType[3][0]);
+        QVERIFY(ed->mnuUndo->isEnabled());
+        QVERIFY(tuneChanged);
     }
 
     void f6ScrollsTheShownPaneAndHomeEndGoToTheEnds()

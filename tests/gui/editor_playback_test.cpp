@@ -14,6 +14,7 @@
 #include "editor/frm_edit_notes.h"
 #include "editor/frm_select_tracks.h"
 #include "editor/note_pane.h"
+#include "dialogs_test_support.h"
 #include "editor_test_support.h"
 #include "platform/display.h"
 
@@ -259,6 +260,21 @@ private slots:
         QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
         QCOMPARE(firstNoteHeard(), 60);
         stop();
+
+        // Already at the beginning: a tip says Play alone would do, then it plays.
+        {
+            MessageBoxAnswerer answerer;
+            editor->mnuPlaybackBeginning->trigger();
+            QCOMPARE(answerer.messages,
+                     QStringList{"Tip: \n\nYou only need to choose this option if the green 'position "
+                                 "indicator' line is visible.\n(Because the position indicator line is not "
+                                 "visible, you could just click the 'Play' button at the bottom of the "
+                                 "screen.)"});
+            QCOMPARE(answerer.lines,
+                     QStringList{"Press OK to start playback from the beginning of the tune."});
+        }
+        QCOMPARE(firstNoteHeard(), 60);
+        stop();
     }
 
     void theLineMovesWithTheMusicAndTheViewFollows()
@@ -308,6 +324,29 @@ private slots:
         QVERIFY(!editor->cmdStopPlay->isEnabled());
         QVERIFY(!editor->tmrPlayTime->isActive());
         QVERIFY(!editor->positionShown);
+        QCOMPARE(noteOns(*fx.capture).size(), size_t(20));
+    }
+
+    void closingTheEditorLetsItsPlaybackPlayOn()
+    {
+        openTune();
+        openEditor();
+        QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+        QVERIFY(editor->isPlaying);
+        fx.capture->advanceBy(3000);
+        const size_t heardBeforeClose = noteOns(*fx.capture).size();
+        QVERIFY(heardBeforeClose > 0 && heardBeforeClose < 20);
+
+        QTest::keyClick(editor, Qt::Key_F12);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        editor = nullptr;
+        QVERIFY(!editNotesForm());
+        QVERIFY(fx.w->isVisible());
+
+        // The rest of the tune is still heard, to its end.
+        QSignalSpy ended(&MIDIOutput1(), &MidiOutput::queueEmpty);
+        fx.capture->advanceBy(19000);
+        QVERIFY(ended.count() > 0 || ended.wait(2000));
         QCOMPARE(noteOns(*fx.capture).size(), size_t(20));
     }
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -377,11 +378,22 @@ private slots:
         writeHelp("1#2\n");
         write(QStringLiteral("hlplinks.txt"), "A heading line\n1#2\n");
         MessageBoxAnswerer boxes;
-        open(1);
+        // The damaged line is told of once and passed over; the topic shows
+        // with its links.
+        frmHelp &h = open(1);
         QTRY_COMPARE(boxes.messages.size(), 1);
         QVERIFY2(boxes.messages.last().startsWith(
-                     QStringLiteral("Unable to show help file for topic 1: Type mismatch")),
+                     QStringLiteral("Part of the help links file could not be read and is passed over: Type "
+                                    "mismatch: 'A heading line' is not a topic number on line 1 of hlplinks.txt")),
                  qPrintable(boxes.messages.last()));
+        QCOMPARE(h.lblTopicNum->text(), QStringLiteral("1:"));
+        QVERIFY(h.rtbHelp->toPlainText().contains(QStringLiteral("Topic 1")));
+        QCOMPARE(h.lblLink[1]->text(), QStringLiteral("T2"));
+        pressKey(&h, Qt::Key_1);
+        QCOMPARE(h.lblTopicNum->text(), QStringLiteral("2:"));
+        open(1);
+        QCOMPARE(help->lblTopicNum->text(), QStringLiteral("1:"));
+        QCOMPARE(boxes.messages.size(), 1);
 
         QFile::remove(dir.filePath(QStringLiteral("help/hlpindex.txt")));
         open(1);
@@ -440,14 +452,48 @@ private slots:
 
         const QString pdf = dir.filePath(QStringLiteral("topic.pdf"));
         QFile::remove(pdf);
-        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Y); });
-        pressKey(&h, Qt::Key_F1);
+        {
+            // Yes to printing; then where the pages went.
+            MessageBoxAnswerer boxes(msgYes);
+            pressKey(&h, Qt::Key_F1);
+            QTRY_COMPARE(boxes.messages.size(), 2);
+            QCOMPARE(boxes.messages[1], QStringLiteral("Instructions printed to the file '") +
+                                            QDir::toNativeSeparators(pdf) + QStringLiteral("'."));
+        }
         QCOMPARE(printerRequests, 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(h.isVisible());
         QVERIFY(frmHelp::printedInstructionLines()
                     .join(QLatin1Char(' '))
                     .contains(QStringLiteral("'Show Help Screen'")));
+    }
+
+    void withoutAPrinterEveryPrintKeepsAFileOfItsOwnAndSaysWhich()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this computer has a printer");
+        frmHelp::setPrinterFactory({});
+        writeHelp("1#2\n2#1\n");
+        const auto numbered = [this](int n) {
+            return dir.filePath(QStringLiteral("Kanolu Music help %1.pdf").arg(n));
+        };
+        for (int n = 1; n <= 3; ++n)
+            QFile::remove(numbered(n));
+        frmHelp &h = open(1);
+        pressKey(&h, Qt::Key_P);
+        QCOMPARE(h.lblTopicPrinted->text(), QStringLiteral("Topic Printed. (to 'Kanolu Music help 1.pdf')"));
+        pressKey(&h, Qt::Key_1);
+        pressKey(&h, Qt::Key_P);
+        QCOMPARE(h.lblTopicPrinted->text(), QStringLiteral("Topic Printed. (to 'Kanolu Music help 2.pdf')"));
+        QVERIFY(QFileInfo(numbered(1)).size() > 0);
+        QVERIFY(QFileInfo(numbered(2)).size() > 0);
+
+        MessageBoxAnswerer boxes(msgYes);
+        pressKey(&h, Qt::Key_F1);
+        QTRY_COMPARE(boxes.messages.size(), 2);
+        QCOMPARE(boxes.messages[1], QStringLiteral("Instructions printed to the file '") +
+                                        QDir::toNativeSeparators(numbered(3)) + QStringLiteral("'."));
+        QVERIFY(QFileInfo(numbered(3)).size() > 0);
     }
 
     void theIndexShowsTheTopicChosenOrLeavesTheScreenAsItWas()

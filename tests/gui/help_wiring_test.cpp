@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "setup/frm_get_user_name.h"
+#include "setup/frm_recording_buttons.h"
 #include "ui/dialog_support.h"
 
 #include <QLabel>
@@ -148,6 +149,42 @@ private slots:
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.messages.join(u'\n')));
     }
 
+    // F1 in a set-up dialog tells its keys and its rules, not only what it
+    // is for.
+    void theSetUpTopicsTellTheirKeysAndRules_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QStringList>("tells");
+        QTest::newRow("typing your name") << 322 << QStringList{"[Enter]", "[Esc]", "refused", "General User"};
+        QTest::newRow("playback speed") << 512 << QStringList{"Allow Change of Playback Speed", "41 speeds"};
+        QTest::newRow("the time") << 513 << QStringList{"Show Time as Tune Records/Plays", "59 sec", "[Esc]"};
+        QTest::newRow("screen keyboard") << 620 << QStringList{"show the screen keyboard",
+                                                               "hide the screen keyboard", "[Esc]"};
+        QTest::newRow("letters on the keys") << 621 << QStringList{"More Keyboard Options", "white notes",
+                                                                   "black notes", "at most 37 keys"};
+        QTest::newRow("key size and octaves")
+            << 622 << QStringList{"Small", "Medium", "Large", "13 keys", "73 keys", "octave down or up"};
+        QTest::newRow("timekeeping buttons") << 641 << QStringList{"metronome", "backing", "show the Timekeeping",
+                                                                   "[Esc]"};
+        QTest::newRow("MIDI input") << 652 << QStringList{"no MIDI input device", "computer keyboard and the mouse",
+                                                          "play a few notes"};
+        QTest::newRow("where the sound is chosen") << 653 << QStringList{"Instrument Type",
+                                                                         "on your MIDI instrument"};
+        QTest::newRow("users") << 661 << QStringList{"delete these tunes", "General User", "change the chosen"};
+        QTest::newRow("default folder") << 671 << QStringList{"full path", "Folders", "Drives", "[Esc]"};
+    }
+
+    void theSetUpTopicsTellTheirKeysAndRules()
+    {
+        QFETCH(int, topic);
+        QFETCH(QStringList, tells);
+        helpTopic = static_cast<int16_t>(topic);
+        frmHelp help;
+        const QString text = help.rtbHelp->toPlainText();
+        for (const QString &phrase : tells)
+            QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" not in: ") + text));
+    }
+
     void f1OpensHelpOnTheActiveSectionAndTheSectionsTopicComesBack_data()
     {
         QTest::addColumn<int>("fkey");
@@ -179,6 +216,41 @@ private slots:
         const HelpSeen again = onHelpScreen([&] { QTest::keyClick(w->windowHandle(), Qt::Key_F1); });
         QCOMPARE(again.topicNumber, topic);
         QCOMPARE(frmHelp::recentTopics().size(), 3);
+    }
+
+    // F1 on each page of the Recording/Playback buttons set-up opens the
+    // topic about what that page asks.
+    void eachRecordingButtonsPageHasItsOwnTopic_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("show or hide") << 1 << QStringLiteral("510:") << QStringLiteral("Show");
+        QTest::newRow("more options") << 2 << QStringLiteral("511:") << QStringLiteral("More Options");
+        QTest::newRow("playback speed") << 3 << QStringLiteral("512:")
+                                        << QStringLiteral("Allow Change of Playback Speed");
+        QTest::newRow("time display") << 4 << QStringLiteral("513:")
+                                      << QStringLiteral("Show Time as Tune Records/Plays");
+    }
+
+    void eachRecordingButtonsPageHasItsOwnTopic()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, topic);
+        QFETCH(QString, names);
+        showRecordingButtons = true;
+        enablePlaySpeedChange = true;
+        showPlayProgress = true;
+        frmRecordingButtons dlg;
+        QVERIFY(showActive(&dlg));
+        for (int p = 1; p < page; ++p)
+            pressKey(&dlg, Qt::Key_N);
+        QCOMPARE(dlg.page(), page);
+        const HelpSeen seen = onHelpScreen([&] { pressKey(&dlg, Qt::Key_F1); });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.topicNumber, topic);
+        QVERIFY2(seen.text.contains(names), qPrintable(seen.text));
+        dlg.reject();
     }
 
     void theHelpMenuOpensHelpTheIndexAndTheIntroduction()

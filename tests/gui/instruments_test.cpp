@@ -224,10 +224,10 @@ private slots:
 
         capture->clearMessages();
         QTest::mouseClick(w->cmdHearInstrument, Qt::LeftButton);
+        // The kit chosen stays: the demonstration sends no program change.
         const std::vector<QByteArray> s = sent();
-        QCOMPARE(s.size(), size_t(3 + 14));
-        QCOMPARE(s[2], bytes({0xC9, 0}));
-        for (size_t i = 3; i < s.size(); ++i)
+        QCOMPARE(s.size(), size_t(14));
+        for (size_t i = 0; i < s.size(); ++i)
             QCOMPARE(uchar(s[i][0]), uchar(0x99));
 
         clickItem(w->lstInstrumentNames, 0); // back to a melodic instrument

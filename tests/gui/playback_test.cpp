@@ -20,6 +20,7 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "ui/common_module.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -374,6 +375,100 @@ private slots:
         QVERIFY(beforeNote.size() < capture->messages().size());
         key(Qt::Key_Escape);
         QCOMPARE(tuneState, int16_t(stateStopped));
+    }
+
+    // Opening a tune while another plays ends the playing one as Stop does:
+    // nothing of it sounds on, and Stop, Esc and the speed list are not
+    // left greyed over a silence.
+    void openingATuneWhileOnePlaysStopsItFirst()
+    {
+        const QString path = foreignFile();
+        QVERIFY(!path.isEmpty());
+        w->finishOpenTune(path);
+        w->lstPlayRateTimes->setCurrentRow(40); // six times slower: 6 s
+        w->lstPlayRateTimes_Click();
+        origin = capture->now();
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        playUntil(1000);
+        QCOMPARE(notesOn(0x90).size(), size_t(1));
+
+        w->chooseTuneFile = [path](const frmMain::TuneFileDialog &) { return path; };
+        w->mnuOpenAnyTune->trigger();
+        w->chooseTuneFile = [](const frmMain::TuneFileDialog &) { return QString(); };
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(MIDIOutput1().queuedMessageCount(), 0);
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+        QVERIFY(w->lstPlayRateTimes->isEnabled());
+        QVERIFY(!w->tmrProgress->isActive());
+        // The note sounding was released; the old queue sends nothing more.
+        bool released = false;
+        for (const CapturedMessage &m : capture->messages())
+            released = released || m.bytes == bytes({0x90, 60, 0}) || m.bytes == bytes({0xB0, 123, 0});
+        QVERIFY(released);
+        const size_t sent = capture->messages().size();
+        playUntil(8000);
+        QCOMPARE(capture->messages().size(), sent);
+    }
+
+    // The MIDI file component is emptied by a restart of MIDI, and by the
+    // end of a playback beside a chosen metronome: the file must be opened
+    // again, and Play says so rather than pretend to play.
+    void anEmptiedFileIsOpenedAgainBeforeItPlays_data()
+    {
+        QTest::addColumn<bool>("metronomeChosen");
+        QTest::newRow("Restart MIDI") << false;
+        QTest::newRow("played out beside the metronome option") << true;
+    }
+
+    void anEmptiedFileIsOpenedAgainBeforeItPlays()
+    {
+        QFETCH(bool, metronomeChosen);
+        const QString path = foreignFile();
+        QVERIFY(!path.isEmpty());
+        if (metronomeChosen) {
+            key(Qt::Key_F5);
+            key(Qt::Key_M);
+            QVERIFY(w->optMetronome->isChecked());
+        }
+        w->finishOpenTune(path);
+        w->lstPlayRateTimes->setCurrentRow(20);
+        w->lstPlayRateTimes_Click();
+        if (metronomeChosen) {
+            origin = capture->now();
+            QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+            playUntil(6000);
+        } else {
+            whenBoxOpens([](QDialog *box) { box->accept(); });
+            w->mnuSetupMIDIRestart->trigger();
+        }
+        QCOMPARE(tuneState, int16_t(stateStopped));
+
+        capture->clearMessages();
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            told = kanolu::msgText;
+            box->accept();
+        });
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(told, QStringLiteral("The file 'other' is no longer loaded. Please open it again to play it."));
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(w->lblPlayStatus->text() != QStringLiteral("Now playing  ") || !w->lblPlayStatus->isVisible());
+        origin = capture->now();
+        playUntil(2000);
+        QVERIFY(notesOn(0x90).empty());
+
+        // Opened again, it plays.
+        w->finishOpenTune(path);
+        w->lstPlayRateTimes->setCurrentRow(20);
+        w->lstPlayRateTimes_Click();
+        origin = capture->now();
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        playUntil(500);
+        QCOMPARE(notesOn(0x90).size(), size_t(1));
+        key(Qt::Key_Escape);
     }
 };
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -257,6 +258,45 @@ private slots:
         });
         QVERIFY(!w->fraRecording->isVisible());
         QVERIFY(tuneState != stateArmed && tuneState != stateRecording);
+    }
+
+    void hidingTheButtonsWithATuneLoadedShowsAWayBackThatWorks()
+    {
+        setStoredOptions(true, false, false);
+        QTemporaryDir dir;
+        lstTrackTimes.clear();
+        lstTrackTimes[1] = QStringList{"0000.00|1|144,60,99", "0000.50|2|144,60,0"};
+        trackInst.fill(-1);
+        trackInst[1] = 1;
+        tuneLen = 0.5;
+        tuneState = stateStopped;
+        const QString path = dir.filePath(QStringLiteral("song.mid"));
+        QVERIFY(w->FinishSaveTune(path));
+        w->finishOpenTune(path);
+        QVERIFY(w->fraKeyboardDetail->isHidden());
+        QVERIFY(w->fraInstrumentDetail->isHidden());
+
+        withDialog([&](frmRecordingButtons &d) { keys(d, {Qt::Key_H, Qt::Key_F}); });
+        QVERIFY(!w->mnuFileNewTune->isEnabled());
+        // What the hidden sections say can be done now: New Tune cannot.
+        for (const QLabel *told : {w->lblInstrumentHidden[1], w->lblKeyboardHidden}) {
+            QVERIFY2(told->text().contains(QStringLiteral("show the Recording/Playback Buttons"),
+                                           Qt::CaseInsensitive) &&
+                         told->text().contains(QStringLiteral("'Display'")),
+                     qPrintable(told->text()));
+        }
+        QVERIFY(w->mnuDisplayRecording->isEnabled());
+
+        // Taking that way: the buttons back, then New Tune shows the keyboard.
+        withDialog([&](frmRecordingButtons &d) { keys(d, {Qt::Key_S, Qt::Key_N, Qt::Key_F}); });
+        QVERIFY(w->mnuFileNewTune->isEnabled());
+        QVERIFY(w->lblInstrumentHidden[1]->text().startsWith(
+            QStringLiteral("To start a new tune: use the 'New Tune' command")));
+        activateMainWindow();
+        QTest::keyClick(w->windowHandle(), Qt::Key_F11);
+        QCOMPARE(tuneState, int16_t(stateEmpty));
+        QVERIFY(!w->fraKeyboardDetail->isHidden());
+        QVERIFY(!w->fraInstrumentDetail->isHidden());
     }
 
     // Last: the exit closes the window.

@@ -4,6 +4,7 @@
 // in its instrument and rhythm forms.
 #include "box_test_support.h"
 #include "core/builtin_tables.h"
+#include "core/clock.h"
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
 #include "core/midi_file.h"
@@ -382,6 +383,65 @@ private slots:
         pressKey(&dlg, Qt::Key_O);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(chosenInstrument, int16_t(34));
+    }
+
+    // Hear sounds on the track the dialog chooses for, and leaves the rhythm
+    // channel's kit alone.
+    void hearSoundsOnTheTracksOwnChannel_data()
+    {
+        QTest::addColumn<int>("track");
+        QTest::addColumn<bool>("instrumentForm");
+        QTest::addColumn<int>("sound");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("programChange");
+        QTest::newRow("melody") << 1 << true << 34 << 0 << true;
+        QTest::newRow("accompaniment") << 2 << true << 34 << 1 << true;
+        QTest::newRow("bass") << 3 << true << 34 << 2 << true;
+        QTest::newRow("drum kit on the bass") << 3 << true << 129 << 9 << false;
+        QTest::newRow("rhythm sound") << 4 << false << 42 << 9 << false;
+    }
+
+    void hearSoundsOnTheTracksOwnChannel()
+    {
+        QFETCH(int, track);
+        QFETCH(bool, instrumentForm);
+        QFETCH(int, sound);
+        QFETCH(int, channel);
+        QFETCH(bool, programChange);
+        // The demonstration waits on this clock, which moves on each time
+        // events are let run.
+        double now = 0;
+        setMonotonicSource([&now] { return now; });
+        setPendingEventsProcessor([&now] {
+            now += 0.01;
+            QCoreApplication::processEvents();
+        });
+        chosenTrack = static_cast<int16_t>(track);
+        instrDialogMode = instrumentForm;
+        chosenInstrument = static_cast<int16_t>(sound);
+        frmInstrument dlg;
+        QVERIFY(showActive(&dlg));
+        QCOMPARE(selectedItemNumber(*dlg.lstInstrumentNames), int16_t(sound));
+        capture->clearMessages();
+        pressKey(&dlg, Qt::Key_H);
+        setMonotonicSource({});
+        setPendingEventsProcessor({});
+
+        int programs = 0;
+        int notes = 0;
+        for (const CapturedMessage &m : capture->messages()) {
+            const int status = static_cast<uchar>(m.bytes[0]);
+            QCOMPARE(status & 0x0F, channel);
+            if ((status & 0xF0) == 0xC0) {
+                ++programs;
+                QCOMPARE(static_cast<uchar>(m.bytes[1]), uchar(sound - 1));
+            } else if ((status & 0xF0) == 0x90) {
+                ++notes;
+            }
+        }
+        QCOMPARE(programs, programChange ? 1 : 0);
+        QVERIFY(notes > 0);
+        pressKey(&dlg, Qt::Key_C);
     }
 
     void typesListKeysAndEnter()

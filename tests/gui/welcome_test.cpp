@@ -241,7 +241,6 @@ private slots:
     {
         currentScreen = 1;
         QVERIFY(QFile::copy(sourceTune, installedTune()));
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
         // A tune of the main window is playing.
         openMidiPorts(0, 1);
         MidiOutput &out = MIDIOutput1();
@@ -256,7 +255,7 @@ private slots:
             QVERIFY(!w.tuneStarted());
             QVERIFY(showActive(&w));
             QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
-                     QStringLiteral("Version 1.2.3"));
+                     QStringLiteral("Version 1.1"));
             QVERIFY(w.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isVisible());
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(partColour(w, i), black);

@@ -111,7 +111,34 @@ TEST_F(HelpFilesTest, LinksComeInFileOrderFromTheFirstMatchingLine)
     EXPECT_TRUE(links(200).isEmpty());
     EXPECT_TRUE(links(300).isEmpty());
     EXPECT_TRUE(links(500).isEmpty());
-    EXPECT_TRUE(links(400, helpErrTypeMismatch).isEmpty());
+    // A damaged entry of the topic's own line is passed over and named.
+    QList<int16_t> list;
+    QStringList skipped;
+    EXPECT_FALSE(readHelpLinks(dir.path(), 400, list, &skipped));
+    EXPECT_EQ(list, (QList<int16_t>{1}));
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("'x'"))) << skipped[0].toStdString();
+}
+
+TEST_F(HelpFilesTest, ADamagedLinksLineIsPassedOverAndTheTopicsAfterItKeepTheirLinks)
+{
+    write(helpLinksFileName, "100#110\n"
+                             "A heading line\n"
+                             "40000#1\n"
+                             "200#210, 220\n");
+    QList<int16_t> list;
+    QStringList skipped;
+    EXPECT_FALSE(readHelpLinks(dir.path(), 100, list, &skipped));
+    EXPECT_EQ(list, (QList<int16_t>{110}));
+    EXPECT_TRUE(skipped.isEmpty());
+
+    EXPECT_FALSE(readHelpLinks(dir.path(), 200, list, &skipped));
+    EXPECT_EQ(list, (QList<int16_t>{210, 220}));
+    ASSERT_EQ(skipped.size(), 2);
+    EXPECT_TRUE(skipped[0].startsWith(QStringLiteral("Type mismatch")));
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("line 2 of hlplinks.txt")));
+    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 3 of hlplinks.txt")));
 }
 
 TEST_F(HelpFilesTest, TheIndexListsOnlyLinesOfFourFieldsAndKeepsWhatItReadBeforeAnError)

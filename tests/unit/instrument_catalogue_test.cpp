@@ -119,16 +119,16 @@ TEST_F(InstrumentCatalogue, AuditionRunSuitsTheInstrument)
     }
 }
 
-TEST_F(InstrumentCatalogue, RhythmDemonstrationsSelectOnlyTheStandardKit)
+TEST_F(InstrumentCatalogue, RhythmDemonstrationsSendNoProgramChange)
 {
     const Audition sound = auditionFor(9, 42, auditionRhythmSound);
     EXPECT_EQ(sound.channel, 9);
-    EXPECT_EQ(sound.instrument, std::optional<int16_t>(1));
+    EXPECT_FALSE(sound.instrument);
     EXPECT_FALSE(sound.run);
     EXPECT_EQ(sound.hits, (std::vector<DrumHits>{{42, 4}}));
 
     const Audition kit = auditionFor(9, 0, auditionDrumKit);
-    EXPECT_EQ(kit.instrument, std::optional<int16_t>(1));
+    EXPECT_FALSE(kit.instrument);
     EXPECT_EQ(kit.hits,
               (std::vector<DrumHits>{{36, 1}, {63, 1}, {46, 1}, {75, 1}, {56, 1}, {58, 1}, {39, 1}}));
 
