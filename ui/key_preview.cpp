@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +15,23 @@ namespace
 bool isArrow(int key)
 {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+// The keys a menu bar works with while it holds the keyboard: its
+// letters, the arrows, and the keys that open or leave a menu.
+bool isMenuKey(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return isArrow(key->key()) || (key->text().size() == 1 && key->text().at(0).isLetterOrNumber());
+    }
 }
 
 } // namespace
@@ -80,6 +98,15 @@ bool KeyPreview::preview(QKeyEvent *key)
                            : !key->isAutoRepeat();
     if (!fresh && !isArrow(key->key()))
         return false;
+    // A menu closed with Esc leaves the menu bar holding the keyboard. Its
+    // own keys are its alone, so that a letter opens a menu and does not
+    // also run the window's command; any other key ends its hold and is
+    // the window's alone. A key must never reach both.
+    if (auto *bar = qobject_cast<QMenuBar *>(m_window ? m_window->focusWidget() : nullptr)) {
+        if (bar->activeAction() && isMenuKey(key))
+            return false;
+        bar->clearFocus();
+    }
     QPointer<KeyPreview> self(this);
     QPointer<QWidget> window(m_window);
     QPointer<QWidget> before = QApplication::focusWidget();

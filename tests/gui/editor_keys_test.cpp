@@ -17,6 +17,7 @@
 #include "ui/frm_my_msg_box.h"
 #include "ui/wrapping_label.h"
 
+#include <QMenuBar>
 #include <QtTest>
 
 #include <cmath>
@@ -292,6 +293,38 @@ private slots:
         QCOMPARE(ed->notes.editTrackInst[1], instsOfType[3][0]);
         QVERIFY(ed->mnuUndo->isEnabled());
         QVERIFY(tuneChanged);
+    }
+
+    // A menu opened with the mouse and closed with Esc leaves the menu bar
+    // holding the keyboard: a letter then opens its menu and nothing else,
+    // and any other key hands the keys back, so F3 then P plays, once,
+    // without opening a menu as well.
+    void afterAMenuClosedWithEscAKeyActsOnce()
+    {
+        QVERIFY(open(twoTrackLists()));
+        QMenuBar *bar = ed->menuBar();
+        const auto openAndEsc = [&] {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(ed->mnuEdit->menuAction()).center());
+            QTRY_VERIFY(ed->mnuEdit->isVisible());
+            QTest::keyClick(ed->mnuEdit, Qt::Key_Escape);
+            QTRY_VERIFY(!ed->mnuEdit->isVisible());
+        };
+        openAndEsc();
+        key(Qt::Key_F3);
+        QCOMPARE(ed->editorActiveSection, int16_t(2));
+        key(Qt::Key_P);
+        QVERIFY(ed->isPlaying);
+        QCoreApplication::processEvents();
+        QVERIFY(!ed->mnuPlayback->isVisible());
+        key(Qt::Key_S);
+        QVERIFY(!ed->isPlaying);
+
+        openAndEsc();
+        key(Qt::Key_P);
+        QTRY_VERIFY(ed->mnuPlayback->isVisible());
+        QVERIFY(!ed->isPlaying);
+        QTest::keyClick(ed->mnuPlayback, Qt::Key_Escape);
+        QTRY_VERIFY(!ed->mnuPlayback->isVisible());
     }
 
     void f6ScrollsTheShownPaneAndHomeEndGoToTheEnds()
