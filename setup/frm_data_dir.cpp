@@ -24,11 +24,36 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 namespace kanolu
 {
 
 namespace
 {
+
+// Runs the handler when the user presses a key, a mouse button or the
+// wheel on the widget.
+class OnUserTouch : public QObject
+{
+public:
+    OnUserTouch(QWidget *w, std::function<void()> handler) : QObject(w), m_handler(std::move(handler))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::Wheel || t == QEvent::KeyPress)
+            m_handler();
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
 
 constexpr int16_t helpTopicDataDir = 671;
 constexpr double left = 240, innerWidth = 6720;
@@ -125,7 +150,15 @@ frmDataDir::frmDataDir(QWidget *parent)
     // The folders are read in the background: the tree comes to the
     // current folder as each folder on the way to it has been read.
     folderToShow = current;
+    // The folders come in a few at a time and are sorted later, each
+    // moving the rows below them.
     connect(folders, &QFileSystemModel::directoryLoaded, this, [this] { showFolderInTree(); });
+    connect(folders, &QAbstractItemModel::rowsInserted, this, [this] { showFolderInTreeSoon(); });
+    connect(folders, &QAbstractItemModel::layoutChanged, this, [this] { showFolderInTreeSoon(); });
+    // Until the user takes the tree in hand: from then on it stays where
+    // the user puts it.
+    for (QWidget *tree : {static_cast<QWidget *>(dirDirs), dirDirs->viewport()})
+        new OnUserTouch(tree, [this] { folderToShow.clear(); });
     dirDirs_Change(current);
     lastDrive = drvDrives->currentText();
     connect(drvDrives, &QComboBox::currentIndexChanged, this, [this] { drvDrives_Change(); });
@@ -193,7 +226,13 @@ void frmDataDir::showEvent(QShowEvent *event)
     SetupDialog::showEvent(event);
     // Scrolled to before the tree had its size, the folder may stand
     // outside it: once more at the size shown.
-    QTimer::singleShot(0, this, [this] { showFolderInTree(); });
+    showFolderInTreeSoon();
+}
+
+void frmDataDir::showFolderInTreeSoon()
+{
+    if (!folderToShow.isEmpty())
+        QTimer::singleShot(0, this, [this] { showFolderInTree(); });
 }
 
 void frmDataDir::showFolderInTree()
@@ -209,10 +248,6 @@ void frmDataDir::showFolderInTree()
     dirDirs->setCurrentIndex(index);
     dirDirs->scrollTo(index, QAbstractItemView::PositionAtCenter);
     listsInStep = wasInStep;
-    const QModelIndex parent = index.parent();
-    if (!parent.isValid() || !folders->canFetchMore(parent))
-        if (dirDirs->viewport()->rect().intersects(dirDirs->visualRect(index)))
-            folderToShow.clear();
 }
 
 void frmDataDir::dirDirs_Change(const QString &path)

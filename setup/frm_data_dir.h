@@ -47,6 +47,7 @@ private:
     // empty once it shows or the user has moved the lists.
     QString folderToShow;
     void showFolderInTree();
+    void showFolderInTreeSoon();
 };
 
 } // namespace kanolu

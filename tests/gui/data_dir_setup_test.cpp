@@ -158,24 +158,29 @@ private slots:
         QCOMPARE(dataFolder, at(QStringLiteral("old")) + QLatin1Char('/'));
     }
 
-    // The tree opens on the data folder, in view, whatever lies above it.
+    // The tree opens on the data folder, in view, however deep it lies and
+    // however many folders stand beside it.
     void theTreeOpensOnTheCurrentFolder()
     {
-        // Many folders beside it, so that it cannot be in view by chance.
+        const QString deep = at(QStringLiteral("a/b/c/d/e"));
         for (int i = 0; i < 40; ++i)
-            QVERIFY(QDir().mkpath(at(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')))));
+            QVERIFY(QDir().mkpath(deep + QStringLiteral("/%1").arg(i, 2, 10, QLatin1Char('0'))));
+        QVERIFY(QDir().mkpath(deep + QStringLiteral("/tunes")));
+        dataFolder = deep + QStringLiteral("/tunes/");
         bool ran = false;
         whenBoxOpens([&](QDialog *box) {
             auto *d = qobject_cast<frmDataDir *>(box);
             QVERIFY(d);
             ran = true;
-            const auto inView = [d, this] {
-                const QModelIndex old = d->folders->index(at(QStringLiteral("old")));
-                return old.isValid() && d->dirDirs->currentIndex() == old &&
-                       d->dirDirs->viewport()->rect().contains(d->dirDirs->visualRect(old));
+            const auto inView = [d, &deep] {
+                const QModelIndex folder = d->folders->index(deep + QStringLiteral("/tunes"));
+                return folder.isValid() && d->dirDirs->currentIndex() == folder &&
+                       d->dirDirs->viewport()->rect().contains(d->dirDirs->visualRect(folder));
             };
+            // Once the folders beside it have been read in, which moves it.
+            QTRY_COMPARE(d->folders->rowCount(d->folders->index(deep)), 41);
             QTRY_VERIFY(inView());
-            QCOMPARE(d->txtPath->text(), at(QStringLiteral("old")));
+            QCOMPARE(d->txtPath->text(), deep + QStringLiteral("/tunes"));
             QTest::keyClick(keyTarget(d), Qt::Key_Escape);
         });
         w->mnuSetupDataDir->trigger();
