@@ -1,8 +1,8 @@
 #include "help/frm_first_use.h"
 
 #include "core/settings_keys.h"
-#include "help/frm_help.h"
 #include "core/user_settings.h"
+#include "help/frm_help.h"
 #include "platform/display.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"

@@ -304,7 +304,8 @@ private slots:
         QVERIFY(open(twoTrackLists()));
         QMenuBar *bar = ed->menuBar();
         const auto openAndEsc = [&] {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(ed->mnuEdit->menuAction()).center());
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(ed->mnuEdit->menuAction()).center());
             QTRY_VERIFY(ed->mnuEdit->isVisible());
             QTest::keyClick(ed->mnuEdit, Qt::Key_Escape);
             QTRY_VERIFY(!ed->mnuEdit->isVisible());

@@ -11,10 +11,10 @@
 #include "core/midi_setup.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
+#include "dialogs_test_support.h"
 #include "editor/frm_edit_notes.h"
 #include "editor/frm_select_tracks.h"
 #include "editor/note_pane.h"
-#include "dialogs_test_support.h"
 #include "editor_test_support.h"
 #include "platform/display.h"
 
@@ -132,10 +132,7 @@ class EditorPlaybackTest : public QObject
     }
 
 private slots:
-    void init()
-    {
-        fx.setUp();
-    }
+    void init() { fx.setUp(); }
     void cleanup()
     {
         setPendingEventsProcessor({});

@@ -382,9 +382,9 @@ private slots:
         // with its links.
         frmHelp &h = open(1);
         QTRY_COMPARE(boxes.messages.size(), 1);
-        QVERIFY2(boxes.messages.last().startsWith(
-                     QStringLiteral("Part of the help links file could not be read and is passed over: Type "
-                                    "mismatch: 'A heading line' is not a topic number on line 1 of hlplinks.txt")),
+        QVERIFY2(boxes.messages.last().startsWith(QStringLiteral(
+                     "Part of the help links file could not be read and is passed over: Type "
+                     "mismatch: 'A heading line' is not a topic number on line 1 of hlplinks.txt")),
                  qPrintable(boxes.messages.last()));
         QCOMPARE(h.lblTopicNum->text(), QStringLiteral("1:"));
         QVERIFY(h.rtbHelp->toPlainText().contains(QStringLiteral("Topic 1")));

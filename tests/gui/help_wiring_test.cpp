@@ -155,22 +155,25 @@ private slots:
     {
         QTest::addColumn<int>("topic");
         QTest::addColumn<QStringList>("tells");
-        QTest::newRow("typing your name") << 322 << QStringList{"[Enter]", "[Esc]", "refused", "General User"};
+        QTest::newRow("typing your name")
+            << 322 << QStringList{"[Enter]", "[Esc]", "refused", "General User"};
         QTest::newRow("playback speed") << 512 << QStringList{"Allow Change of Playback Speed", "41 speeds"};
         QTest::newRow("the time") << 513 << QStringList{"Show Time as Tune Records/Plays", "59 sec", "[Esc]"};
-        QTest::newRow("screen keyboard") << 620 << QStringList{"show the screen keyboard",
-                                                               "hide the screen keyboard", "[Esc]"};
-        QTest::newRow("letters on the keys") << 621 << QStringList{"More Keyboard Options", "white notes",
-                                                                   "black notes", "at most 37 keys"};
+        QTest::newRow("screen keyboard")
+            << 620 << QStringList{"show the screen keyboard", "hide the screen keyboard", "[Esc]"};
+        QTest::newRow("letters on the keys")
+            << 621 << QStringList{"More Keyboard Options", "white notes", "black notes", "at most 37 keys"};
         QTest::newRow("key size and octaves")
             << 622 << QStringList{"Small", "Medium", "Large", "13 keys", "73 keys", "octave down or up"};
-        QTest::newRow("timekeeping buttons") << 641 << QStringList{"metronome", "backing", "show the Timekeeping",
-                                                                   "[Esc]"};
-        QTest::newRow("MIDI input") << 652 << QStringList{"no MIDI input device", "computer keyboard and the mouse",
-                                                          "play a few notes"};
-        QTest::newRow("where the sound is chosen") << 653 << QStringList{"Instrument Type",
-                                                                         "on your MIDI instrument"};
-        QTest::newRow("users") << 661 << QStringList{"delete these tunes", "General User", "change the chosen"};
+        QTest::newRow("timekeeping buttons")
+            << 641 << QStringList{"metronome", "backing", "show the Timekeeping", "[Esc]"};
+        QTest::newRow("MIDI input") << 652
+                                    << QStringList{"no MIDI input device", "computer keyboard and the mouse",
+                                                   "play a few notes"};
+        QTest::newRow("where the sound is chosen")
+            << 653 << QStringList{"Instrument Type", "on your MIDI instrument"};
+        QTest::newRow("users") << 661
+                               << QStringList{"delete these tunes", "General User", "change the chosen"};
         QTest::newRow("default folder") << 671 << QStringList{"full path", "Folders", "Drives", "[Esc]"};
     }
 
@@ -227,10 +230,10 @@ private slots:
         QTest::addColumn<QString>("names");
         QTest::newRow("show or hide") << 1 << QStringLiteral("510:") << QStringLiteral("Show");
         QTest::newRow("more options") << 2 << QStringLiteral("511:") << QStringLiteral("More Options");
-        QTest::newRow("playback speed") << 3 << QStringLiteral("512:")
-                                        << QStringLiteral("Allow Change of Playback Speed");
-        QTest::newRow("time display") << 4 << QStringLiteral("513:")
-                                      << QStringLiteral("Show Time as Tune Records/Plays");
+        QTest::newRow("playback speed")
+            << 3 << QStringLiteral("512:") << QStringLiteral("Allow Change of Playback Speed");
+        QTest::newRow("time display")
+            << 4 << QStringLiteral("513:") << QStringLiteral("Show Time as Tune Records/Plays");
     }
 
     void eachRecordingButtonsPageHasItsOwnTopic()

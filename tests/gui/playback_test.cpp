@@ -452,9 +452,11 @@ private slots:
             box->accept();
         });
         QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
-        QCOMPARE(told, QStringLiteral("The file 'other' is no longer loaded. Please open it again to play it."));
+        QCOMPARE(told,
+                 QStringLiteral("The file 'other' is no longer loaded. Please open it again to play it."));
         QCOMPARE(tuneState, int16_t(stateStopped));
-        QVERIFY(w->lblPlayStatus->text() != QStringLiteral("Now playing  ") || !w->lblPlayStatus->isVisible());
+        QVERIFY(w->lblPlayStatus->text() != QStringLiteral("Now playing  ") ||
+                !w->lblPlayStatus->isVisible());
         origin = capture->now();
         playUntil(2000);
         QVERIFY(notesOn(0x90).empty());
