@@ -233,11 +233,11 @@ TEST_F(AuditionPlayback, HelicopterHoldsOneNoteForFourSeconds)
 
 TEST_F(AuditionPlayback, RhythmDemonstrationsNeverSwitchTheKit)
 {
+    // Only the sounds: the rhythm channel keeps the kit it has.
     playAudition(auditionFor(9, 42, auditionRhythmSound));
     std::vector<QByteArray> s = sent();
-    ASSERT_EQ(s.size(), 3u + 8u);
-    EXPECT_EQ(s[2], bytes({0xC9, 0}));
-    for (size_t i = 3; i < s.size(); i += 2) {
+    ASSERT_EQ(s.size(), 8u);
+    for (size_t i = 0; i < s.size(); i += 2) {
         EXPECT_EQ(s[i], bytes({0x99, 42, 80}));
         EXPECT_EQ(s[i + 1], bytes({0x99, 42, 0}));
     }
@@ -245,13 +245,10 @@ TEST_F(AuditionPlayback, RhythmDemonstrationsNeverSwitchTheKit)
     capture->clearMessages();
     playAudition(auditionFor(9, 0, auditionDrumKit));
     s = sent();
-    ASSERT_EQ(s.size(), 3u + 14u);
-    EXPECT_EQ(s[0], bytes({0xB9, 0, 0}));
-    EXPECT_EQ(s[1], bytes({0xB9, 32, 0}));
-    EXPECT_EQ(s[2], bytes({0xC9, 0}));
+    ASSERT_EQ(s.size(), 14u);
     const int notes[] = {36, 63, 46, 75, 56, 58, 39};
     for (size_t i = 0; i < 7; ++i)
-        EXPECT_EQ(s[3 + 2 * i], bytes({0x99, notes[i], 80}));
+        EXPECT_EQ(s[2 * i], bytes({0x99, notes[i], 80}));
 }
 
 TEST_F(AuditionPlayback, ASecondDemonstrationAskedForMeanwhileIsIgnored)
