@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <clocale>
 #include <cstdio>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace kanolu;
@@ -76,6 +78,18 @@ TEST(Numbers, RoundingRules)
     EXPECT_EQ(roundHalfEven(2.6), 3);
     EXPECT_EQ(wholePart(-0.5), -1);
     EXPECT_EQ(wholePart(12.99), 12);
+}
+
+TEST(Numbers, NumbersBeyondAWholeNumberStopAtItsEnds)
+{
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    constexpr int64_t least = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(roundHalfEven(leadingNumber("99999999999999999999999")), most);
+    EXPECT_EQ(roundHalfEven(-1e300), least);
+    EXPECT_EQ(roundHalfEven(9223372036854775808.0), most);
+    EXPECT_EQ(wholePart(1e30), most);
+    EXPECT_EQ(wholePart(-1e30), least);
+    EXPECT_EQ(roundHalfEven(std::nan("")), 0);
 }
 
 TEST(Numbers, TextDoesNotFollowTheUserLocale)
