@@ -68,7 +68,9 @@ bool isNote(int kind)
 }
 
 // True when the lists hold every note event of the file, each on the
-// channel its track is written on again.
+// channel its track is written on again, and each list in time order (two
+// file tracks naming one list would pair one track's releases with the
+// other's notes).
 bool listsHoldEveryNote(const SmfFile &file, const OpenedTune &tune)
 {
     size_t inFile = 0;
@@ -80,12 +82,14 @@ bool listsHoldEveryNote(const SmfFile &file, const OpenedTune &tune)
     for (int list = 1; list <= 4; ++list) {
         const int channel =
             channelForTrack(tune.insts[static_cast<size_t>(list)], static_cast<int16_t>(list));
+        float previous = 0;
         for (const QString &line : tune.lists[list]) {
             const std::optional<TrackEvent> e = parseTrackEvent(line);
             if (!e || !isNote(classifyMessage(e->status, e->data1, e->data2)))
                 continue;
-            if ((e->status & 0x0F) != channel)
+            if ((e->status & 0x0F) != channel || e->time < previous)
                 return false;
+            previous = e->time;
             ++inLists;
         }
     }
@@ -228,6 +232,17 @@ bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune,
     };
     if (!file.readFile())
         return fail(file.errorText());
+    return readLoadedTune(file, tune, error);
+}
+
+bool readLoadedTune(MidiFile &file, OpenedTune &tune, QString &error)
+{
+    tune = OpenedTune{};
+    auto fail = [&file, &error](const QString &reason) {
+        error = reason;
+        file.closeFile();
+        return false;
+    };
     if (file.fileTrackCount() < 1)
         return fail(QStringLiteral("The file holds no tracks."));
     QString why;

@@ -148,6 +148,7 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
         {"a note on another channel than its track's",
          ownTune({text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0,
                                                   0x00, 0x93, 64, 0}})},
+        {"two file tracks naming one list", ownTune({melody, melody})},
         {"notes in the header track", header(1, 2, 0xE7, 0x04) +
                                           chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) +
                                           chunk(melody)},
