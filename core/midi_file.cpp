@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -96,8 +96,8 @@ namespace
 QByteArray tempName(const QByteArray &folder, const QByteArray &base)
 {
     static std::atomic<unsigned> counter{0};
-    return folder + "/." + base + "." + QByteArray::number(::getpid()) + "-" +
-           QByteArray::number(counter++) + ".tmp";
+    return folder + "/." + base + "." + QByteArray::number(::getpid()) + "-" + QByteArray::number(counter++) +
+           ".tmp";
 }
 
 // Removes the files of that form in the folder whose process is gone.

@@ -207,7 +207,8 @@ TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists, co
 {
     const QString prefix = QStringLiteral("Unable to save tune: ");
     if (fileIsReadOnly(fileName))
-        return {false, prefix + QStringLiteral("the file '") + fileName + QStringLiteral("' is read-only."), true};
+        return {false, prefix + QStringLiteral("the file '") + fileName + QStringLiteral("' is read-only."),
+                true};
     QString reason;
     const std::vector<uint8_t> bytes = buildTuneFile(lists, insts, values, reason);
     if (bytes.empty())

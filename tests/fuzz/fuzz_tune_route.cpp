@@ -69,8 +69,8 @@ std::vector<Note> notesOf(const TrackLists &lists, double tuneLen)
 
 bool sameNote(const Note &a, const Note &b)
 {
-    return a.list == b.list && a.channel == b.channel && a.pitch == b.pitch && std::llabs(a.start - b.start) <= 1 &&
-           std::llabs(a.end - b.end) <= 1;
+    return a.list == b.list && a.channel == b.channel && a.pitch == b.pitch &&
+           std::llabs(a.start - b.start) <= 1 && std::llabs(a.end - b.end) <= 1;
 }
 
 } // namespace
@@ -102,9 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             editor.repopulateListBox(t);
     (void)editor.getTuneLengthFromAllLists(tune.tuneLen);
 
-    const std::vector<uint8_t> saved =
-        tuneFileBytes(editor.lstTrackTimes, editor.editTrackInst,
-                      {tune.header.playRate, true, tune.header.beatRate});
+    const std::vector<uint8_t> saved = tuneFileBytes(editor.lstTrackTimes, editor.editTrackInst,
+                                                     {tune.header.playRate, true, tune.header.beatRate});
     if (saved.empty())
         __builtin_trap(); // what was read must be written
 

@@ -421,8 +421,9 @@ private slots:
             QTest::keyClick(keyTarget(box), Qt::Key_Y);
         });
         w->mnuFileSaveTune->trigger();
-        QCOMPARE(told, QStringLiteral("Unable to save tune: the file '") + path +
-                           QStringLiteral("' is read-only.\nDo you want to save the tune under another name?"));
+        QCOMPARE(told,
+                 QStringLiteral("Unable to save tune: the file '") + path +
+                     QStringLiteral("' is read-only.\nDo you want to save the tune under another name?"));
         QCOMPARE(contents(path), QByteArray("old"));
         QCOMPARE(dialogsAsked.size(), 1);
         QCOMPARE(tuneFileName, other);

@@ -9,10 +9,10 @@
 #include <QFontInfo>
 #include <QLocale>
 #include <clocale>
-#include <cstdio>
 #include <cmath>
-#include <limits>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kanolu;
 

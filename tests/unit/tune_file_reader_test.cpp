@@ -140,14 +140,15 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
     };
     const Case cases[] = {
         {"one track holding texts and notes",
-         header(0, 1, 0xE7, 0x04) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
+         header(0, 1, 0xE7, 0x04) +
+             chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
         {"notes on a channel no track stands for",
          ownTune({melody, Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}})},
         {"notes dropped before the channel names the list",
          ownTune({Bytes{0x00, 0x95, 70, 70, 0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0}})},
         {"a note on another channel than its track's",
-         ownTune({text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0,
-                                                  0x00, 0x93, 64, 0}})},
+         ownTune({text("KanoluTrack=1") +
+                  Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}})},
         {"two file tracks naming one list", ownTune({melody, melody})},
         {"notes in the header track", header(1, 2, 0xE7, 0x04) +
                                           chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) +
@@ -171,8 +172,8 @@ TEST_F(TuneFileReaderTest, NotesAreTimedThroughEveryTempoChangeAndTheDropFrameRa
 {
     // 480 ticks a quarter: a second a quarter for two quarters, then half a
     // second. The note starts at tick 1440 (2.5 s) and ends at 2400 (3.5 s).
-    const Bytes tempo = text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,
-                                                         0x87, 0x40, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    const Bytes tempo = text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x87,
+                                                       0x40, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
     const Bytes note = text("KanoluTrack=1") + Bytes{0x8B, 0x20, 0x90, 60, 99, 0x87, 0x40, 0x90, 60, 0};
     ASSERT_TRUE(open(header(1, 2, 0x01, 0xE0) + chunk(tempo) + chunk(note))) << error.toStdString();
     ASSERT_TRUE(tune.header.isKanoluTune);

@@ -350,7 +350,8 @@ TEST(TuneFileWriter, TemporaryFilesLeftByAKilledSaveGoAtTheNextSave)
     const QString stale2 = QStringLiteral(".other tune.mid.") + dead + QStringLiteral("-12.tmp");
     // Ours but still in use, and files that only look a little like ours.
     const QString live = QStringLiteral(".tune.mid.") + QString::number(getppid()) + QStringLiteral("-1.tmp");
-    const QStringList keep{live, QStringLiteral(".tune.mid.tmp"), QStringLiteral("notes.") + dead + QStringLiteral("-0.tmp")};
+    const QStringList keep{live, QStringLiteral(".tune.mid.tmp"),
+                           QStringLiteral("notes.") + dead + QStringLiteral("-0.tmp")};
     for (const QString &name : QStringList{stale1, stale2} + keep)
         writeFile(dir.filePath(name), "left over");
 
