@@ -95,7 +95,8 @@ QString formatFixed(double value, int minIntDigits, int decimals)
     const double scale = std::pow(10.0, decimals);
     const int64_t scaled = roundHalfEven(value * scale);
     const bool negative = scaled < 0;
-    const uint64_t mag = negative ? uint64_t(-scaled) : uint64_t(scaled);
+    // Negated as unsigned: the most negative whole number has no positive twin.
+    const uint64_t mag = negative ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
     const uint64_t div = static_cast<uint64_t>(scale);
     QString intPart = QString::number(mag / div).rightJustified(minIntDigits, QLatin1Char('0'));
     QString text = negative ? QStringLiteral("-") + intPart : intPart;

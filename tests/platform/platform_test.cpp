@@ -130,6 +130,7 @@ TEST(Numbers, NumbersBeyondAWholeNumberStopAtItsEnds)
     EXPECT_EQ(wholePart(1e30), most);
     EXPECT_EQ(wholePart(-1e30), least);
     EXPECT_EQ(roundHalfEven(std::nan("")), 0);
+    EXPECT_EQ(formatFixed(-1e30, 4, 2), "-92233720368547758.08");
 }
 
 TEST(Numbers, TextDoesNotFollowTheUserLocale)
