@@ -85,11 +85,6 @@ bool writeAll(int fd, const uint8_t *bytes, size_t size)
     return true;
 }
 
-} // namespace
-
-namespace
-{
-
 // The name a file being saved has while it is not yet in place: hidden,
 // after the file it will replace, with our process id, so that one left by
 // a save cut short (the program killed) can be told from one in use.
@@ -159,23 +154,6 @@ QByteArray followedPath(const QString &path)
     return target;
 }
 
-} // namespace
-
-bool fileIsReadOnly(const QString &path)
-{
-    const QByteArray target = followedPath(path);
-    struct stat st {
-    };
-    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    // The write bits as well as access(): to the superuser every file is
-    // writable, yet a file its owner made read-only stays that way.
-    return ::access(target.constData(), W_OK) != 0 || (st.st_mode & 0222) == 0;
-}
-
-namespace
-{
-
 // A new hidden file under a temporary name; -1 with errno on failure.
 int openNamed(const QByteArray &folder, const QByteArray &base, QByteArray &temp)
 {
@@ -201,6 +179,18 @@ bool fill(int fd, const QByteArray &target, const uint8_t *bytes, size_t size)
 }
 
 } // namespace
+
+bool fileIsReadOnly(const QString &path)
+{
+    const QByteArray target = followedPath(path);
+    struct stat st {
+    };
+    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // The write bits as well as access(): to the superuser every file is
+    // writable, yet a file its owner made read-only stays that way.
+    return ::access(target.constData(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
 
 // QSaveFile would be the obvious choice, but it reports success after a
 // write the disk cut short, leaving a truncated file in place of the old
