@@ -84,6 +84,13 @@ bool Main(frmMain &mainWindow)
     mainWindow.Form_Load();
     QCoreApplication::processEvents();
 
+    const QString setAside = settingsSetAside();
+    if (!setAside.isEmpty())
+        myMsgBox(QStringLiteral("The settings file '") + settingsFilePath() +
+                     QStringLiteral("' could not be read. It has been kept as '") + setAside +
+                     QStringLiteral("', and the program starts with its first settings."),
+                 msgOKOnly, programTitle);
+
     const QString midi = QLatin1String(keys::midiSetupSection);
     inputName = getSetting(midi, keys::inputName.name, keys::inputName.defaultValue);
     outputName = getSetting(midi, keys::outputName.name, keys::outputName.defaultValue);

@@ -1,11 +1,14 @@
 #include "core/midi_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,7 +85,112 @@ bool writeAll(int fd, const uint8_t *bytes, size_t size)
     return true;
 }
 
+// The name a file being saved has while it is not yet in place: hidden,
+// after the file it will replace, with our process id, so that one left by
+// a save cut short (the program killed) can be told from one in use.
+QByteArray tempName(const QByteArray &folder, const QByteArray &base)
+{
+    static std::atomic<unsigned> counter{0};
+    return folder + "/." + base + "." + QByteArray::number(::getpid()) + "-" + QByteArray::number(counter++) +
+           ".tmp";
+}
+
+// Removes the files of that form in the folder whose process is gone.
+void removeStaleTempFiles(const QByteArray &folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\..+\\.([0-9]{1,9})-[0-9]+\\.tmp$"));
+    QDir dir(QFile::decodeName(folder));
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = ours.match(name);
+        if (!m.hasMatch())
+            continue;
+        const auto pid = static_cast<pid_t>(m.captured(1).toLong());
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    }
+}
+
+// A file made in the folder with no name at all, which nothing is left of
+// when the program dies before it is whole. -1 where the file system
+// cannot make one.
+int openUnnamed(const QByteArray &folder)
+{
+#ifdef O_TMPFILE
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
+// Gives an unnamed file a (temporary) name; false when that cannot be done.
+bool nameUnnamed(int fd, const QByteArray &folder, const QByteArray &base, QByteArray &temp)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = tempName(folder, base);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Where a link leads, for a save through it.
+QByteArray followedPath(const QString &path)
+{
+    QByteArray target = QFile::encodeName(path);
+    struct stat st {
+    };
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char *real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    return target;
+}
+
+// A new hidden file under a temporary name; -1 with errno on failure.
+int openNamed(const QByteArray &folder, const QByteArray &base, QByteArray &temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = tempName(folder, base);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The whole of the bytes, on disk, with the permissions of the file they
+// will replace.
+bool fill(int fd, const QByteArray &target, const uint8_t *bytes, size_t size)
+{
+    struct stat old {
+    };
+    if (::stat(target.constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    return writeAll(fd, bytes, size) && ::fsync(fd) == 0;
+}
+
 } // namespace
+
+bool fileIsReadOnly(const QString &path)
+{
+    const QByteArray target = followedPath(path);
+    struct stat st {
+    };
+    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // The write bits as well as access(): to the superuser every file is
+    // writable, yet a file its owner made read-only stays that way.
+    return ::access(target.constData(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
 
 // QSaveFile would be the obvious choice, but it reports success after a
 // write the disk cut short, leaving a truncated file in place of the old
@@ -94,51 +202,43 @@ bool writeFileReplacing(const QString &path, const uint8_t *bytes, size_t size, 
             *reason = systemReason(error);
         return false;
     };
-    QByteArray target = QFile::encodeName(path);
     // Saving through a link replaces the file it points to, not the link.
-    struct stat st {
-    };
-    const bool exists = ::lstat(target.constData(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (char *real = ::realpath(target.constData(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
+    const QByteArray target = followedPath(path);
+    if (fileIsReadOnly(path))
+        return fail(EACCES);
     const int slash = target.lastIndexOf('/');
     const QByteArray folder =
         slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
     const QByteArray base = target.mid(slash + 1);
+    removeStaleTempFiles(folder);
 
-    static std::atomic<unsigned> counter{0};
+    // The file gets a name only once it is whole; where that cannot be
+    // done, it is written under its temporary name instead.
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + base + "." + QByteArray::number(::getpid()) + "-" +
-               QByteArray::number(counter++) + ".tmp";
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    int fd = openUnnamed(folder);
+    if (fd >= 0) {
+        if (!fill(fd, target, bytes, size)) {
+            const int error = errno;
+            ::close(fd);
+            return fail(error);
+        }
+        if (!nameUnnamed(fd, folder, base, temp)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        fd = openNamed(folder, base, temp);
+        if (fd < 0)
             return fail(errno);
+        if (!fill(fd, target, bytes, size)) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temp.constData());
+            return fail(error);
+        }
     }
-    if (fd < 0)
-        return fail(EEXIST);
-
-    struct stat old {
-    };
-    if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777); // keep the old file's permissions
-    if (!writeAll(fd, bytes, size) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.constData());
-        return fail(error);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        return fail(error);
-    }
-    if (::rename(temp.constData(), target.constData()) != 0) {
+    if (::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
         return fail(error);

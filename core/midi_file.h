@@ -161,9 +161,17 @@ private:
 // The program's one MIDI file component. GUI thread only.
 MidiFile &Midifile1();
 
-// Writes a whole file safely: the bytes go to a temporary file in the same
-// folder, which replaces `path` only once it is complete and on disk. On
-// failure `path` is left as it was and `reason` gets the system's account.
+// Writes a whole file safely: the bytes go to a file in the same folder
+// that has no name until it is complete and on disk (a hidden temporary
+// name where the file system cannot do that), and only then replaces
+// `path`. On failure `path` is left as it was and `reason` gets the
+// system's account. A read-only file at `path` is never replaced.
+// Temporary files that a save cut short (the program killed) left in the
+// folder are removed first.
 bool writeFileReplacing(const QString &path, const uint8_t *bytes, size_t size, QString *reason);
+
+// True when a file stands at `path` (or where a link there leads) that the
+// user made read-only.
+bool fileIsReadOnly(const QString &path);
 
 } // namespace kanolu

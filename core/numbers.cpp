@@ -3,6 +3,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace kanolu {
@@ -58,18 +59,35 @@ double leadingNumber(const QString &text)
     return std::isfinite(v) ? v : 0.0;
 }
 
+namespace {
+
+// Converting a double beyond the range of int64_t is undefined, and any
+// number read from a file or the settings may be that large.
+int64_t saturated(double whole)
+{
+    // 2^63 is exact as a double; every double below it converts safely.
+    constexpr double limit = 9223372036854775808.0;
+    if (whole >= limit)
+        return std::numeric_limits<int64_t>::max();
+    if (whole < -limit)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(whole);
+}
+
+} // namespace
+
 int64_t roundHalfEven(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return static_cast<int64_t>(std::nearbyint(value)); // default mode: to nearest, ties to even
+    return saturated(std::nearbyint(value)); // default mode: to nearest, ties to even
 }
 
 int64_t wholePart(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return static_cast<int64_t>(std::floor(value));
+    return saturated(std::floor(value));
 }
 
 QString formatFixed(double value, int minIntDigits, int decimals)
@@ -77,7 +95,8 @@ QString formatFixed(double value, int minIntDigits, int decimals)
     const double scale = std::pow(10.0, decimals);
     const int64_t scaled = roundHalfEven(value * scale);
     const bool negative = scaled < 0;
-    const uint64_t mag = negative ? uint64_t(-scaled) : uint64_t(scaled);
+    // Negated as unsigned: the most negative whole number has no positive twin.
+    const uint64_t mag = negative ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
     const uint64_t div = static_cast<uint64_t>(scale);
     QString intPart = QString::number(mag / div).rightJustified(minIntDigits, QLatin1Char('0'));
     QString text = negative ? QStringLiteral("-") + intPart : intPart;

@@ -13,8 +13,11 @@ namespace kanolu {
 double leadingNumber(const QString &text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
+// Beyond the range of int64_t the result stops at its ends; not a number
+// gives 0.
 int64_t roundHalfEven(double value);
-// The whole part: the largest whole number not above the value.
+// The whole part: the largest whole number not above the value, limited
+// as roundHalfEven is.
 int64_t wholePart(double value);
 
 // Fixed-point text with `decimals` places, at least `minIntDigits` digits

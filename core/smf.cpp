@@ -418,9 +418,7 @@ bool writeSmf(const SmfFile &file, std::vector<uint8_t> &out, std::string &error
 TempoMap::TempoMap(const SmfFile &file, size_t track)
 {
     if (file.isSmpte()) {
-        // Frame rate 29 stands for 30 drop-frame: 29.97 frames a second.
-        const int fps = file.framesPerSecond();
-        const double ticksPerSecond = (fps == 29 ? 29.97 : fps) * file.ticksPerFrame();
+        const double ticksPerSecond = smpteFramesPerSecond(file.framesPerSecond()) * file.ticksPerFrame();
         m_segments.push_back({0, 0.0, ticksPerSecond > 0 ? 1000.0 / ticksPerSecond : 0.0});
         return;
     }

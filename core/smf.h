@@ -90,6 +90,13 @@ struct SmfFile {
     uint32_t firstTempo() const;
 };
 
+// Frames a second of an SMPTE frame rate as a file stores it: 29 stands
+// for 30 drop-frame, 29.97 frames a second.
+inline double smpteFramesPerSecond(int framesPerSecond)
+{
+    return framesPerSecond == 29 ? 29.97 : framesPerSecond;
+}
+
 // Reads a whole file from memory. Any bytes are safe: every length is
 // checked against what is there and nothing is read past the end. On
 // failure the file is left empty and `error` says what is wrong.

@@ -1,5 +1,6 @@
 #include "core/tune_file_reader.h"
 
+#include "core/live_notes.h"
 #include "core/numbers.h"
 
 #include <QFileInfo>
@@ -61,6 +62,40 @@ QString trimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
+bool isNote(int kind)
+{
+    return kind == kindNoteOn || kind == kindNoteOff;
+}
+
+// True when the lists hold every note event of the file, each on the
+// channel its track is written on again, and each list in time order (two
+// file tracks naming one list would pair one track's releases with the
+// other's notes).
+bool listsHoldEveryNote(const SmfFile &file, const OpenedTune &tune)
+{
+    size_t inFile = 0;
+    for (const SmfTrack &track : file.tracks)
+        for (const SmfEvent &e : track.events)
+            if (isNote(classifyMessage(e.status, e.data1, e.data2)))
+                ++inFile;
+    size_t inLists = 0;
+    for (int list = 1; list <= 4; ++list) {
+        const int channel =
+            channelForTrack(tune.insts[static_cast<size_t>(list)], static_cast<int16_t>(list));
+        float previous = 0;
+        for (const QString &line : tune.lists[list]) {
+            const std::optional<TrackEvent> e = parseTrackEvent(line);
+            if (!e || !isNote(classifyMessage(e->status, e->data1, e->data2)))
+                continue;
+            if ((e->status & 0x0F) != channel || e->time < previous)
+                return false;
+            previous = e->time;
+            ++inLists;
+        }
+    }
+    return inLists == inFile;
+}
+
 } // namespace
 
 std::optional<float> fileMsPerTick(const MidiFile &file, QString *why)
@@ -81,7 +116,8 @@ std::optional<float> fileMsPerTick(const MidiFile &file, QString *why)
         int frames = file.fileFramesPerSecond();
         if (frames < 0)
             frames += 256;
-        const int ticksPerSecond = frames * file.fileTicksPerFrame();
+        // The same rate playback and the tune's length go by.
+        const double ticksPerSecond = smpteFramesPerSecond(frames) * file.fileTicksPerFrame();
         if (ticksPerSecond <= 0)
             return fail(QStringLiteral("The file's time division is 0."));
         ms = 1000.0 / ticksPerSecond;
@@ -132,12 +168,14 @@ void computeTuneLength(const MidiFile &file, OpenedTune &tune)
     tune.tuneLen = soundingLengthMs(file.contents()) / 1000.0;
 }
 
-bool readTuneTrack(MidiFile &file, int fileTrack, float msPerTick, OpenedTune &tune, QString &error)
+bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &error)
 {
     if (file.fileName().isEmpty())
         return true;
     const QString trackKey = QStringLiteral("Track=");
-    uint64_t ticks = 0;
+    // Timed through every tempo change, as playback and the tune's length
+    // are, so the editor shows and saves each note where it is heard.
+    const std::vector<double> eventMs = file.eventTimesMs(fileTrack);
     int list = 0;          // none yet
     int firstChannel = -1; // none yet
     int lastProgram = 0;
@@ -146,7 +184,6 @@ bool readTuneTrack(MidiFile &file, int fileTrack, float msPerTick, OpenedTune &t
     const int count = file.fileEventCount();
     for (int i = 1; i <= count; ++i) {
         file.setFileEventIndex(i);
-        ticks += static_cast<uint64_t>(file.eventDelta());
         if (isTextEvent(file) && file.eventText().contains(trackKey)) {
             const std::optional<int> named = numberAfter(file.eventText(), trackKey);
             if (!named || *named < 1 || *named > 4) {
@@ -168,7 +205,7 @@ bool readTuneTrack(MidiFile &file, int fileTrack, float msPerTick, OpenedTune &t
                 list = listForChannel(channel);
             if (list == 0)
                 continue; // dropped until a list is known
-            const double seconds = static_cast<double>(ticks) * static_cast<double>(msPerTick) / 1000.0;
+            const double seconds = eventMs[static_cast<size_t>(i - 1)] / 1000.0;
             tune.lists[list].append(
                 formatTrackEvent(seconds, kind, status, file.eventData1(), file.eventData2()));
             if (kind == kindNoteOn && channel == 9 && list == 4)
@@ -195,6 +232,17 @@ bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune,
     };
     if (!file.readFile())
         return fail(file.errorText());
+    return readLoadedTune(file, tune, error);
+}
+
+bool readLoadedTune(MidiFile &file, OpenedTune &tune, QString &error)
+{
+    tune = OpenedTune{};
+    auto fail = [&file, &error](const QString &reason) {
+        error = reason;
+        file.closeFile();
+        return false;
+    };
     if (file.fileTrackCount() < 1)
         return fail(QStringLiteral("The file holds no tracks."));
     QString why;
@@ -208,8 +256,15 @@ bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune,
         return fail(QStringLiteral("The file's length is out of range."));
     if (tune.header.isKanoluTune) {
         for (int t = 2; t <= file.fileTrackCount(); ++t) {
-            if (!readTuneTrack(file, t, tune.msPerTick, tune, why))
+            if (!readTuneTrack(file, t, tune, why))
                 return fail(why);
+        }
+        // A save writes back only what the lists hold: a file whose notes
+        // they do not all hold as they stand is played, never rewritten.
+        if (!listsHoldEveryNote(file.contents(), tune)) {
+            tune.header.isKanoluTune = false;
+            tune.lists = TrackLists{};
+            tune.insts = OpenedTune::noInstruments();
         }
     }
     return true;

@@ -64,14 +64,23 @@ void computeTuneLength(const MidiFile &file, OpenedTune &tune);
 
 // Reads one file track of an own tune into the track list its "Track="
 // text names (or, without one, the list its first note's channel stands
-// for: 0, 1, 2 or 9), with the track's instrument. False, with the reason,
-// when the text names no track 1 to 4.
-bool readTuneTrack(MidiFile &file, int fileTrack, float msPerTick, OpenedTune &tune, QString &error);
+// for: 0, 1, 2 or 9), with the track's instrument. Times follow every
+// tempo change of the file. False, with the reason, when the text names no
+// track 1 to 4.
+bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &error);
 
 // Reads the file named into `file` (closing whatever it held) and then
 // into `tune`. False, with the reason in `error`, for a file that cannot be
 // read, is damaged, or holds values no tune can have; the component then
 // holds nothing.
+// A file marked as ours whose notes the track lists cannot all hold as
+// they stand (a one-track file, notes on a channel no track stands for or
+// on another channel than their track is written on, two file tracks
+// naming one list) opens as another program's tune: saving it again would
+// lose or move those notes.
 bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune, QString &error);
+// The same for a file the component has read already (from memory, say),
+// under a file name that is not empty.
+bool readLoadedTune(MidiFile &file, OpenedTune &tune, QString &error);
 
 } // namespace kanolu

@@ -206,6 +206,9 @@ TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists, co
                             const TuneFileValues &values)
 {
     const QString prefix = QStringLiteral("Unable to save tune: ");
+    if (fileIsReadOnly(fileName))
+        return {false, prefix + QStringLiteral("the file '") + fileName + QStringLiteral("' is read-only."),
+                true};
     QString reason;
     const std::vector<uint8_t> bytes = buildTuneFile(lists, insts, values, reason);
     if (bytes.empty())

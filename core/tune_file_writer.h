@@ -27,6 +27,9 @@ struct TuneSaveResult {
     // When not saved: "Unable to save tune: " and the system's reason, for
     // the caller to show.
     QString message;
+    // Not saved because the file the tune would replace is read-only; the
+    // message names it.
+    bool readOnly = false;
     explicit operator bool() const { return saved; }
 };
 

@@ -6,6 +6,7 @@
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/queued_playback.h"
+#include "core/tune_file_reader.h"
 #include "core/tune_store.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -149,23 +150,12 @@ void frmWelcome::startWelcomeTune()
         file.closeFile();
         return;
     }
-    float newMsPerTick = 0;
-    if (file.fileDivisionType() == 0) {
-        if (file.fileTicksPerQuarter() > 0)
-            newMsPerTick = static_cast<float>(file.fileTempo() / 1000.0 / file.fileTicksPerQuarter());
-    } else if (file.fileDivisionType() == 1) {
-        int frames = file.fileFramesPerSecond();
-        if (frames < 0)
-            frames += 256;
-        const int ticksPerSecond = frames * file.fileTicksPerFrame();
-        if (ticksPerSecond > 0)
-            newMsPerTick = 1000.0f / static_cast<float>(ticksPerSecond);
-    }
-    if (newMsPerTick <= 0) {
+    const std::optional<float> newMsPerTick = fileMsPerTick(file);
+    if (!newMsPerTick || *newMsPerTick <= 0) {
         file.closeFile();
         return;
     }
-    msPerTick = newMsPerTick;
+    msPerTick = *newMsPerTick;
 
     // 4.1 - 4.9
     for (int i = 1; i < 4; ++i)

@@ -268,6 +268,14 @@ bool frmMain::FinishSaveTune(const QString &fullFileName)
     QString folder, file;
     splitPath(fullFileName, folder, file);
     const TuneSaveResult result = saveTuneFile(fullFileName);
+    if (result.readOnly) {
+        // The user made that file read-only: it stays, and the tune can
+        // still be kept under another name.
+        if (myMsgBox(result.message + QStringLiteral("\nDo you want to save the tune under another name?"),
+                     msgYesNo, programTitle) == msgYes)
+            return saveTuneAs();
+        return false;
+    }
     if (!result) {
         myMsgBox(result.message, msgOKOnly, programTitle);
         return false;

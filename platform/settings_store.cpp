@@ -1,18 +1,48 @@
 #include "platform/settings_store.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <memory>
 
 namespace kanolu {
 
 namespace {
 
+QString &setAsideName()
+{
+    static QString name;
+    return name;
+}
+
+std::unique_ptr<QSettings> openStore()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kanolu"),
+                                       QStringLiteral("Kanolu"));
+}
+
 QSettings &store()
 {
     // One instance on the GUI thread; QSettings keeps its own cache and
     // writes only values that really changed.
-    static QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kanolu"),
-                              QStringLiteral("Kanolu"));
-    return settings;
+    static const std::unique_ptr<QSettings> settings = [] {
+        std::unique_ptr<QSettings> s = openStore();
+        const QString path = s->fileName();
+        if (s->status() == QSettings::NoError || !QFileInfo::exists(path))
+            return s;
+        // A file that cannot be read would be written over by the first
+        // value saved: it is kept under a dated name for the user instead.
+        s.reset();
+        const QString aside = path + QLatin1Char('.') +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                              QStringLiteral(".unreadable");
+        if (QDir().rename(path, aside))
+            setAsideName() = aside;
+        return openStore();
+    }();
+    return *settings;
 }
 
 // Section and key names may hold blanks ("MIDI Setup") and slashes would
@@ -84,6 +114,12 @@ bool deleteSetting(const QString &section, const QString &key)
     }
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+QString settingsSetAside()
+{
+    store();
+    return setAsideName();
 }
 
 QString settingsFilePath()

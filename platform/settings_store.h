@@ -18,6 +18,10 @@ std::vector<std::pair<QString, QString>> getAllSettings(const QString &section);
 bool deleteSetting(const QString &section, const QString &key = {});
 // Where the settings live (for messages and tests).
 QString settingsFilePath();
+// The name a settings file that could not be read was given when it was
+// kept aside at the first use of the settings (which then start empty);
+// empty when the file was read.
+QString settingsSetAside();
 // Writes pending changes to disk; returns false when that failed.
 bool syncSettings();
 

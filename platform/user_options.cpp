@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <functional>
@@ -202,7 +203,17 @@ bool folderHasFiles(const QString &folder)
 
 bool removeTuneFolder(const QString &folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty())
+        return true;
+    // A folder that is a link to somewhere else belongs to whoever made it:
+    // only the link goes, never what it points to.
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(path);
+    if (!info.isDir())
         return true;
     bool ok = true;
     QDir dir(folder);

@@ -35,6 +35,7 @@ QString userTuneFolder(const QString &name);
 bool folderHasFiles(const QString &folder);
 // Deletes every regular file of the folder, then the folder. A folder that
 // is not there is no failure; false when something could not be removed.
+// A folder that is a symbolic link loses the link alone.
 bool removeTuneFolder(const QString &folder);
 
 } // namespace kanolu

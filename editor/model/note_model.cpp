@@ -89,13 +89,12 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
     return notes.empty() ? int16_t(64) : notes.front().value;
 }
 
-void orderLinesAtOneTime(QStringList &lines)
+void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding)
 {
     std::sort(lines.begin(), lines.end());
     struct Parsed {
         int kind = 0;
-        int channel = -1;
-        int pitch = -1;
+        std::pair<int, int> key{-1, -1};
     };
     std::vector<Parsed> parsed;
     parsed.reserve(static_cast<size_t>(lines.size()));
@@ -103,27 +102,39 @@ void orderLinesAtOneTime(QStringList &lines)
         Parsed p;
         if (const std::optional<TrackEvent> e = parseTrackEvent(line)) {
             p.kind = classifyMessage(e->status, e->data1, e->data2);
-            p.channel = e->status & 0x0F;
-            p.pitch = e->data1;
+            p.key = {e->status & 0x0F, e->data1};
         }
         parsed.push_back(p);
     }
-    // A release sorted after a note-on of its pitch would end that new note
-    // at once: it goes first.
-    auto startsHere = [&parsed](const Parsed &off) {
-        return std::any_of(parsed.begin(), parsed.end(), [&off](const Parsed &on) {
-            return on.kind == kindNoteOn && on.channel == off.channel && on.pitch == off.pitch;
-        });
-    };
-    QStringList first, rest;
+    // A release of a note that was already sounding goes before a note-on
+    // of its pitch here, or it would end that new note at once. A release
+    // with no such note is the end of a note that starts here (it rounds
+    // to no length at all): it stays after its own start.
+    QStringList earlier, rest;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Parsed &p = parsed[static_cast<size_t>(i)];
-        if (p.kind == kindNoteOff && startsHere(p))
-            first.append(lines[i]);
-        else
+        int &count = sounding[p.key];
+        if (p.kind == kindNoteOff && count > 0) {
+            --count;
+            earlier.append(lines[i]);
+        } else {
             rest.append(lines[i]);
+        }
     }
-    lines = first + rest;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Parsed &p = parsed[static_cast<size_t>(i)];
+        if (p.kind == kindNoteOn)
+            ++sounding[p.key];
+    }
+    for (const QString &line : rest) {
+        const std::optional<TrackEvent> e = parseTrackEvent(line);
+        if (e && classifyMessage(e->status, e->data1, e->data2) == kindNoteOff) {
+            int &count = sounding[{e->status & 0x0F, e->data1}];
+            if (count > 0)
+                --count;
+        }
+    }
+    lines = earlier + rest;
 }
 
 void NoteModel::repopulateListBox(int track)
@@ -142,12 +153,13 @@ void NoteModel::repopulateListBox(int track)
                      [](const QString &a, const QString &b) { return timeText(a) < timeText(b); });
     QStringList &list = lstTrackTimes[track];
     list.clear();
+    NotesSounding sounding;
     for (qsizetype i = 0; i < lstSortedTimes.size();) {
         qsizetype j = i + 1;
         while (j < lstSortedTimes.size() && timeText(lstSortedTimes[j]) == timeText(lstSortedTimes[i]))
             ++j;
         QStringList group = lstSortedTimes.mid(i, j - i);
-        orderLinesAtOneTime(group);
+        orderLinesAtOneTime(group, sounding);
         list.append(group);
         i = j;
     }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace kanolu
@@ -88,9 +90,14 @@ double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts
 // the next whole second plus 0.2 s, and never less than 0.5 s past the end.
 float editLengthFor(double tuneLength);
 
+// Notes sounding, by channel and pitch, as the lines so far leave them.
+using NotesSounding = std::map<std::pair<int, int>, int>;
+
 // Puts one time's worth of track lines in the order they are written: text
-// order, then each release moved before a note-on of the same status and
-// pitch at that time. lines must all carry one time.
-void orderLinesAtOneTime(QStringList &lines);
+// order, then each release of a note sounding before this time moved
+// before the note-ons of its channel and pitch. A note that starts and
+// ends at this time keeps its release after its start. lines must all
+// carry one time; sounding is brought up to date past it.
+void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding);
 
 } // namespace kanolu

@@ -101,6 +101,16 @@ int main(int argc, char **argv)
     bool ok = true;
 
     ok &= write(folder, "own_tune.mid", ownTune(), false);
+
+    // Marked as ours but timed in beats, with the tempo changing twice and
+    // a note that starts and ends at one time.
+    SmfFile beats = ownTune();
+    beats.setTicksPerQuarter(96);
+    beats.tracks[0].addTempo(48, 250000);
+    beats.tracks[0].addTempo(96, 750000);
+    beats.tracks[3].addChannel(30, 0x92, 40, 90);
+    beats.tracks[3].addChannel(0, 0x92, 40, 0);
+    ok &= write(folder, "own_tune_beats.mid", beats, true);
     ok &= write(folder, "every_kind.mid", everyKind(), false);
     ok &= write(folder, "every_kind_running.mid", everyKind(), true);
 

@@ -406,6 +406,41 @@ private slots:
         QCOMPARE(saveFolder, userFolder);
     }
 
+    void aReadOnlyTuneIsNamedAndSaveAsOffered()
+    {
+        loadWindow();
+        recordedTune();
+        const QString path = writeFile(userPath(QStringLiteral("kept.mid")), Bytes{'o', 'l', 'd'});
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        tuneFileName = path;
+        const QString other = userPath(QStringLiteral("copy.mid"));
+        dialogAnswer = other;
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            told = messageOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_Y);
+        });
+        w->mnuFileSaveTune->trigger();
+        QCOMPARE(told,
+                 QStringLiteral("Unable to save tune: the file '") + path +
+                     QStringLiteral("' is read-only.\nDo you want to save the tune under another name?"));
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(dialogsAsked.size(), 1);
+        QCOMPARE(tuneFileName, other);
+        QVERIFY(QFile::exists(other));
+        QVERIFY(!tuneChanged);
+
+        // Answered No: nothing is saved and the tune stays changed.
+        tuneFileName = path;
+        tuneChanged = true;
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_N); });
+        w->mnuFileSaveTune->trigger();
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(dialogsAsked.size(), 1);
+        QVERIFY(tuneChanged);
+        QCOMPARE(tuneFileName, path);
+    }
+
     void changedTuneWithANameIsAskedYesOrNo()
     {
         loadWindow();

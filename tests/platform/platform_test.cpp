@@ -4,12 +4,15 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLocale>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kanolu;
 
@@ -40,6 +43,45 @@ TEST(SettingsStore, DeletesAValueOrASectionButNeverEverything)
     ASSERT_TRUE(deleteSetting("Users"));
     EXPECT_TRUE(getAllSettings("Users").empty());
     EXPECT_EQ(getSetting("General", "DataFolder"), "/tmp/x");
+}
+
+// Run in a fresh process each (a death test's own), as the settings are
+// opened once per process.
+TEST(SettingsStore, AFileThatCannotBeReadIsKeptAsideUnderADatedName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray broken = "[General]\nDataFolder=/tunes/\n[MIDI Setup\nOutputName=x\n\xff\xfe";
+    for (const bool folder : {false, true}) {
+        EXPECT_EXIT(
+            {
+                const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kanolu");
+                QDir().mkpath(dir);
+                const QString path = dir + QStringLiteral("/Kanolu.ini");
+                if (folder) {
+                    QDir().mkpath(path); // not a file anyone can read
+                } else {
+                    QFile f(path);
+                    f.open(QIODevice::WriteOnly);
+                    f.write(broken);
+                }
+                bool ok = getSetting("General", "DataFolder", "none") == "none";
+                ok = saveSetting("General", "PersonalSettings", "1") && ok;
+                const QStringList kept =
+                    QDir(dir).entryList({QStringLiteral("Kanolu.ini.*.unreadable")}, QDir::AllEntries);
+                ok = kept.size() == 1 && ok;
+                ok = !kept.isEmpty() && settingsSetAside() == dir + u'/' + kept.first() && ok;
+                if (!folder && !kept.isEmpty()) {
+                    QFile f(dir + u'/' + kept.first());
+                    ok = f.open(QIODevice::ReadOnly) && f.readAll() == broken && ok;
+                }
+                std::fprintf(stderr, "%s\n", ok ? "kept aside" : "lost");
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "kept aside")
+            << (folder ? "a folder" : "a damaged file");
+    }
+    // A file that reads is simply used.
+    EXPECT_TRUE(settingsSetAside().isEmpty());
 }
 
 TEST(Clock, InjectedTimeAndMidnightWrap)
@@ -76,6 +118,19 @@ TEST(Numbers, RoundingRules)
     EXPECT_EQ(roundHalfEven(2.6), 3);
     EXPECT_EQ(wholePart(-0.5), -1);
     EXPECT_EQ(wholePart(12.99), 12);
+}
+
+TEST(Numbers, NumbersBeyondAWholeNumberStopAtItsEnds)
+{
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    constexpr int64_t least = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(roundHalfEven(leadingNumber("99999999999999999999999")), most);
+    EXPECT_EQ(roundHalfEven(-1e300), least);
+    EXPECT_EQ(roundHalfEven(9223372036854775808.0), most);
+    EXPECT_EQ(wholePart(1e30), most);
+    EXPECT_EQ(wholePart(-1e30), least);
+    EXPECT_EQ(roundHalfEven(std::nan("")), 0);
+    EXPECT_EQ(formatFixed(-1e30, 4, 2), "-92233720368547758.08");
 }
 
 TEST(Numbers, TextDoesNotFollowTheUserLocale)

@@ -5,6 +5,9 @@
 #include "platform/settings_store.h"
 #include "platform/user_options.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kanolu;
@@ -44,4 +47,32 @@ TEST(UserOptions, PathsInsideTheOldFolderMove)
               QStringLiteral("/d/Annie/a.mid"));
     EXPECT_EQ(movedPath(QStringLiteral("/d/ann/a.mid"), oldFolder, newFolder),
               QStringLiteral("/d/ann/a.mid"));
+}
+
+TEST(UserOptions, RemovingAFolderThatIsALinkRemovesTheLinkAlone)
+{
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath(QStringLiteral("precious.mid"));
+    QFile file(precious);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString userFolder = data.filePath(QStringLiteral("Ann"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), userFolder));
+
+    for (const QString &given : {userFolder + QLatin1Char('/'), userFolder}) {
+        EXPECT_TRUE(removeTuneFolder(given)) << given.toStdString();
+        EXPECT_FALSE(QFileInfo(userFolder).isSymLink());
+        EXPECT_TRUE(QFile::exists(precious));
+        QFile::link(elsewhere.path(), userFolder);
+    }
+
+    // A real folder still loses its files and itself.
+    const QString real = data.filePath(QStringLiteral("Bob"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    QFile tune(real + QStringLiteral("/tune0001.mid"));
+    ASSERT_TRUE(tune.open(QIODevice::WriteOnly));
+    tune.close();
+    EXPECT_TRUE(removeTuneFolder(real));
+    EXPECT_FALSE(QFileInfo::exists(real));
 }

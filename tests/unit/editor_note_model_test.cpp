@@ -2,6 +2,12 @@
 // track list, writing them back, and the tune's length.
 #include "editor/model/note_model.h"
 
+#include "core/midi_file.h"
+#include "core/tune_file_reader.h"
+#include "core/tune_file_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kanolu;
@@ -131,6 +137,53 @@ TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)
     EXPECT_FLOAT_EQ(m.note(1, 1).endTime, 0.5f);
     EXPECT_FLOAT_EQ(m.note(1, 2).startTime, 0.5f);
     EXPECT_FLOAT_EQ(m.note(1, 2).endTime, 1.0f);
+}
+
+TEST(EditorNoteModel, NotesOfNoLengthKeepTheirStartAndEndThroughASave)
+{
+    TrackLists lists;
+    lists[1] = {"0000.00|1|144,60,99"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 5.0f);
+    struct Note {
+        float start, end;
+        int16_t pitch;
+    };
+    const Note notes[] = {
+        {0.0f, 0.5f, 60}, // ends where the next note of its pitch starts and stops
+        {0.5f, 0.5f, 60},
+        {1.001f, 1.004f, 62}, // rounds to no length
+        {2.0f, 2.0f, 64},     // stands alone
+    };
+    m.note(1, 1) = {notes[0].start, notes[0].end, notes[0].pitch, 99, true};
+    for (size_t i = 1; i < std::size(notes); ++i)
+        m.appendNote(1, {notes[i].start, notes[i].end, notes[i].pitch, 99, true});
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1],
+              (QStringList{"0000.00|1|144,60,99", "0000.50|2|144,60,0", "0000.50|1|144,60,99",
+                           "0000.50|2|144,60,0", "0001.00|1|144,62,99", "0001.00|2|144,62,0",
+                           "0002.00|1|144,64,99", "0002.00|2|144,64,0"}));
+
+    // Saved and opened again, every note is where it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.mid"));
+    InstrumentSlots insts = instruments();
+    insts[1] = 0; // no extra release after the last note
+    ASSERT_TRUE(saveTuneFile(path, m.lstTrackTimes, insts, TuneFileValues{}));
+    MidiFile file;
+    OpenedTune tune;
+    QString error;
+    ASSERT_TRUE(readTuneFile(file, path, tune, error)) << error.toStdString();
+    EXPECT_EQ(tune.lists[1], m.lstTrackTimes[1]);
+    m.copyTune(tune.lists, insts);
+    ASSERT_EQ(m.drawNotes(1, 5.0f), 60);
+    ASSERT_EQ(m.numNotes(1), 4);
+    for (int i = 1; i <= 4; ++i) {
+        const Note &n = notes[i - 1];
+        EXPECT_EQ(m.note(1, i).value, n.pitch) << i;
+        EXPECT_NEAR(m.note(1, i).startTime, n.start, 0.005) << i;
+        EXPECT_NEAR(m.note(1, i).endTime, n.end, 0.005) << i;
+    }
 }
 
 TEST(EditorNoteModel, DeletedNotesAreNotWrittenAndChannelFollowsTheTrack)

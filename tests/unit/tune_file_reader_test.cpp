@@ -119,8 +119,7 @@ TEST_F(TuneFileReaderTest, TracksWithoutTrackTextsFollowTheirFirstNotesChannel)
     const Bytes melody{0x00, 0xC0, 0x18, 0x00, 0x90, 60, 99, 0x0A, 0x80, 60, 64};
     const Bytes accomp{0x00, 0x91, 64, 90, 0x0A, 0x91, 64, 0};
     const Bytes bass{0x00, 0xC2, 0x20, 0x00, 0xC2, 0x21, 0x05, 0x92, 40, 70, 0x05, 0x92, 40, 0};
-    // Notes on channel 5 are dropped until a channel names the list.
-    const Bytes rhythm{0x00, 0x95, 70, 70, 0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0};
+    const Bytes rhythm{0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0};
     ASSERT_TRUE(open(ownTune({melody, accomp, bass, rhythm}))) << error.toStdString();
     EXPECT_EQ(tune.lists[1], (QStringList{"0000.00|1|144,60,99", "0000.10|2|128,60,64"}));
     EXPECT_EQ(tune.lists[2], (QStringList{"0000.00|1|145,64,90", "0000.10|2|145,64,0"}));
@@ -130,6 +129,65 @@ TEST_F(TuneFileReaderTest, TracksWithoutTrackTextsFollowTheirFirstNotesChannel)
     EXPECT_EQ(tune.insts[2], 0);  // no program change
     EXPECT_EQ(tune.insts[3], 34); // the last one
     EXPECT_EQ(tune.insts[4], 42);
+}
+
+TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgramsTune)
+{
+    const Bytes melody = text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0};
+    struct Case {
+        const char *what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"one track holding texts and notes",
+         header(0, 1, 0xE7, 0x04) +
+             chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
+        {"notes on a channel no track stands for",
+         ownTune({melody, Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}})},
+        {"notes dropped before the channel names the list",
+         ownTune({Bytes{0x00, 0x95, 70, 70, 0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0}})},
+        {"a note on another channel than its track's",
+         ownTune({text("KanoluTrack=1") +
+                  Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}})},
+        {"two file tracks naming one list", ownTune({melody, melody})},
+        {"notes in the header track", header(1, 2, 0xE7, 0x04) +
+                                          chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) +
+                                          chunk(melody)},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(open(c.bytes)) << c.what << ": " << error.toStdString();
+        EXPECT_FALSE(tune.header.isKanoluTune) << c.what;
+        EXPECT_EQ(tune.lists, TrackLists{}) << c.what;
+        EXPECT_EQ(tune.insts, OpenedTune::noInstruments()) << c.what;
+        EXPECT_GT(file.fileTrackCount(), 0) << c.what; // kept to be played
+        EXPECT_GT(tune.tuneLen, 0.0) << c.what;
+    }
+    // Every note in its place: still our own tune.
+    ASSERT_TRUE(open(ownTune({melody}))) << error.toStdString();
+    EXPECT_TRUE(tune.header.isKanoluTune);
+    EXPECT_EQ(tune.lists[1].size(), 2);
+}
+
+TEST_F(TuneFileReaderTest, NotesAreTimedThroughEveryTempoChangeAndTheDropFrameRate)
+{
+    // 480 ticks a quarter: a second a quarter for two quarters, then half a
+    // second. The note starts at tick 1440 (2.5 s) and ends at 2400 (3.5 s).
+    const Bytes tempo = text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x87,
+                                                       0x40, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    const Bytes note = text("KanoluTrack=1") + Bytes{0x8B, 0x20, 0x90, 60, 99, 0x87, 0x40, 0x90, 60, 0};
+    ASSERT_TRUE(open(header(1, 2, 0x01, 0xE0) + chunk(tempo) + chunk(note))) << error.toStdString();
+    ASSERT_TRUE(tune.header.isKanoluTune);
+    EXPECT_EQ(tune.lists[1], (QStringList{"0002.50|1|144,60,99", "0003.50|2|144,60,0"}));
+    EXPECT_NEAR(tune.tuneLen, 3.5, 1e-9);
+
+    // SMPTE -29 (30 drop-frame) at 4 ticks a frame: 29.97 frames a second,
+    // as playback and the length go by. Tick 1199 is 10.0017 s.
+    const Bytes late = text("KanoluTrack=1") + Bytes{0x89, 0x2F, 0x90, 60, 99, 0x00, 0x90, 60, 0};
+    ASSERT_TRUE(open(header(1, 2, 0xE3, 0x04) + chunk(text("Program=Kanolu")) + chunk(late)))
+        << error.toStdString();
+    EXPECT_NEAR(tune.msPerTick, 1000.0 / (29.97 * 4), 1e-4);
+    EXPECT_EQ(tune.lists[1], (QStringList{"0010.00|1|144,60,99", "0010.00|2|144,60,0"}));
+    EXPECT_NEAR(tune.tuneLen, 1199 / (29.97 * 4), 1e-9);
 }
 
 TEST_F(TuneFileReaderTest, MelodicTrackStartingOnTheRhythmChannelGetsTheDrumKit)

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -300,4 +301,66 @@ TEST(TuneFileWriter, ASaveIntoAMissingFolderSaysWhy)
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("Unable to save tune: ")));
     EXPECT_GT(result.message.size(), QStringLiteral("Unable to save tune: ").size());
+}
+
+TEST(TuneFileWriter, AReadOnlyTuneIsNeverReplaced)
+{
+    const SampleTune tune;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.mid"));
+    const QByteArray old = "the old tune, made read-only";
+    writeFile(path, old);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString link = dir.filePath(QStringLiteral("link.mid"));
+    ASSERT_TRUE(QFile::link(path, link));
+
+    for (const QString &name : {path, link}) {
+        const TuneSaveResult result = saveTuneFile(name, tune.lists, tune.insts, {});
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(result.readOnly);
+        EXPECT_EQ(result.message, QStringLiteral("Unable to save tune: the file '") + name +
+                                      QStringLiteral("' is read-only."));
+        EXPECT_EQ(fileContents(path), Bytes(old.begin(), old.end()));
+        QString reason;
+        EXPECT_FALSE(writeFileReplacing(name, reinterpret_cast<const uint8_t *>("x"), 1, &reason));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"link.mid", "tune.mid"}));
+
+    // Made writable again, it is saved as ever.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const TuneSaveResult result = saveTuneFile(path, tune.lists, tune.insts, {});
+    EXPECT_TRUE(result) << result.message.toStdString();
+    EXPECT_FALSE(result.readOnly);
+}
+
+TEST(TuneFileWriter, TemporaryFilesLeftByAKilledSaveGoAtTheNextSave)
+{
+    // The id of a process that has ended, as a save killed part way leaves.
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    const QString dead = QString::number(gone);
+
+    const SampleTune tune;
+    QTemporaryDir dir;
+    const QString stale1 = QStringLiteral(".tune.mid.") + dead + QStringLiteral("-0.tmp");
+    const QString stale2 = QStringLiteral(".other tune.mid.") + dead + QStringLiteral("-12.tmp");
+    // Ours but still in use, and files that only look a little like ours.
+    const QString live = QStringLiteral(".tune.mid.") + QString::number(getppid()) + QStringLiteral("-1.tmp");
+    const QStringList keep{live, QStringLiteral(".tune.mid.tmp"),
+                           QStringLiteral("notes.") + dead + QStringLiteral("-0.tmp")};
+    for (const QString &name : QStringList{stale1, stale2} + keep)
+        writeFile(dir.filePath(name), "left over");
+
+    const QString path = dir.filePath(QStringLiteral("tune.mid"));
+    ASSERT_TRUE(saveTuneFile(path, tune.lists, tune.insts, {}));
+    QStringList expected = keep + QStringList{QStringLiteral("tune.mid")};
+    expected.sort();
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
 }
