@@ -227,6 +227,8 @@ private slots:
         for (int t : tracks) {
             const auto i = static_cast<size_t>(t);
             lists[i] = t == 4 ? all[4] : all[1];
+            if (t == 2 || t == 3) // the melody's notes, moved onto this track's own channel
+                lists[i].replaceInStrings(QStringLiteral("|144,"), QStringLiteral("|%1,").arg(144 + t - 1));
             if (t == 4)
                 insts[4] = 38;
             else
