@@ -474,10 +474,15 @@ void SynthEngine::standInLoop()
     while (!m_quit) {
         const auto due = origin + blocks * blockTime;
         // The message that ends a rest plays at once, even when the rest
-        // was shorter than a block: the next block then comes a little
-        // ahead of its time, as a sound card's buffer would be.
-        if (!woken && Clock::now() < due) {
-            m_standInWake.wait_until(lock, due);
+        // was shorter than a block: that block then comes a little ahead
+        // of its time, as a sound card's buffer would be. Never more than
+        // one block ahead, though: a burst of messages, each waking a rest
+        // (all notes off is 2048 of them), would otherwise move the clock
+        // a block ahead for each, and the thread would then sleep for
+        // seconds, with a tune's notes waiting.
+        const auto renderAt = woken ? due - blockTime : due;
+        if (Clock::now() < renderAt) {
+            m_standInWake.wait_until(lock, renderAt);
             continue;
         }
         // What comes from here on wakes a rest below.
