@@ -369,8 +369,7 @@ void SynthEngine::renderBlock(float *left, float *right, int64_t skipped)
             // half a block early or late.
             const int64_t limitNs = static_cast<int64_t>(
                 std::ceil(static_cast<double>(relative + synthBlockFrames / 2) * 1e9 / synthSampleRate));
-            const double logMs = m_originProgramMs + static_cast<double>(relative) * 1000.0 / synthSampleRate;
-            m_queue->dispatchBefore(limitNs, token, *m_sender, logMs);
+            m_queue->dispatchBefore(limitNs, token, *m_sender, m_originProgramMs);
         }
     }
     // Once the sound has ended the synthesizer is left alone until a
