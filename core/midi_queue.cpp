@@ -128,6 +128,10 @@ std::optional<MidiQueue::Event> MidiQueue::takeEvent()
         m_notifyPending = false;
         return std::nullopt;
     }
+    // The GUI thread is taking events: what comes from now on is posted
+    // afresh, since a handler of this event may wait in an event loop of
+    // its own (a dialog) and never come back for the rest meanwhile.
+    m_notifyPending = false;
     return m_events[m_firstEvent++];
 }
 

@@ -329,3 +329,28 @@ TEST(MidiOutputThread, TheLogTellsWhenALateMessageWasDueAndWhenItWentOut)
     EXPECT_LE(firstSent - firstDue, 50.0);
     EXPECT_TRUE(lines[1].endsWith(" 80 3C 00"));
 }
+
+TEST_F(MidiOutputTest, EventsComeToAHandlerThatWaitsInAnEventLoopOfItsOwn)
+{
+    // A handler that opens a dialog (a modal event loop) while the next
+    // playback runs must still hear of that playback's events.
+    bool entered = false;
+    bool heard = false;
+    QObject::connect(&out, &MidiOutput::queueEmpty, &out, [&] {
+        if (std::exchange(entered, true))
+            return;
+        QSignalSpy tags(&out, &MidiOutput::tagSent);
+        out.prepareQueue();
+        out.queueMessage(0, 2, 0x90, 60, 100);
+        out.startQueue();
+        capture->advanceBy(1);
+        heard = tags.wait(2000) && tags.at(0).at(0).toInt() == 2;
+    });
+    out.prepareQueue();
+    out.queueMessage(0, 1, 0xC0, 1, 0);
+    out.startQueue();
+    capture->advanceBy(1);
+    QSignalSpy empty(&out, &MidiOutput::queueEmpty);
+    ASSERT_TRUE(empty.wait(5000));
+    EXPECT_TRUE(heard);
+}
