@@ -216,6 +216,12 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
     out.setSpeedChange(speedChange);
     out.setMessageTag(tuneTag);
     int endTime = 0;
+    qsizetype lineCount = 0;
+    for (int t = 1; t <= 4; ++t)
+        lineCount += tune[t].size();
+    // Program changes, notes struck again at the start and the end mark
+    // come on top of the lines; a few more than that cost nothing.
+    out.reserveQueue(static_cast<int>(std::min<qsizetype>(lineCount + 256, std::numeric_limits<int>::max())));
 
     for (int t = 1; t <= 4; ++t) {
         const QStringList &lines = tune[t];
@@ -250,13 +256,12 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                 out.queueMessage(0, tuneTag, noteOnFirst + channel, m->data1, restartVelocity);
                 started[static_cast<size_t>(m->data1)] = true;
             }
-
-            if (!ownership.processEventsAndKeep())
-                return false;
         }
     }
     queueTuneEnd(endTime);
-    return true;
+    // Events run once, for the whole tune: a window closed or another Play
+    // meanwhile is seen here, while a long tune still starts at once.
+    return ownership.processEventsAndKeep();
 }
 
 bool queueMidiFile(int16_t speedChange)

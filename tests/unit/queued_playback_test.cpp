@@ -337,15 +337,15 @@ TEST_F(QueuedPlaybackTest, StopWhileQueueingAbandonsTheTune)
 {
     TrackLists tune;
     tune[1] = {line(0.5, 0x90, 60, 99), line(1.0, 0x90, 60, 0), line(1.5, 0x90, 62, 99)};
-    int lines = 0;
+    int yields = 0;
     setPendingEventsProcessor([&] {
-        if (++lines == 2) { // the Stop button: reset and reopen the output
-            resetMidiOutput();
-            openMidiOutputDevice(0);
-        }
+        ++yields; // the Stop button: reset and reopen the output
+        resetMidiOutput();
+        openMidiOutputDevice(0);
     });
     EXPECT_FALSE(queueTune(tune, 0, instruments(-1), 0));
-    EXPECT_EQ(lines, 2);
+    // Events run once for the whole tune, not once a line.
+    EXPECT_EQ(yields, 1);
 }
 
 // A file's times follow its tempo changes: 120 bpm for two beats, then 240.
