@@ -96,8 +96,8 @@ int runProcesses(const QString &program)
     for (const double f : firsts)
         std::printf(" %.2f", f);
     std::printf(" ms\n");
-    std::printf("goal: first run under %.0f ms in every process (worst %.2f ms): %s\n", goalFirstMs, worstFirst,
-                worstFirst < goalFirstMs ? "met" : "NOT MET");
+    std::printf("goal: first run under %.0f ms in every process (worst %.2f ms): %s\n", goalFirstMs,
+                worstFirst, worstFirst < goalFirstMs ? "met" : "NOT MET");
     std::printf("goal: median of the later runs under %.0f ms (%.2f ms, median of the processes): %s\n",
                 goalMedianMs, median, median < goalMedianMs ? "met" : "NOT MET");
     return 0;
@@ -108,8 +108,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool child = argc > 1 && std::string(argv[1]) == childArgument;
     if (!child) {
-        std::printf("queueMidiFile, %d events in %d tracks (%d tempo changes)\n", totalEvents, musicTracks + 1,
-                    tempoChanges);
+        std::printf("queueMidiFile, %d events in %d tracks (%d tempo changes)\n", totalEvents,
+                    musicTracks + 1, tempoChanges);
         return runProcesses(QCoreApplication::applicationFilePath());
     }
 

@@ -18,6 +18,10 @@ namespace
 // Eight seconds of sound: the writer may stall that long on a slow disk
 // before frames are lost.
 constexpr size_t ringFloats = 2 * synthSampleRate * 8;
+// Below a third of a 16-bit step as rendered: the synthesizer's silence.
+// What follows the last louder sample stays silence however much the file
+// is raised, so that a file ends as quietly as the sound did.
+constexpr float silenceLevel = 1.0e-5f;
 } // namespace
 
 WavRecorder::WavRecorder(std::shared_ptr<SynthEngine> engine) : m_engine(std::move(engine)) {}
@@ -60,6 +64,7 @@ bool WavRecorder::startRecording(const QString &path, QString &message)
     }
     m_path = path;
     m_peak = 0;
+    m_soundEndFrame = 0;
     m_ring.assign(ringFloats, 0.0f);
     m_chunk.resize(ringFloats);
     m_readPos = 0;
@@ -132,13 +137,15 @@ bool WavRecorder::writeLevelled()
         m_peak > 0 ? static_cast<float>(std::min(target / static_cast<double>(m_peak), wavMaxGain)) : 1.0f;
     std::vector<float> buffer(2 * 8192);
     bool ok = true;
+    int64_t frame = 0;
     for (;;) {
         const sf_count_t frames = sf_readf_float(in, buffer.data(), 8192);
         if (frames <= 0)
             break;
         for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i)
-            buffer[i] *= gain;
+            buffer[i] = frame + static_cast<int64_t>(i / 2) < m_soundEndFrame ? buffer[i] * gain : 0.0f;
         ok = sf_writef_float(out, buffer.data(), frames) == frames && ok;
+        frame += frames;
     }
     sf_close(in);
     return sf_close(out) == 0 && ok;
@@ -190,9 +197,13 @@ size_t WavRecorder::drain()
     const size_t count = write - read;
     if (count == 0)
         return 0;
+    const int64_t firstFrame = m_framesWritten.load();
     for (size_t i = 0; i < count; ++i) {
         m_chunk[i] = m_ring[(read + i) % ringFloats];
-        m_peak = std::max(m_peak, std::fabs(m_chunk[i]));
+        const float level = std::fabs(m_chunk[i]);
+        m_peak = std::max(m_peak, level);
+        if (level >= silenceLevel)
+            m_soundEndFrame = firstFrame + static_cast<int64_t>(i / 2) + 1;
     }
     m_readPos.store(write, std::memory_order_release);
     const sf_count_t frames = static_cast<sf_count_t>(count / 2);

@@ -64,7 +64,8 @@ private:
     SNDFILE *m_file = nullptr; // the floating-point file
     QString m_path;
     QString m_floatPath;
-    float m_peak = 0; // writer thread, until stopRecording
+    float m_peak = 0;            // writer thread, until stopRecording
+    int64_t m_soundEndFrame = 0; // after the last frame with sound; writer thread
 
     // Single producer (the audio thread), single consumer (the writer).
     std::vector<float> m_ring;

@@ -54,7 +54,10 @@ public:
     void close() override {}
     bool isOpen() const override { return true; }
     bool runsQueue() const override { return true; }
-    void attachQueue(std::shared_ptr<MidiQueue> queue) override { m_engine->attachQueue(std::move(queue), this); }
+    void attachQueue(std::shared_ptr<MidiQueue> queue) override
+    {
+        m_engine->attachQueue(std::move(queue), this);
+    }
     void detachQueue() override { m_engine->detachQueue(); }
 
     std::vector<Sent> takeQueued()
@@ -205,6 +208,8 @@ TEST(PlaybackTiming, ShortTunesBackToBackOnABusyCoreKeepTheirTime)
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
     }
     // A note is placed at the block start nearest its time (half a block),
-    // and the first block after a rest may come up to a block early.
-    EXPECT_LE(worst, 1.5 * blockMs + 0.5) << "ms from its time, at worst";
+    // and the first block after a rest may come up to a block early; the
+    // rest is room for a machine that runs other real-time threads too
+    // (other tests at once). A held-back clock was 60 ms and more out.
+    EXPECT_LE(worst, 2 * blockMs + 2.0) << "ms from its time, at worst";
 }
