@@ -248,7 +248,8 @@ int main(int argc, char **argv)
     std::printf("goal: a note sent to it rendered within one block, %.2f ms (median): %s\n", goalFirstBlockMs,
                 firstBlockMs[firstBlockMs.size() / 2] < goalFirstBlockMs ? "met" : "NOT MET");
     flushMidiLog();
-    window->close();
+    // Closing would ask about the tune; the figures are out.
+    std::fflush(stdout);
     delete window;
     return 0;
 }

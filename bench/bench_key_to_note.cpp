@@ -11,8 +11,10 @@
 #include "core/midi_setup.h"
 #include "core/screen_keyboard.h"
 #include "core/session_state.h"
+#include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
+#include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "platform/synth_engine.h"
 
@@ -166,7 +168,8 @@ int main(int argc, char **argv)
     std::printf("median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", median, p99, latencies.back());
     std::printf("goal: median under %.0f ms and 99th percentile under %.0f ms: %s\n", goalMedianMs, goalP99Ms,
                 median < goalMedianMs && p99 < goalP99Ms && missed == 0 ? "met" : "NOT MET");
-    window->close();
+    // Closing would ask about the tune; the figures are out.
+    std::fflush(stdout);
     delete window;
     MIDIOutput1().setBackendOverride(nullptr);
     return 0;

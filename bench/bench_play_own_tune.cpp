@@ -40,8 +40,8 @@ TrackLists makeTune(int notes)
         lists[static_cast<size_t>(track)] << formatTrackEvent(start, kindNoteOn, status, note, 90)
                                           << formatTrackEvent(start + 0.04, kindNoteOff, status, note, 0);
     }
-    for (QStringList &lines : lists)
-        std::sort(lines.begin(), lines.end());
+    for (int t = 1; t <= 4; ++t)
+        std::sort(lists[t].begin(), lists[t].end());
     return lists;
 }
 } // namespace
