@@ -39,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -54,21 +55,14 @@ constexpr double goalCorePercent = 0.05;  // of one core
 constexpr double goalFirstBlockMs = 1.45; // one block
 constexpr int trials = 50;
 
-// Context switches of every thread of the process: each time a thread goes
-// to sleep or is put aside, it has woken before.
+// Context switches of every thread of the process, those that have ended
+// included: each time a thread goes to sleep or is put aside, it has woken
+// before.
 long long processSwitches()
 {
-    long long total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(tid) + QStringLiteral("/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.contains("ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-    }
-    return total;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
 double cpuSeconds(clockid_t clock)
