@@ -1,6 +1,7 @@
 // The note editor's undo and redo on a long log: 1,000 recorded moves of
 // 50 notes each, all undone one step at a time and then all redone, as
-// F8 and F9 do, in tracks of 1,000, 20,000 and 50,000 notes. Goal: under
+// F8 and F9 do, in tunes of 1,000, 20,000 and 50,000 notes (a track holds
+// at most 32,767, so they are shared among three tracks). Goal: under
 // 200 ms each way. Runs on the offscreen platform with settings of its own.
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
@@ -32,7 +33,7 @@ double msSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-constexpr int trackSizes[] = {1000, 20000, 50000};
+constexpr int tuneSizes[] = {1000, 20000, 50000};
 constexpr int actions = 1000;
 constexpr int notesPerAction = 50;
 constexpr double goalMs = 200.0;
@@ -94,7 +95,8 @@ int main(int argc, char **argv)
     answer.start(0);
 
     bool allMet = true;
-    for (const int notesPerTrack : trackSizes) {
+    for (const int tuneNotes : tuneSizes) {
+        const int notesPerTrack = tuneNotes / 3;
         makeTune(notesPerTrack);
         std::vector<double> recording, undoing, redoing;
         for (int run = 0; run < 3; ++run) {
@@ -136,16 +138,13 @@ int main(int argc, char **argv)
         }
         const double undoWorst = *std::max_element(undoing.begin(), undoing.end());
         const double redoWorst = *std::max_element(redoing.begin(), redoing.end());
-        std::printf("%d notes a track: recording 1000 actions of 50 note changes: median %.1f ms\n",
-                    notesPerTrack, median(recording));
-        std::printf("%d notes a track: undo of them one step at a time: median %.1f ms, worst %.1f ms (goal "
-                    "%.0f ms): "
-                    "%s\n",
-                    notesPerTrack, median(undoing), undoWorst, goalMs,
-                    undoWorst < goalMs ? "met" : "NOT MET");
-        std::printf("%d notes a track: redo of the same: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
-                    notesPerTrack, median(redoing), redoWorst, goalMs,
-                    redoWorst < goalMs ? "met" : "NOT MET");
+        std::printf("%d notes (%d a track): recording 1000 actions of 50 note changes: median %.1f ms\n",
+                    tuneNotes, notesPerTrack, median(recording));
+        std::printf(
+            "%d notes: undo of them one step at a time: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
+            tuneNotes, median(undoing), undoWorst, goalMs, undoWorst < goalMs ? "met" : "NOT MET");
+        std::printf("%d notes: redo of the same: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
+                    tuneNotes, median(redoing), redoWorst, goalMs, redoWorst < goalMs ? "met" : "NOT MET");
         allMet = allMet && undoWorst < goalMs && redoWorst < goalMs;
     }
     std::printf("undo and redo goal %s\n", allMet ? "met" : "NOT MET");

@@ -166,6 +166,31 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
     EXPECT_EQ(sent(), expected);
 }
 
+TEST_F(QueuedPlaybackTest, LinesInOtherFormsPlayAsTheirNumbersSay)
+{
+    // Lines as the program writes them are read by a quicker path; every
+    // other form still means what its numbers say.
+    const QString forms[] = {
+        QStringLiteral("0001.50|1|144,60,99"),   QStringLiteral("1.5|1|144,60,99"),
+        QStringLiteral(" 0001.50|1|144,60,99"),  QStringLiteral("1.5e0|1|144,60,99"),
+        QStringLiteral("0001.50|1|144.4,60,99"), QStringLiteral("0001.50|1|144,60,99,7"),
+        QStringLiteral("0001.50|1|144,60,99|x"), QStringLiteral("0001.50|1|+144,60,99"),
+    };
+    for (const QString &form : forms) {
+        capture->clearMessages();
+        TrackLists tune;
+        tune[1] = {form};
+        ASSERT_TRUE(queueTune(tune, 0, instruments(-1), 0)) << form.toStdString();
+        const double start = capture->now();
+        MIDIOutput1().startQueue();
+        playUntil(start + 5000);
+        const std::vector<Sent> got = sent();
+        ASSERT_EQ(got.size(), 1u) << form.toStdString();
+        EXPECT_EQ(got[0].ms - static_cast<int>(std::lround(start)), 1500) << form.toStdString();
+        EXPECT_EQ(got[0].bytes, bytes({0x90, 60, 99})) << form.toStdString();
+    }
+}
+
 TEST_F(QueuedPlaybackTest, ProgramChangesAtTimeZeroAlsoForTracksSwitchedOff)
 {
     TrackLists tune;
