@@ -1,8 +1,11 @@
 // The note editor on a long, full tune: 300 seconds, four tracks, 20,000
 // notes in all. Measures the opening, from the command to the first
-// painted frame of the whole window, and the repaint of one full pane as
-// the panes scroll. Goals: under 300 ms to open, under 8 ms a repaint.
-// Runs on the offscreen platform with settings of its own.
+// painted frame of the whole window (the first opening in a fresh process,
+// as a user meets it, and the median of the openings after it), and a
+// whole scroll step: the scroll bar moved and the four panes and the ruler
+// painted anew. Goals: under 300 ms to open, under 8 ms a scroll step, on
+// screens of 800 x 600 and 1920 x 1080. The program runs itself afresh for
+// each screen, on the offscreen platform with settings of its own.
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -12,12 +15,18 @@
 #include "platform/display.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace kanolu;
@@ -73,14 +82,60 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+constexpr double goalOpenMs = 300.0;
+constexpr double goalScrollMs = 8.0;
+const char childArgument[] = "--one-screen";
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
+// Runs the program afresh on an offscreen screen of that size; it prints
+// its figures. False when it could not run.
+bool runOnScreen(const QString &program, int width, int height)
+{
+    QTemporaryDir dir;
+    const QString screens = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(screens);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                              "\"height\": %2, \"dpi\": 96, \"dpr\": 1}]}")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    file.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(program,
+                {QString::fromLatin1(childArgument), QString::number(width), QString::number(height)});
+    return child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc < 4 || std::string(argv[1]) != childArgument) {
+        QCoreApplication app(argc, argv);
+        bool ran = true;
+        for (const auto &[width, height] : {std::pair(800, 600), std::pair(1920, 1080)}) {
+            if (!runOnScreen(QCoreApplication::applicationFilePath(), width, height)) {
+                std::fprintf(stderr, "bench_editor_open: the run at %d x %d failed\n", width, height);
+                ran = false;
+            }
+        }
+        return ran ? 0 : 1;
+    }
+    const int width = std::atoi(argv[2]);
+    const int height = std::atoi(argv[3]);
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kanolu"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -92,7 +147,7 @@ int main(int argc, char **argv)
     makeTune();
 
     std::vector<double> opening;
-    std::vector<double> repaint;
+    std::vector<double> scrolling;
     for (int run = 0; run < 5; ++run) {
         const Clock::time_point t0 = Clock::now();
         frmEditNotes *editor = openNoteEditor();
@@ -100,22 +155,30 @@ int main(int argc, char **argv)
         const QPixmap frame = editor->grab();
         opening.push_back(msSince(t0));
 
-        NotePane *pane = editor->fraExternal[1];
         QScrollBar *bar = editor->hsbAcross;
-        for (int step = 0; step < 40; ++step) {
-            bar->setValue(bar->maximum() * step / 40);
+        for (int step = 1; step <= 40; ++step) {
             const Clock::time_point r0 = Clock::now();
-            pane->repaint();
-            repaint.push_back(msSince(r0));
+            bar->setValue(bar->maximum() * step / 40);
+            for (int t = 1; t <= 4; ++t)
+                editor->fraExternal[static_cast<size_t>(t)]->repaint();
+            editor->fraRuler->repaint();
+            scrolling.push_back(msSince(r0));
         }
         tuneChanged = false;
         editor->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    const double cold = opening.front();
+    const double warm = median(std::vector<double>(opening.begin() + 1, opening.end()));
+    const double scrollMedian = median(scrolling);
+    const double scrollWorst = *std::max_element(scrolling.begin(), scrolling.end());
+    std::printf("screen %d x %d, 300 s tune, 4 tracks, 20000 notes:\n", width, height);
+    std::printf("  first open in a fresh process %.1f ms (goal %.0f ms): %s\n", cold, goalOpenMs,
+                verdict(cold < goalOpenMs));
+    std::printf("  open, median of the %zu after it %.1f ms (goal %.0f ms): %s\n", opening.size() - 1, warm,
+                goalOpenMs, verdict(warm < goalOpenMs));
     std::printf(
-        "editor open, 300 s tune, 4 tracks, 20000 notes: median %.1f ms, worst %.1f ms (goal 300 ms)\n",
-        median(opening), *std::max_element(opening.begin(), opening.end()));
-    std::printf("full pane repaint while scrolling: median %.2f ms, worst %.2f ms (goal 8 ms)\n",
-                median(repaint), *std::max_element(repaint.begin(), repaint.end()));
+        "  scroll step, four panes and the ruler: median %.2f ms, worst %.2f ms (goal %.0f ms, median): %s\n",
+        scrollMedian, scrollWorst, goalScrollMs, verdict(scrollMedian < goalScrollMs));
     return 0;
 }

@@ -1,16 +1,35 @@
-// What the program's synthesizer costs while nothing plays: after a note
-// has died away, how often the process's other threads wake and how much of
-// a core they take over a few idle seconds; then how soon a note sent to the
-// resting synthesizer is rendered.
+// What the program costs while nothing happens: the whole process (its
+// window thread included) at its main window with the MIDI output open and
+// the MIDI log on, and then with the note editor open on a tune with a
+// selected note, which flashes. Each is watched for 30 s once the sound has
+// died away: how often the process's threads wake and how much of a core
+// they take. Then how soon a note sent to the resting synthesizer is
+// rendered.
 //
-// Goal: under 5 wake-ups a second and 0.1% of a core while idle, and the
-// note rendered within one 64-frame block (1.45 ms) of being sent.
+// Goals: under 2 wake-ups a second and 0.05% of a core in each state, and
+// the note rendered within one 64-frame block (1.45 ms) of being sent.
+// Runs on the offscreen platform with settings of its own.
+#include "core/builtin_tables.h"
+#include "core/live_notes.h"
+#include "core/midi_log.h"
 #include "core/midi_output.h"
+#include "core/midi_setup.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "editor/frm_edit_notes.h"
+#include "main_window/frm_main.h"
+#include "platform/display.h"
+#include "platform/midi_backends.h"
 #include "platform/synth_engine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,30 +49,20 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr double idleSeconds = 5.0;
-constexpr double goalWakeUps = 5.0;       // a second
-constexpr double goalCorePercent = 0.1;   // of one core
+constexpr double idleSeconds = 30.0;
+constexpr double goalWakeUps = 2.0;       // a second
+constexpr double goalCorePercent = 0.05;  // of one core
 constexpr double goalFirstBlockMs = 1.45; // one block
 constexpr int trials = 50;
 
-// Context switches of every thread but this one: each time a thread goes
-// to sleep or is put aside, it has woken before.
-long long otherThreadsSwitches()
+// Context switches of every thread of the process, those that have ended
+// included: each time a thread goes to sleep or is put aside, it has woken
+// before.
+long long processSwitches()
 {
-    const QString own = QString::number(static_cast<long>(syscall(SYS_gettid)));
-    long long total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (tid == own)
-            continue;
-        QFile status(tasks.filePath(tid) + QStringLiteral("/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.contains("ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-    }
-    return total;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
 double cpuSeconds(clockid_t clock)
@@ -62,10 +72,56 @@ double cpuSeconds(clockid_t clock)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The CPU time of every thread but this one.
-double otherThreadsCpu()
+struct IdleCost {
+    double wakeUps;     // a second
+    double corePercent; // of one core
+};
+
+// The program left to its event loop for idleSeconds.
+IdleCost watchIdle()
 {
-    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const long long switchesBefore = processSwitches();
+    const double cpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const auto start = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(idleSeconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The closing wake of the loop's own timer is the bench's, not the program's.
+    return {static_cast<double>(processSwitches() - switchesBefore - 1) / seconds,
+            std::max(0.0, 100.0 * (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / seconds)};
+}
+
+// Lets events run for a while, as the program does between a user's acts.
+void runEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// 500 notes a track on the three melodic tracks.
+void makeTune()
+{
+    lstTrackTimes.clear();
+    for (int t = 1; t <= 3; ++t) {
+        const int status = 143 + t;
+        QStringList lines;
+        for (int i = 0; i < 500; ++i) {
+            const int note = 40 + (i * 7 + t) % 40;
+            lines << formatTrackEvent(0.2 * i, kindNoteOn, status, note, 90)
+                  << formatTrackEvent(0.2 * i + 0.15, kindNoteOff, status, note, 0);
+        }
+        std::sort(lines.begin(), lines.end());
+        lstTrackTimes[t] = lines;
+    }
+    trackInst.fill(-1);
+    trackInst[1] = 1;
+    trackInst[2] = 25;
+    trackInst[3] = 33;
+    tuneLen = 100;
+    tuneBeatRate = 0;
+    tuneFileName = QStringLiteral("/tmp/bench.mid");
 }
 
 // Until the engine has let the sound go: the stand-in thread asleep, or
@@ -83,18 +139,37 @@ bool waitUntilIdle(SynthEngine &engine, int64_t rests)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    auto engine = std::make_shared<SynthEngine>();
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("KANOLU_MIDI_LOG", folder.filePath(QStringLiteral("midi.log")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kanolu"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installFontSubstitutes();
+    QApplication::setFont(programFont());
+    installMidiBackends();
+    initInstrumentArrays();
+    buildTables();
+    userName = settingsUser = QStringLiteral("General User");
+    timesUsed = 1; // no first-use tips
+
+    auto engine = sharedSynthEngine();
     QString error;
     if (!engine->start(error) || !engine->waitUntilReady(120000)) {
         std::printf("bench_idle: the synthesizer did not start: %s%s\n", qPrintable(error),
                     qPrintable(engine->loadError()));
         return 1;
     }
-    MidiOutput out;
-    out.setBackendOverride(makeSynthBackend(engine));
-    if (!out.openOutput()) {
-        std::printf("bench_idle: %s\n", qPrintable(out.outputError()));
+    auto *window = new frmMain;
+    window->Form_Load();
+    window->FinishFormLoad();
+    outputPort = 1;
+    openMidiPorts(0, 1);
+    MidiOutput &out = MIDIOutput1();
+    if (out.outputState() == 0) {
+        std::printf("bench_idle: the MIDI output did not open: %s\n", qPrintable(out.outputError()));
         return 1;
     }
     const bool standIn = engine->audioDriverName() == QLatin1String("stand-in");
@@ -102,22 +177,31 @@ int main(int argc, char **argv)
     // A note as the user would play it, then nothing.
     int64_t rests = engine->rests();
     out.sendMessage(0x90, 60, 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    runEvents(200);
     out.sendMessage(0x80, 60, 0);
     if (!waitUntilIdle(*engine, rests)) {
         std::printf("bench_idle: the synthesizer never fell silent\n");
         return 1;
     }
+    runEvents(500);
+    const IdleCost mainIdle = watchIdle();
 
-    const long long switchesBefore = otherThreadsSwitches();
-    const double cpuBefore = otherThreadsCpu();
-    const int64_t framesBefore = engine->framesRendered();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double wakeUps = static_cast<double>(otherThreadsSwitches() - switchesBefore) / seconds;
-    const double corePercent = std::max(0.0, 100.0 * (otherThreadsCpu() - cpuBefore) / seconds);
-    const int64_t framesIdle = engine->framesRendered() - framesBefore;
+    // The note editor with a selected note, flashing.
+    makeTune();
+    frmEditNotes *editor = openNoteEditor();
+    rests = engine->rests();
+    editor->noteLblClick(1, 1);
+    if (editor->currentNote[1] != 1) {
+        std::printf("bench_idle: the note editor selected no note\n");
+        return 1;
+    }
+    runEvents(3000); // the note heard on the click dies away
+    waitUntilIdle(*engine, rests);
+    const IdleCost editorIdle = watchIdle();
+    tuneChanged = false;
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runEvents(500);
 
     // A note sent to the idle synthesizer: the time until the block that
     // plays it has been rendered.
@@ -143,18 +227,23 @@ int main(int argc, char **argv)
     }
     std::sort(firstBlockMs.begin(), firstBlockMs.end());
 
-    std::printf("The synthesizer idle (%s audio), %.1f s after a note died away\n",
-                qPrintable(engine->audioDriverName()), seconds);
-    std::printf("wake-ups %.1f a second, %.3f%% of a core, %lld frames rendered or counted\n", wakeUps,
-                corePercent, static_cast<long long>(framesIdle));
-    std::printf("a note sent to it: rendered after %.3f ms (median), %.3f ms (max) over %d notes\n",
-                firstBlockMs[firstBlockMs.size() / 2], firstBlockMs.back(), trials);
+    std::printf("The program idle (%s audio, MIDI log on), %.0f s each\n",
+                qPrintable(engine->audioDriverName()), idleSeconds);
     if (!standIn)
         std::printf("(the sound card's own thread still wakes for every period it plays)\n");
-    const bool idleMet = wakeUps < goalWakeUps && corePercent < goalCorePercent;
-    std::printf("goal: under %.0f wake-ups a second and %.1f%% of a core while idle: %s\n", goalWakeUps,
-                goalCorePercent, idleMet ? "met" : "NOT MET");
+    for (const auto &[what, cost] :
+         {std::pair("main window", mainIdle), std::pair("note editor, a note flashing", editorIdle)}) {
+        const bool met = cost.wakeUps < goalWakeUps && cost.corePercent < goalCorePercent;
+        std::printf("%s: %.2f wake-ups a second, %.3f%% of a core (goal under %.0f and %.2f%%): %s\n", what,
+                    cost.wakeUps, cost.corePercent, goalWakeUps, goalCorePercent, met ? "met" : "NOT MET");
+    }
+    std::printf("a note sent to it: rendered after %.3f ms (median), %.3f ms (max) over %d notes\n",
+                firstBlockMs[firstBlockMs.size() / 2], firstBlockMs.back(), trials);
     std::printf("goal: a note sent to it rendered within one block, %.2f ms (median): %s\n", goalFirstBlockMs,
                 firstBlockMs[firstBlockMs.size() / 2] < goalFirstBlockMs ? "met" : "NOT MET");
+    flushMidiLog();
+    // Closing would ask about the tune; the figures are out.
+    std::fflush(stdout);
+    delete window;
     return 0;
 }

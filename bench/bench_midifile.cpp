@@ -5,7 +5,9 @@
 //
 // Reading: from bytes in memory to a file in memory (giving the memory
 // back is not timed). libsmf also works out every event's time in seconds
-// while it reads, so ours is shown with that work too. Writing: from a
+// while it reads, so ours is compared with that work done too (the plain
+// read is shown beside it). The smallest file's ratios, where a program's
+// fixed costs weigh most, are reported beside the whole corpus's. Writing: from a
 // file in memory to a file in a RAM folder (/dev/shm where there is one),
 // as libsmf can only write files.
 //
@@ -224,6 +226,9 @@ int main()
                 "ratio", "write", "libsmf", "ratio");
 
     Totals reading, writing;
+    double smallestRead = 0; // the smallest file's ratios; below 0: cut off
+    double smallestWrite = 0;
+    size_t smallestBytes = 0;
     const size_t sizes[] = {4000, 40000, 400000, 2000000, 10000000};
     uint32_t seed = 12345;
     for (const size_t target : sizes) {
@@ -326,12 +331,17 @@ int main()
         std::printf("%9s %9zu | %9.1f %9.1f %9s %8s | %9.1f %9s %8s\n", sizeText(bytes.size()).c_str(),
                     events, megabytes / read, megabytes / readTimed,
                     rate(peerSeconds(peerRead), readCut).c_str(),
-                    ratio(read, peerSeconds(peerRead), readCut).c_str(), megabytes / write,
+                    ratio(readTimed, peerSeconds(peerRead), readCut).c_str(), megabytes / write,
                     rate(peerSeconds(peerWrite), writeCut).c_str(),
                     ratio(write, peerSeconds(peerWrite), writeCut).c_str());
         std::fflush(stdout);
         reading.bytes += megabytes;
-        reading.ours += read;
+        if (target == sizes[0]) {
+            smallestRead = readCut ? -1 : peerSeconds(peerRead) / readTimed;
+            smallestWrite = writeCut ? -1 : peerSeconds(peerWrite) / write;
+            smallestBytes = bytes.size();
+        }
+        reading.ours += readTimed;
         reading.peer += peerSeconds(peerRead);
         reading.cut = reading.cut || readCut;
         writing.bytes += megabytes;
@@ -344,14 +354,18 @@ int main()
     rmdir(folder.c_str());
 
     // "read" is the plain read; "+times" adds every event's time through
-    // the tempo map, the work libsmf does as it reads. Ratios are of the
-    // plain read.
+    // the tempo map, the work libsmf does as it reads. Reading ratios are
+    // of "+times", like with like.
 #ifdef KANOLU_HAVE_LIBSMF
     const double readRatio = reading.peer / reading.ours;
     const double writeRatio = writing.peer / writing.ours;
-    std::printf("whole corpus: reading %s%.1fx, writing %s%.1fx libsmf's throughput (goal: 3x) - %s\n",
+    std::printf("whole corpus: reading %s%.1fx, writing %s%.1fx libsmf's throughput (goal: 3x): %s\n",
                 reading.cut ? ">" : "", readRatio, writing.cut ? ">" : "", writeRatio,
-                readRatio >= 3 && writeRatio >= 3 ? "goal met" : "GOAL NOT MET");
+                readRatio >= 3 && writeRatio >= 3 ? "met" : "NOT MET");
+    if (smallestRead >= 0 && smallestWrite >= 0)
+        std::printf("smallest file (%s): reading %.1fx, writing %.1fx libsmf's throughput (goal: 3x): %s\n",
+                    sizeText(smallestBytes).c_str(), smallestRead, smallestWrite,
+                    smallestRead >= 3 && smallestWrite >= 3 ? "met" : "NOT MET");
     if (reading.cut || writing.cut)
         std::printf("(\">\" and \"<\": libsmf did not finish within %u s and was stopped)\n", libsmfLimit);
 #endif

@@ -2,8 +2,9 @@
 // the time between pressing Play on another program's file and the music
 // starting. A file of 100,000 events (nine tracks, a tempo change every
 // beat) is queued to the capture backend, whose clock never runs, so only
-// the queueing is measured. Goal: under 20 ms, for the first run of a fresh
-// program as well as for the runs after it.
+// the queueing is measured. Goals: the first run of a fresh program under
+// 20 ms in every one of ten fresh processes, and the median of the runs
+// after it under 5 ms. The program runs itself ten times to measure that.
 #include "core/midi_capture.h"
 #include "core/midi_file.h"
 #include "core/midi_output.h"
@@ -11,6 +12,7 @@
 #include "core/smf.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +31,10 @@ constexpr int musicTracks = 8;
 constexpr int runs = 16;
 // Tempo changes every beat, so every event's time goes through the map.
 constexpr int tempoChanges = 2000;
-constexpr double goalMs = 20.0;
+constexpr int processes = 10;
+constexpr double goalFirstMs = 20.0;
+constexpr double goalMedianMs = 5.0;
+const char childArgument[] = "--one-process";
 
 SmfFile makeFile()
 {
@@ -60,9 +65,53 @@ SmfFile makeFile()
 
 } // namespace
 
+// Runs the program afresh that many times; each prints its first run and
+// its median. Returns 1 when any run could not be measured.
+int runProcesses(const QString &program)
+{
+    std::vector<double> firsts;
+    std::vector<double> medians;
+    for (int p = 0; p < processes; ++p) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, {QString::fromLatin1(childArgument)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench_queue_midi_file: process %d could not run\n", p + 1);
+            return 1;
+        }
+        const QByteArray output = child.readAllStandardOutput();
+        double first = 0;
+        double median = 0;
+        if (std::sscanf(output.constData(), "%lf %lf", &first, &median) != 2) {
+            std::fprintf(stderr, "bench_queue_midi_file: process %d printed no figures\n", p + 1);
+            return 1;
+        }
+        firsts.push_back(first);
+        medians.push_back(median);
+    }
+    const double worstFirst = *std::max_element(firsts.begin(), firsts.end());
+    std::sort(medians.begin(), medians.end());
+    const double median = medians[medians.size() / 2];
+    std::printf("first run in each of %d fresh processes:", processes);
+    for (const double f : firsts)
+        std::printf(" %.2f", f);
+    std::printf(" ms\n");
+    std::printf("goal: first run under %.0f ms in every process (worst %.2f ms): %s\n", goalFirstMs,
+                worstFirst, worstFirst < goalFirstMs ? "met" : "NOT MET");
+    std::printf("goal: median of the later runs under %.0f ms (%.2f ms, median of the processes): %s\n",
+                goalMedianMs, median, median < goalMedianMs ? "met" : "NOT MET");
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const bool child = argc > 1 && std::string(argv[1]) == childArgument;
+    if (!child) {
+        std::printf("queueMidiFile, %d events in %d tracks (%d tempo changes)\n", totalEvents,
+                    musicTracks + 1, tempoChanges);
+        return runProcesses(QCoreApplication::applicationFilePath());
+    }
 
     std::vector<uint8_t> bytes;
     std::string error;
@@ -77,11 +126,11 @@ int main(int argc, char **argv)
                      file.errorText().toUtf8().constData());
         return 1;
     }
-    int events = 0;
-    for (int t = 1; t <= file.fileTrackCount(); ++t) {
-        file.setFileTrack(t);
-        events += file.fileEventCount();
-    }
+    // Meta events sound nothing and are not queued; the mark at the end is.
+    int events = 1;
+    for (const SmfTrack &track : file.contents().tracks)
+        for (const SmfEvent &e : track.events)
+            events += e.isMeta() ? 0 : 1;
 
     MidiOutput &out = MIDIOutput1();
     out.setBackendOverride(std::make_shared<CaptureBackend>(CaptureBackend::Clock::Manual));
@@ -112,12 +161,6 @@ int main(int argc, char **argv)
     const double first = times.front();
     std::sort(times.begin() + 1, times.end());
     const double median = times[1 + (times.size() - 1) / 2];
-    const double worst = times.back();
-    std::printf("queueMidiFile, %d events in %d tracks (%d tempo changes)\n", events, file.fileTrackCount(),
-                tempoChanges);
-    std::printf("first run %.2f ms, median %.2f ms and worst %.2f ms over the %d runs after it\n", first,
-                median, worst, runs - 1);
-    std::printf("goal: first run and median under %.0f ms: %s\n", goalMs,
-                first < goalMs && median < goalMs ? "met" : "NOT MET");
+    std::printf("%.3f %.3f\n", first, median);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The note editor's undo and redo on a long log: 1,000 recorded moves of
 // 50 notes each, all undone one step at a time and then all redone, as
-// F8 and F9 do. Goal: under 200 ms each way. Runs on the offscreen
-// platform with settings of its own.
+// F8 and F9 do, in tunes of 1,000, 20,000 and 50,000 notes (a track holds
+// at most 32,767, so they are shared among three tracks). Goal: under
+// 200 ms each way. Runs on the offscreen platform with settings of its own.
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -32,12 +33,13 @@ double msSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-constexpr int notesPerTrack = 400;
+constexpr int tuneSizes[] = {1000, 20000, 50000};
 constexpr int actions = 1000;
 constexpr int notesPerAction = 50;
+constexpr double goalMs = 200.0;
 
-// 400 notes a track on the three melodic tracks, 0.2 s apart.
-void makeTune()
+// That many notes a track on the three melodic tracks, 0.2 s apart.
+void makeTune(int notesPerTrack)
 {
     lstTrackTimes.clear();
     for (int t = 1; t <= 3; ++t) {
@@ -82,7 +84,6 @@ int main(int argc, char **argv)
     initInstrumentArrays();
     buildTables();
     userName = settingsUser = QStringLiteral("General User");
-    makeTune();
 
     // The last undo and the last redo each say that nothing more is left:
     // that box is answered at once.
@@ -93,49 +94,59 @@ int main(int argc, char **argv)
     });
     answer.start(0);
 
-    std::vector<double> recording, undoing, redoing;
-    for (int run = 0; run < 3; ++run) {
-        frmEditNotes *editor = openNoteEditor();
-        Clock::time_point t0 = Clock::now();
-        for (int a = 0; a < actions; ++a) {
-            const int track = 1 + a % 3;
-            const int first = 1 + (a * 13) % (notesPerTrack - notesPerAction);
-            const float by = a % 2 ? -0.01f : 0.01f;
-            editor->startEditAction(9);
-            for (int i = first; i < first + notesPerAction; ++i) {
-                EditorNote &n = editor->notes.note(track, i);
-                editor->addChangeNoteToUndoList(track, i, n.startTime, n.endTime, n.value, n.volume,
-                                                n.startTime + by, n.endTime + by, n.value, n.volume);
-                n.startTime += by;
-                n.endTime += by;
+    bool allMet = true;
+    for (const int tuneNotes : tuneSizes) {
+        const int notesPerTrack = tuneNotes / 3;
+        makeTune(notesPerTrack);
+        std::vector<double> recording, undoing, redoing;
+        for (int run = 0; run < 3; ++run) {
+            frmEditNotes *editor = openNoteEditor();
+            Clock::time_point t0 = Clock::now();
+            for (int a = 0; a < actions; ++a) {
+                const int track = 1 + a % 3;
+                const int first = 1 + (a * 13) % (notesPerTrack - notesPerAction);
+                const float by = a % 2 ? -0.01f : 0.01f;
+                editor->startEditAction(9);
+                for (int i = first; i < first + notesPerAction; ++i) {
+                    EditorNote &n = editor->notes.note(track, i);
+                    editor->addChangeNoteToUndoList(track, i, n.startTime, n.endTime, n.value, n.volume,
+                                                    n.startTime + by, n.endTime + by, n.value, n.volume);
+                    n.startTime += by;
+                    n.endTime += by;
+                }
+                editor->endEditAction();
             }
-            editor->endEditAction();
+            recording.push_back(msSince(t0));
+
+            t0 = Clock::now();
+            for (int a = 0; a < actions; ++a)
+                editor->mnuUndo_Click();
+            undoing.push_back(msSince(t0));
+            if (editor->undoLastDone != 0)
+                std::printf("undo stopped at action %ld\n", editor->undoLastDone);
+
+            t0 = Clock::now();
+            for (int a = 0; a < actions; ++a)
+                editor->mnuRedo_Click();
+            redoing.push_back(msSince(t0));
+            if (editor->undoLastDone != actions)
+                std::printf("redo stopped at action %ld\n", editor->undoLastDone);
+
+            tuneChanged = false;
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        recording.push_back(msSince(t0));
-
-        t0 = Clock::now();
-        for (int a = 0; a < actions; ++a)
-            editor->mnuUndo_Click();
-        undoing.push_back(msSince(t0));
-        if (editor->undoLastDone != 0)
-            std::printf("undo stopped at action %ld\n", editor->undoLastDone);
-
-        t0 = Clock::now();
-        for (int a = 0; a < actions; ++a)
-            editor->mnuRedo_Click();
-        redoing.push_back(msSince(t0));
-        if (editor->undoLastDone != actions)
-            std::printf("redo stopped at action %ld\n", editor->undoLastDone);
-
-        tuneChanged = false;
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double undoWorst = *std::max_element(undoing.begin(), undoing.end());
+        const double redoWorst = *std::max_element(redoing.begin(), redoing.end());
+        std::printf("%d notes (%d a track): recording 1000 actions of 50 note changes: median %.1f ms\n",
+                    tuneNotes, notesPerTrack, median(recording));
+        std::printf(
+            "%d notes: undo of them one step at a time: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
+            tuneNotes, median(undoing), undoWorst, goalMs, undoWorst < goalMs ? "met" : "NOT MET");
+        std::printf("%d notes: redo of the same: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
+                    tuneNotes, median(redoing), redoWorst, goalMs, redoWorst < goalMs ? "met" : "NOT MET");
+        allMet = allMet && undoWorst < goalMs && redoWorst < goalMs;
     }
-    std::printf("recording 1000 actions of 50 note changes: median %.1f ms\n", median(recording));
-    std::printf("undo of 1000 actions of 50 note changes, one step at a time: median %.1f ms, worst %.1f ms "
-                "(goal 200 ms)\n",
-                median(undoing), *std::max_element(undoing.begin(), undoing.end()));
-    std::printf("redo of the same: median %.1f ms, worst %.1f ms (goal 200 ms)\n", median(redoing),
-                *std::max_element(redoing.begin(), redoing.end()));
+    std::printf("undo and redo goal %s\n", allMet ? "met" : "NOT MET");
     return 0;
 }

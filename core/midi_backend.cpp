@@ -131,11 +131,13 @@ void SoundingNotes::clear()
 
 MidiOutputBackend::~MidiOutputBackend() = default;
 
-void MidiOutputBackend::deliver(const MidiMessage &message, double logMs)
+void MidiOutputBackend::deliver(const MidiMessage &message, double dueMs)
 {
     std::lock_guard lock(m_sendMutex);
-    if (midiLogEnabled())
-        logMidiMessage(logMs < 0 ? programMilliseconds() : logMs, message.data(), message.size());
+    if (midiLogEnabled()) {
+        const double sentMs = programMilliseconds();
+        logMidiMessage(dueMs < 0 ? sentMs : dueMs, sentMs, message.data(), message.size());
+    }
     m_sounding.note(message);
     write(message);
 }

@@ -80,9 +80,10 @@ public:
     virtual void detachQueue() {}
 
     // Sends one message: writes it to the log, keeps the sounding notes and
-    // hands it to the device. logMs is the program time to log, or below 0
-    // for now. Safe from the GUI thread and the queue's thread at once.
-    void deliver(const MidiMessage &message, double logMs = -1);
+    // hands it to the device. dueMs is the program time (programMilliseconds)
+    // the message was due, or below 0 for now. Safe from the GUI thread and
+    // the queue's thread at once.
+    void deliver(const MidiMessage &message, double dueMs = -1);
     // Releases every note still sounding.
     void silence();
 

@@ -22,7 +22,8 @@ using SteadyClock = std::chrono::steady_clock;
 const SteadyClock::time_point programStart = SteadyClock::now();
 
 struct LogRecord {
-    double ms;
+    double dueMs;
+    double sentMs;
     uint8_t length;
     uint8_t bytes[3];
     std::string longMessage; // system-exclusive messages only
@@ -68,9 +69,9 @@ public:
         writeOut();
     }
 
-    void add(double ms, const uint8_t *bytes, int length)
+    void add(double dueMs, double sentMs, const uint8_t *bytes, int length)
     {
-        LogRecord record{ms, 0, {0, 0, 0}, {}};
+        LogRecord record{dueMs, sentMs, 0, {0, 0, 0}, {}};
         if (length <= 3) {
             record.length = static_cast<uint8_t>(length);
             for (int i = 0; i < length; ++i)
@@ -80,6 +81,9 @@ public:
         }
         std::lock_guard lock(m_mutex);
         m_pending.push_back(std::move(record));
+        // One wake per batch: the writer takes everything logged meanwhile.
+        if (m_pending.size() == 1)
+            m_wake.notify_all();
     }
 
     void flush() { writeOut(); }
@@ -89,7 +93,11 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (!m_quit) {
-            m_wake.wait_for(lock, std::chrono::milliseconds(100));
+            // Sleeps until there is something to write.
+            m_wake.wait(lock, [this] { return m_quit || !m_pending.empty(); });
+            // Then gathers what follows for a moment, so that a burst of
+            // messages is written in one go.
+            m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_quit; });
             lock.unlock();
             writeOut();
             lock.lock();
@@ -110,11 +118,11 @@ private:
         QByteArray text;
         for (const LogRecord &record : batch) {
             if (record.longMessage.empty())
-                text += formatMidiLogLine(record.ms, record.bytes, record.length);
+                text += formatMidiLogLine(record.dueMs, record.sentMs, record.bytes, record.length);
             else
-                text +=
-                    formatMidiLogLine(record.ms, reinterpret_cast<const uint8_t *>(record.longMessage.data()),
-                                      static_cast<int>(record.longMessage.size()));
+                text += formatMidiLogLine(record.dueMs, record.sentMs,
+                                          reinterpret_cast<const uint8_t *>(record.longMessage.data()),
+                                          static_cast<int>(record.longMessage.size()));
             text += '\n';
         }
         QFile file(m_path);
@@ -140,7 +148,12 @@ MidiLog &midiLog()
 
 double programMilliseconds()
 {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - programStart).count();
+    return programMilliseconds(SteadyClock::now());
+}
+
+double programMilliseconds(SteadyClock::time_point at)
+{
+    return std::chrono::duration<double, std::milli>(at - programStart).count();
 }
 
 bool midiLogEnabled()
@@ -148,19 +161,22 @@ bool midiLogEnabled()
     return midiLog().enabled.load(std::memory_order_relaxed);
 }
 
-void logMidiMessage(double programMs, const uint8_t *bytes, int length)
+void logMidiMessage(double dueMs, double sentMs, const uint8_t *bytes, int length)
 {
     MidiLog &log = midiLog();
     if (log.enabled.load(std::memory_order_relaxed))
-        log.add(programMs, bytes, length);
+        log.add(dueMs, sentMs, bytes, length);
 }
 
-QByteArray formatMidiLogLine(double programMs, const uint8_t *bytes, int length)
+QByteArray formatMidiLogLine(double dueMs, double sentMs, const uint8_t *bytes, int length)
 {
     // to_chars never looks at the locale, unlike printf once Qt has set it.
     char number[64];
-    auto result = std::to_chars(number, number + sizeof number, programMs, std::chars_format::fixed, 3);
+    auto result = std::to_chars(number, number + sizeof number, dueMs, std::chars_format::fixed, 3);
     QByteArray line(number, result.ptr - number);
+    line += ' ';
+    result = std::to_chars(number, number + sizeof number, sentMs, std::chars_format::fixed, 3);
+    line.append(number, result.ptr - number);
     static const char digits[] = "0123456789ABCDEF";
     for (int i = 0; i < length; ++i) {
         line += ' ';

@@ -1,5 +1,7 @@
 #include "core/midi_queue.h"
 
+#include "core/midi_log.h"
+
 #include <algorithm>
 
 namespace kanolu
@@ -126,6 +128,10 @@ std::optional<MidiQueue::Event> MidiQueue::takeEvent()
         m_notifyPending = false;
         return std::nullopt;
     }
+    // The GUI thread is taking events: what comes from now on is posted
+    // afresh, since a handler of this event may wait in an event loop of
+    // its own (a dialog) and never come back for the rest meanwhile.
+    m_notifyPending = false;
     return m_events[m_firstEvent++];
 }
 
@@ -164,18 +170,19 @@ std::optional<int64_t> MidiQueue::nextDueNs(uint64_t token) const
     return scaledQueueTimeNs(m_heap.front().timeMs, m_speedChange);
 }
 
-void MidiQueue::dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs)
+void MidiQueue::dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double originMs)
 {
     std::lock_guard lock(m_mutex);
     if (!m_running || token != m_token)
         return;
-    dispatchLocked(limitNs, backend, logMs);
+    dispatchLocked(limitNs, backend, originMs);
 }
 
-void MidiQueue::dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double logMs)
+void MidiQueue::dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double originMs)
 {
     bool sent = false;
-    while (!m_heap.empty() && scaledQueueTimeNs(m_heap.front().timeMs, m_speedChange) < limitNs) {
+    int64_t dueNs = 0;
+    while (!m_heap.empty() && (dueNs = scaledQueueTimeNs(m_heap.front().timeMs, m_speedChange)) < limitNs) {
         std::pop_heap(m_heap.begin(), m_heap.end(), later);
         const Entry entry = m_heap.back();
         m_heap.pop_back();
@@ -188,7 +195,7 @@ void MidiQueue::dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, doub
                 message.bytes = entry.bytes;
                 message.length = entry.length;
             }
-            backend.deliver(message, logMs);
+            backend.deliver(message, originMs < 0 ? -1 : originMs + static_cast<double>(dueNs) / 1e6);
         }
         pushEventLocked(Event{Event::TagSent, entry.tag});
         sent = true;
@@ -232,7 +239,7 @@ void MidiQueueThread::run()
         }
         const int64_t elapsed =
             std::chrono::duration_cast<std::chrono::nanoseconds>(now - queue.m_startTime).count();
-        queue.dispatchLocked(elapsed + 1, *m_backend, -1);
+        queue.dispatchLocked(elapsed + 1, *m_backend, programMilliseconds(queue.m_startTime));
     }
 }
 

@@ -74,7 +74,9 @@ public:
     // When the queue runs under that token: the time of its first message.
     std::optional<int64_t> nextDueNs(uint64_t token) const;
     // Sends, in order, every message due before limitNs from the origin.
-    void dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double logMs = -1);
+    // originMs: the program time (programMilliseconds) of the origin, from
+    // which the log tells when each message was due; below 0 if unknown.
+    void dispatchBefore(int64_t limitNs, uint64_t token, MidiOutputBackend &backend, double originMs = -1);
     // A driver that rests while nothing is due is called, under the
     // queue's lock, when that changes: at a start and when a message comes
     // to a running queue that had none. It must only post.
@@ -96,7 +98,7 @@ private:
     };
     static bool later(const Entry &a, const Entry &b);
     void pushEventLocked(Event event);
-    void dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double logMs);
+    void dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double originMs);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -116,10 +117,71 @@ struct LineMessage {
     int data2 = 0;
 };
 
+// A line as the program writes it ("0012.34|1|144,60,99": a time of digits
+// and one point, then whole numbers), read without the string copies of
+// the general reader; what it reads is what that reader makes of such a
+// line. Anything else is left to that reader.
+std::optional<LineMessage> readPlainLine(const QString &line)
+{
+    constexpr qsizetype longest = 48;
+    const qsizetype size = line.size();
+    if (size > longest)
+        return std::nullopt;
+    char text[longest];
+    const QChar *chars = line.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c > 0x7F)
+            return std::nullopt;
+        text[i] = static_cast<char>(c);
+    }
+    const char *p = text;
+    const char *end = text + size;
+    // The time: digits with at most one point, then '|'.
+    const char *timeEnd = p;
+    bool digit = false;
+    bool point = false;
+    for (; timeEnd < end && *timeEnd != '|'; ++timeEnd) {
+        if (*timeEnd >= '0' && *timeEnd <= '9')
+            digit = true;
+        else if (*timeEnd == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit || timeEnd == end)
+        return std::nullopt;
+    double seconds = 0;
+    if (std::from_chars(p, timeEnd, seconds).ptr != timeEnd)
+        return std::nullopt;
+    // The kind, read by nobody here: anything up to the next '|'.
+    p = std::find(timeEnd + 1, end, '|');
+    if (p == end)
+        return std::nullopt;
+    ++p;
+    // Exactly three whole numbers.
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        const char *stop = i < 2 ? std::find(p, end, ',') : end;
+        if (stop == end && i < 2)
+            return std::nullopt;
+        if (stop == p || stop - p > 9 || std::find(p, stop, '|') != stop)
+            return std::nullopt;
+        for (const char *q = p; q < stop; ++q)
+            if (*q < '0' || *q > '9')
+                return std::nullopt;
+        std::from_chars(p, stop, values[i]);
+        p = stop + 1;
+    }
+    return LineMessage{static_cast<float>(seconds), values[0], values[1], values[2]};
+}
+
 // A track line with its three data values, or with two (the second data
 // value then counts as 0, never as a stale value of an earlier message).
 std::optional<LineMessage> readLine(const QString &line)
 {
+    if (const auto plain = readPlainLine(line))
+        return plain;
     if (const auto e = parseTrackEvent(line))
         return LineMessage{e->time, e->status, e->data1, e->data2};
     const QStringList fields = line.split(QLatin1Char('|'));
@@ -216,6 +278,12 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
     out.setSpeedChange(speedChange);
     out.setMessageTag(tuneTag);
     int endTime = 0;
+    qsizetype lineCount = 0;
+    for (int t = 1; t <= 4; ++t)
+        lineCount += tune[t].size();
+    // Program changes, notes struck again at the start and the end mark
+    // come on top of the lines; a few more than that cost nothing.
+    out.reserveQueue(static_cast<int>(std::min<qsizetype>(lineCount + 256, std::numeric_limits<int>::max())));
 
     for (int t = 1; t <= 4; ++t) {
         const QStringList &lines = tune[t];
@@ -250,13 +318,12 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                 out.queueMessage(0, tuneTag, noteOnFirst + channel, m->data1, restartVelocity);
                 started[static_cast<size_t>(m->data1)] = true;
             }
-
-            if (!ownership.processEventsAndKeep())
-                return false;
         }
     }
     queueTuneEnd(endTime);
-    return true;
+    // Events run once, for the whole tune: a window closed or another Play
+    // meanwhile is seen here, while a long tune still starts at once.
+    return ownership.processEventsAndKeep();
 }
 
 bool queueMidiFile(int16_t speedChange)

@@ -14,9 +14,10 @@
 // outputQueueEmpty, which hands it to whichever window owns the playback,
 // told apart by currentScreen (core/tune_store.h).
 //
-// GUI thread only. queueTune lets pending events run after each line it
-// queues and queueMidiFile once before it starts, so handlers (another
-// Play, a Stop) may run inside them; see queueTune for what then happens.
+// GUI thread only. queueTune lets pending events run once when it has
+// queued the tune and queueMidiFile once before it starts, so handlers
+// (another Play, a Stop) may run inside them; see queueTune for what then
+// happens.
 #include "core/tune_store.h"
 
 #include <array>

@@ -197,7 +197,8 @@ void frmEditNotes::tmrSelNoteFlash_Timer()
             continue;
         NoteLabel &label = lblNote[t][static_cast<size_t>(c - 1)];
         label.backColour = label.backColour == selectedColour ? noteColour : selectedColour;
-        fraExternal[t]->update();
+        // Only the note changes: the rest of the pane is left as painted.
+        fraExternal[t]->update(fraExternal[t]->pixelRectOf(label.rect));
     }
 }
 

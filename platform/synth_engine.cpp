@@ -369,8 +369,7 @@ void SynthEngine::renderBlock(float *left, float *right, int64_t skipped)
             // half a block early or late.
             const int64_t limitNs = static_cast<int64_t>(
                 std::ceil(static_cast<double>(relative + synthBlockFrames / 2) * 1e9 / synthSampleRate));
-            const double logMs = m_originProgramMs + static_cast<double>(relative) * 1000.0 / synthSampleRate;
-            m_queue->dispatchBefore(limitNs, token, *m_sender, logMs);
+            m_queue->dispatchBefore(limitNs, token, *m_sender, m_originProgramMs);
         }
     }
     // Once the sound has ended the synthesizer is left alone until a
@@ -474,10 +473,15 @@ void SynthEngine::standInLoop()
     while (!m_quit) {
         const auto due = origin + blocks * blockTime;
         // The message that ends a rest plays at once, even when the rest
-        // was shorter than a block: the next block then comes a little
-        // ahead of its time, as a sound card's buffer would be.
-        if (!woken && Clock::now() < due) {
-            m_standInWake.wait_until(lock, due);
+        // was shorter than a block: that block then comes a little ahead
+        // of its time, as a sound card's buffer would be. Never more than
+        // one block ahead, though: a burst of messages, each waking a rest
+        // (all notes off is 2048 of them), would otherwise move the clock
+        // a block ahead for each, and the thread would then sleep for
+        // seconds, with a tune's notes waiting.
+        const auto renderAt = woken ? due - blockTime : due;
+        if (Clock::now() < renderAt) {
+            m_standInWake.wait_until(lock, renderAt);
             continue;
         }
         // What comes from here on wakes a rest below.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace kanolu
 {
@@ -17,6 +18,10 @@ namespace
 // Eight seconds of sound: the writer may stall that long on a slow disk
 // before frames are lost.
 constexpr size_t ringFloats = 2 * synthSampleRate * 8;
+// Below a third of a 16-bit step as rendered: the synthesizer's silence.
+// What follows the last louder sample stays silence however much the file
+// is raised, so that a file ends as quietly as the sound did.
+constexpr float silenceLevel = 1.0e-5f;
 } // namespace
 
 WavRecorder::WavRecorder(std::shared_ptr<SynthEngine> engine) : m_engine(std::move(engine)) {}
@@ -38,18 +43,28 @@ bool WavRecorder::startRecording(const QString &path, QString &message)
         message = QStringLiteral("Unable to record: ") + error;
         return false;
     }
+    // The WAV file itself is made now, so that a folder that takes no
+    // files is reported before anything plays.
+    QFile wav(path);
+    if (!wav.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        message = QStringLiteral("Unable to record: ") + wav.errorString();
+        return false;
+    }
+    wav.close();
+    m_floatPath = path + QStringLiteral(".part");
     SF_INFO info{};
     info.samplerate = synthSampleRate;
     info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    m_file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    m_file = sf_open(QFile::encodeName(m_floatPath).constData(), SFM_WRITE, &info);
     if (!m_file) {
         message = QStringLiteral("Unable to record: ") + QString::fromLocal8Bit(sf_strerror(nullptr));
+        QFile::remove(path);
         return false;
     }
-    // Loud passages are clipped rather than wrapped round.
-    sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     m_path = path;
+    m_peak = 0;
+    m_soundEndFrame = 0;
     m_ring.assign(ringFloats, 0.0f);
     m_chunk.resize(ringFloats);
     m_readPos = 0;
@@ -86,15 +101,54 @@ bool WavRecorder::stopRecording(QString &message)
     m_ring.shrink_to_fit();
     m_chunk.clear();
     m_chunk.shrink_to_fit();
+    const bool written = !m_writeFailed && closed && writeLevelled();
+    QFile::remove(m_floatPath);
     if (m_overflow) {
         message = QStringLiteral("Part of the recording was lost: the disk was too slow.");
         return false;
     }
-    if (m_writeFailed || !closed) {
+    if (!written) {
         message = QStringLiteral("Unable to write the recording %1.").arg(m_path);
         return false;
     }
     return true;
+}
+
+bool WavRecorder::writeLevelled()
+{
+    SF_INFO inInfo{};
+    SNDFILE *in = sf_open(QFile::encodeName(m_floatPath).constData(), SFM_READ, &inInfo);
+    if (!in)
+        return false;
+    SF_INFO outInfo{};
+    outInfo.samplerate = synthSampleRate;
+    outInfo.channels = 2;
+    outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *out = sf_open(QFile::encodeName(m_path).constData(), SFM_WRITE, &outInfo);
+    if (!out) {
+        sf_close(in);
+        return false;
+    }
+    // The peak lands just below full scale; the clipping only guards
+    // against the rounding of the last bit.
+    sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const double target = std::pow(10.0, wavPeakDbfs / 20.0);
+    const float gain =
+        m_peak > 0 ? static_cast<float>(std::min(target / static_cast<double>(m_peak), wavMaxGain)) : 1.0f;
+    std::vector<float> buffer(2 * 8192);
+    bool ok = true;
+    int64_t frame = 0;
+    for (;;) {
+        const sf_count_t frames = sf_readf_float(in, buffer.data(), 8192);
+        if (frames <= 0)
+            break;
+        for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i)
+            buffer[i] = frame + static_cast<int64_t>(i / 2) < m_soundEndFrame ? buffer[i] * gain : 0.0f;
+        ok = sf_writef_float(out, buffer.data(), frames) == frames && ok;
+        frame += frames;
+    }
+    sf_close(in);
+    return sf_close(out) == 0 && ok;
 }
 
 void WavRecorder::endWhenSilent(double tailSeconds)
@@ -143,8 +197,14 @@ size_t WavRecorder::drain()
     const size_t count = write - read;
     if (count == 0)
         return 0;
-    for (size_t i = 0; i < count; ++i)
+    const int64_t firstFrame = m_framesWritten.load();
+    for (size_t i = 0; i < count; ++i) {
         m_chunk[i] = m_ring[(read + i) % ringFloats];
+        const float level = std::fabs(m_chunk[i]);
+        m_peak = std::max(m_peak, level);
+        if (level >= silenceLevel)
+            m_soundEndFrame = firstFrame + static_cast<int64_t>(i / 2) + 1;
+    }
     m_readPos.store(write, std::memory_order_release);
     const sf_count_t frames = static_cast<sf_count_t>(count / 2);
     if (sf_writef_float(m_file, m_chunk.data(), frames) != frames)

@@ -4,6 +4,12 @@
 // stopRecording, or to the end of the sound after endWhenSilent. The synthesizer keeps rendering while the
 // MIDI output is closed and opened again, so such a restart leaves no gap in the file.
 //
+// The synthesizer plays softly, leaving room for many voices at once, so
+// the finished file is brought to the level of other music: its loudest
+// sample lies at wavPeakDbfs (never clipped), whatever the tune. Until
+// stopRecording the sound goes, unscaled, to a file of floating-point
+// samples beside the WAV file, which is then written from it.
+//
 // The audio thread only copies each block into a ring; a thread of the
 // recorder's own writes the file.
 #include "platform/synth_engine.h"
@@ -50,10 +56,16 @@ private:
     void writeLoop();
     size_t drain();
 
+    // Writes the WAV file from the floating-point one, at its level.
+    bool writeLevelled();
+
     std::shared_ptr<SynthEngine> m_engine;
     std::atomic<bool> m_recording{false};
-    SNDFILE *m_file = nullptr;
+    SNDFILE *m_file = nullptr; // the floating-point file
     QString m_path;
+    QString m_floatPath;
+    float m_peak = 0;            // writer thread, until stopRecording
+    int64_t m_soundEndFrame = 0; // after the last frame with sound; writer thread
 
     // Single producer (the audio thread), single consumer (the writer).
     std::vector<float> m_ring;
@@ -76,6 +88,11 @@ private:
 
 // The longest a recording goes on after the music for its sound to die away.
 inline constexpr double wavTailSeconds = 3.0;
+// The loudest sample of a finished WAV file, in decibels below full scale.
+inline constexpr double wavPeakDbfs = -1.0;
+// Near-silence is not raised by more than this factor (40 dB), so that a
+// file holding only the last breath of a reverb does not become a roar.
+inline constexpr double wavMaxGain = 100.0;
 
 // The program's recorder over the program's synthesizer.
 bool startRecording(const QString &path, QString &message);

@@ -414,3 +414,32 @@ TEST(WavRecorder, AFileThatCannotBeCreatedIsReported)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to record: ")));
     EXPECT_FALSE(recorder.isRecording());
 }
+
+TEST(WavRecorder, TheFinishedFileHasTheLevelOfOtherMusic)
+{
+    // The synthesizer plays softly: a piano note at velocity 99 peaks near
+    // -28 dBFS as rendered. The file's loudest sample lies at -1 dBFS.
+    auto engine = readyEngine(SynthOptions::Audio::Manual);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.wav"));
+    WavRecorder recorder(engine);
+    QString message;
+    ASSERT_TRUE(recorder.startRecording(path, message)) << message.toStdString();
+    engine->play(*makeMidiMessage(0x90, 60, 99, {}));
+    renderFrames(*engine, synthSampleRate / 2);
+    ASSERT_TRUE(recorder.stopRecording(message)) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::vector<short> samples(static_cast<size_t>(info.frames) * 2);
+    ASSERT_EQ(sf_readf_short(file, samples.data(), info.frames), info.frames);
+    sf_close(file);
+    int peak = 0;
+    for (const short s : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    const double peakDbfs = 20 * std::log10(peak / 32768.0);
+    EXPECT_NEAR(peakDbfs, -1.0, 0.1);
+}

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace kanolu;
 
 namespace
@@ -224,10 +228,10 @@ TEST_F(MidiOutputTest, OpenFailureLeavesTheOutputClosedWithAReason)
 
 TEST_F(MidiOutputTest, TheLogHasOneLinePerMessageSent)
 {
-    EXPECT_EQ(formatMidiLogLine(1234.567, reinterpret_cast<const uint8_t *>("\x90\x3C\x63"), 3),
-              QByteArray("1234.567 90 3C 63"));
-    EXPECT_EQ(formatMidiLogLine(0.0004, reinterpret_cast<const uint8_t *>("\xC0\x0A"), 2),
-              QByteArray("0.000 C0 0A"));
+    EXPECT_EQ(formatMidiLogLine(1234.567, 1234.8904, reinterpret_cast<const uint8_t *>("\x90\x3C\x63"), 3),
+              QByteArray("1234.567 1234.890 90 3C 63"));
+    EXPECT_EQ(formatMidiLogLine(0.0004, 0.0004, reinterpret_cast<const uint8_t *>("\xC0\x0A"), 2),
+              QByteArray("0.000 0.000 C0 0A"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("midi.log"));
@@ -243,7 +247,7 @@ TEST_F(MidiOutputTest, TheLogHasOneLinePerMessageSent)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), 3); // two lines and the end
-    const QRegularExpression line(QStringLiteral("^\\d+\\.\\d{3} ([0-9A-F]{2}( |$))+"));
+    const QRegularExpression line(QStringLiteral("^\\d+\\.\\d{3} \\d+\\.\\d{3} ([0-9A-F]{2}( |$))+"));
     EXPECT_TRUE(line.match(QString::fromLatin1(lines[0])).hasMatch()) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(" 90 3C 63"));
     EXPECT_TRUE(lines[1].endsWith(" B0 07 64"));
@@ -275,4 +279,78 @@ TEST(MidiOutputThread, TheQueueThreadSendsOnTheMonotonicClock)
     EXPECT_EQ(tags[0][0].toInt(), 1);
     EXPECT_EQ(tags[2][0].toInt(), 3);
     EXPECT_EQ(empty.size(), 1);
+}
+
+TEST(MidiOutputThread, TheLogTellsWhenALateMessageWasDueAndWhenItWentOut)
+{
+    // A device that holds the queue's thread up on its first message.
+    class SlowDevice : public MidiOutputBackend
+    {
+    public:
+        bool open(int, QString &) override { return true; }
+        void close() override {}
+        bool isOpen() const override { return true; }
+
+    protected:
+        void write(const MidiMessage &) override
+        {
+            if (m_first.exchange(false))
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+
+    private:
+        std::atomic<bool> m_first{true};
+    };
+    MidiOutput out;
+    out.setBackendOverride(std::make_shared<SlowDevice>());
+    ASSERT_TRUE(out.openOutput());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("midi.log"));
+    setMidiLogFile(path);
+    QSignalSpy empty(&out, &MidiOutput::queueEmpty);
+    out.prepareQueue();
+    out.queueMessage(0, 0, 0x90, 60, 99);
+    out.queueMessage(10, 0, 0x80, 60, 0);
+    out.startQueue();
+    ASSERT_TRUE(empty.wait(5000));
+    setMidiLogFile(QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const auto times = [&](int i) {
+        const QList<QByteArray> fields = lines[i].split(' ');
+        return std::pair(fields[0].toDouble(), fields[1].toDouble());
+    };
+    const auto [firstDue, firstSent] = times(0);
+    const auto [secondDue, secondSent] = times(1);
+    EXPECT_NEAR(secondDue - firstDue, 10.0, 0.01);
+    EXPECT_GE(secondSent - firstSent, 60.0);
+    EXPECT_LE(firstSent - firstDue, 50.0);
+    EXPECT_TRUE(lines[1].endsWith(" 80 3C 00"));
+}
+
+TEST_F(MidiOutputTest, EventsComeToAHandlerThatWaitsInAnEventLoopOfItsOwn)
+{
+    // A handler that opens a dialog (a modal event loop) while the next
+    // playback runs must still hear of that playback's events.
+    bool entered = false;
+    bool heard = false;
+    QObject::connect(&out, &MidiOutput::queueEmpty, &out, [&] {
+        if (std::exchange(entered, true))
+            return;
+        QSignalSpy tags(&out, &MidiOutput::tagSent);
+        out.prepareQueue();
+        out.queueMessage(0, 2, 0x90, 60, 100);
+        out.startQueue();
+        capture->advanceBy(1);
+        heard = tags.wait(2000) && tags.at(0).at(0).toInt() == 2;
+    });
+    out.prepareQueue();
+    out.queueMessage(0, 1, 0xC0, 1, 0);
+    out.startQueue();
+    capture->advanceBy(1);
+    QSignalSpy empty(&out, &MidiOutput::queueEmpty);
+    ASSERT_TRUE(empty.wait(5000));
+    EXPECT_TRUE(heard);
 }

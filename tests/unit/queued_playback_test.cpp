@@ -166,6 +166,31 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
     EXPECT_EQ(sent(), expected);
 }
 
+TEST_F(QueuedPlaybackTest, LinesInOtherFormsPlayAsTheirNumbersSay)
+{
+    // Lines as the program writes them are read by a quicker path; every
+    // other form still means what its numbers say.
+    const QString forms[] = {
+        QStringLiteral("0001.50|1|144,60,99"),   QStringLiteral("1.5|1|144,60,99"),
+        QStringLiteral(" 0001.50|1|144,60,99"),  QStringLiteral("1.5e0|1|144,60,99"),
+        QStringLiteral("0001.50|1|144.4,60,99"), QStringLiteral("0001.50|1|144,60,99,7"),
+        QStringLiteral("0001.50|1|144,60,99|x"), QStringLiteral("0001.50|1|+144,60,99"),
+    };
+    for (const QString &form : forms) {
+        capture->clearMessages();
+        TrackLists tune;
+        tune[1] = {form};
+        ASSERT_TRUE(queueTune(tune, 0, instruments(-1), 0)) << form.toStdString();
+        const double start = capture->now();
+        MIDIOutput1().startQueue();
+        playUntil(start + 5000);
+        const std::vector<Sent> got = sent();
+        ASSERT_EQ(got.size(), 1u) << form.toStdString();
+        EXPECT_EQ(got[0].ms - static_cast<int>(std::lround(start)), 1500) << form.toStdString();
+        EXPECT_EQ(got[0].bytes, bytes({0x90, 60, 99})) << form.toStdString();
+    }
+}
+
 TEST_F(QueuedPlaybackTest, ProgramChangesAtTimeZeroAlsoForTracksSwitchedOff)
 {
     TrackLists tune;
@@ -337,15 +362,15 @@ TEST_F(QueuedPlaybackTest, StopWhileQueueingAbandonsTheTune)
 {
     TrackLists tune;
     tune[1] = {line(0.5, 0x90, 60, 99), line(1.0, 0x90, 60, 0), line(1.5, 0x90, 62, 99)};
-    int lines = 0;
+    int yields = 0;
     setPendingEventsProcessor([&] {
-        if (++lines == 2) { // the Stop button: reset and reopen the output
-            resetMidiOutput();
-            openMidiOutputDevice(0);
-        }
+        ++yields; // the Stop button: reset and reopen the output
+        resetMidiOutput();
+        openMidiOutputDevice(0);
     });
     EXPECT_FALSE(queueTune(tune, 0, instruments(-1), 0));
-    EXPECT_EQ(lines, 2);
+    // Events run once for the whole tune, not once a line.
+    EXPECT_EQ(yields, 1);
 }
 
 // A file's times follow its tempo changes: 120 bpm for two beats, then 240.
