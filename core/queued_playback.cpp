@@ -109,32 +109,6 @@ private:
     bool m_wasOpen;
 };
 
-struct LineMessage {
-    float time = 0;
-    int status = 0;
-    int data1 = 0;
-    int data2 = 0;
-};
-
-// A track line with its three data values, or with two (the second data
-// value then counts as 0, never as a stale value of an earlier message).
-std::optional<LineMessage> readLine(const QString &line)
-{
-    if (const auto e = parseTrackEvent(line))
-        return LineMessage{e->time, e->status, e->data1, e->data2};
-    const QStringList fields = line.split(QLatin1Char('|'));
-    if (fields.size() < 3)
-        return std::nullopt;
-    const QStringList values = fields[2].split(QLatin1Char(','));
-    if (values.size() < 2)
-        return std::nullopt;
-    LineMessage m;
-    m.time = static_cast<float>(leadingNumber(fields[0]));
-    m.status = static_cast<int>(roundHalfEven(leadingNumber(values[0])));
-    m.data1 = static_cast<int>(roundHalfEven(leadingNumber(values[1])));
-    return m;
-}
-
 // Whole milliseconds of a queue time, kept within what the queue holds.
 int queueTimeOf(double ms)
 {
@@ -147,7 +121,7 @@ int queueTimeOf(double ms)
     return static_cast<int>(std::floor(ms + 1e-6));
 }
 
-bool isRelease(const LineMessage &m)
+bool isRelease(const TrackEvent &m)
 {
     if (m.status >= noteOnFirst && m.status <= noteOnLast)
         return m.data2 == 0;
@@ -229,7 +203,7 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
 
         std::array<bool, 128> started{};
         for (const QString &line : lines) {
-            const auto m = readLine(line);
+            const auto m = parseTrackEvent(line);
             if (!m)
                 continue;
             const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);

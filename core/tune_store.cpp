@@ -47,11 +47,14 @@ std::optional<TrackEvent> parseTrackEvent(const QString &line)
     const QStringList values = fields[2].split(QLatin1Char(','));
     if (values.size() < 3)
         return std::nullopt;
+    const auto whole = [](const QString &text) { return static_cast<int>(roundHalfEven(leadingNumber(text))); };
     TrackEvent e;
-    e.time = static_cast<float>(leadingNumber(fields[0]));
-    e.status = static_cast<int>(roundHalfEven(leadingNumber(values[0])));
-    e.data1 = static_cast<int>(roundHalfEven(leadingNumber(values[1])));
-    e.data2 = static_cast<int>(roundHalfEven(leadingNumber(values[2])));
+    e.seconds = leadingNumber(fields[0]);
+    e.time = static_cast<float>(e.seconds);
+    e.kind = whole(fields[1]);
+    e.status = whole(values[0]);
+    e.data1 = whole(values[1]);
+    e.data2 = whole(values[2]);
     return e;
 }
 
@@ -60,6 +63,11 @@ QString formatTrackEvent(double seconds, int kind, int status, int data1, int da
     return formatFixed(seconds, 4, 2) + QLatin1Char('|') + QString::number(kind) + QLatin1Char('|') +
            QString::number(status) + QLatin1Char(',') + QString::number(data1) + QLatin1Char(',') +
            QString::number(data2);
+}
+
+QString formatTrackEvent(const TrackEvent &e)
+{
+    return formatTrackEvent(e.seconds, e.kind, e.status, e.data1, e.data2);
 }
 
 int classifyMessage(int status, int /*data1*/, int data2)
@@ -101,11 +109,12 @@ double trackEndTime(const TrackLists &lists, int track, int instrument, double l
     double last = 0;
     double lastOn = 0;
     for (const QString &line : lists[track]) {
-        const QStringList fields = line.split(QLatin1Char('|'));
-        const double t = leadingNumber(fields.value(0));
-        last = t;
-        if (fields.size() > 1 && roundHalfEven(leadingNumber(fields[1])) == kindNoteOn)
-            lastOn = t;
+        const std::optional<TrackEvent> e = parseTrackEvent(line);
+        if (!e)
+            continue;
+        last = e->seconds;
+        if (e->kind == kindNoteOn)
+            lastOn = e->seconds;
     }
     if (track == 4 || instrument <= 0)
         return last;
