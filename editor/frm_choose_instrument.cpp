@@ -43,7 +43,6 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmInstrument"));
     m_instrumentForm = instrDialogMode;
     const int track = chosenTrack >= 1 && chosenTrack <= 4 ? chosenTrack : 1;
-    // 1.
     prepareDialogWindow(this, QStringLiteral("Choose Instrument (") +
                                   trackTypeNames[static_cast<size_t>(track)] + QStringLiteral(" Track)"));
 
@@ -74,7 +73,6 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     setGeometryTwips(cmdCancel, formWidth - buttonWidth - 120, buttonTop, buttonWidth, buttonHeight);
 
-    // 2.
     const QColor colour = colourOf(instrumentSecColour);
     for (QWidget *w : std::initializer_list<QWidget *>{this, fraInstrumentDetail, fraInstrumentTypeLbls,
                                                        fraInstrumentNameLbls})
@@ -100,14 +98,12 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     const auto typesClick = [this] { lstInstrumentTypes_Click(); };
     const auto namesClick = [this] { lstInstrumentNames_Click(); };
     if (m_instrumentForm) {
-        // 3.
         {
             const QSignalBlocker block(lstInstrumentTypes);
             lstInstrumentTypes->addItems(instrumentTypeItems());
         }
         selectInstrument(chosenInstrument, *lstInstrumentTypes, *lstInstrumentNames, typesClick, namesClick);
     } else {
-        // 4.
         cmdSeeInstrument->hide();
         {
             const QSignalBlocker block(lstInstrumentTypes);
@@ -119,7 +115,6 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     }
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
-    // 5.
     centreForm(this);
     readKeysBeforeControls(this, this);
 }

@@ -289,7 +289,7 @@ QStringList frmHelp::printedInstructionLines()
 frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    // 1. A window the user may size, unlike the other dialogs.
+    // A window the user may size, unlike the other dialogs.
     setWindowTitle(QLatin1String(programTitle) + QStringLiteral(": Help"));
     setWindowIcon(mainWindowIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -391,7 +391,7 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
                    twipsToPixelsY(rtbTop + rtbMinHeight + controlsHeight + bottomMargin));
     resize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 2. and 3. The recent topics from earlier openings, none selected.
+    // The recent topics from earlier openings, none selected.
     {
         const QSignalBlocker quiet(cboHelpTopics);
         for (const RecentHelpTopic &t : recentTopics())
@@ -401,7 +401,6 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
     fraTopicsShown->setVisible(cboHelpTopics->count() > 0);
 
     readKeysBeforeControls(this, this);
-    // 4. and 5.
     initHelpInfo(true);
     centreForm(this);
 }
@@ -436,13 +435,11 @@ void frmHelp::showError(const QString &description)
 
 void frmHelp::initHelpInfo(bool addToList)
 {
-    // 1.
     clearTopic();
     topicLinks.clear();
     linkTitles.clear();
     linkFiles.clear();
 
-    // 2.
     const QString folder = theHelpFolder();
     HelpTopicInfo info;
     if (HelpFileError error = getHelpInfo(folder, helpTopic, info)) {
@@ -454,7 +451,6 @@ void frmHelp::initHelpInfo(bool addToList)
     m_topicTitle = info.title;
     m_topicFile = info.file;
 
-    // 3.
     if (m_topicTitle.isEmpty() || m_topicFile.isEmpty()) {
         myMsgBox(QStringLiteral("Unable to show help file: invalid index record for topic ") +
                      QString::number(helpTopic),
@@ -462,7 +458,7 @@ void frmHelp::initHelpInfo(bool addToList)
         return;
     }
 
-    // 4. Pictures in a topic are looked for beside it.
+    // Pictures in a topic are looked for beside it.
     QString html;
     if (HelpFileError error = readHelpTopicText(folder, m_topicFile, html)) {
         showError(error.description);
@@ -472,19 +468,16 @@ void frmHelp::initHelpInfo(bool addToList)
     rtbHelp->document()->setBaseUrl(QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/')));
     rtbHelp->setHtml(html);
 
-    // 5.
     if (HelpFileError error = readHelpLinks(folder, helpTopic, topicLinks)) {
         showError(error.description);
         return;
     }
 
-    // 6. to 8.
     lblTopicNum->setText(QString::number(helpTopic) + QLatin1Char(':'));
     if (!topicLinks.isEmpty())
         setLinkSlots();
     cmdPrint->show();
 
-    // 9. and 10.
     if (addToList)
         addLastTopicToList();
     rtbHelp->setFocus();

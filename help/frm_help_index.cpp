@@ -87,7 +87,6 @@ QString frmHelpIndex::instructionsMessage()
 frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelpIndex"));
-    // 1.
     okPressed = false;
     prepareDialogWindow(this, QStringLiteral("Help Index"));
 
@@ -132,7 +131,7 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
     readKeysBeforeControls(this, this);
 
-    // 2. Each list sorted by title, whatever the order of the file.
+    // Each list sorted by title, whatever the order of the file.
     std::vector<HelpIndexEntry> entries;
     const QString folder =
         helpFolder.isEmpty() ? joinPath(programFolder(), QStringLiteral("help")) : helpFolder;
@@ -157,12 +156,10 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
         return;
     }
 
-    // 3.
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         if (list->count() > 0)
             list->setCurrentRow(0);
 
-    // 4.
     if (currentScreen == screenEditor) {
         chooseEditNotesScreen();
     } else {
@@ -173,7 +170,6 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
         }
     }
 
-    // 5.
     centreForm(this);
 }
 

@@ -69,7 +69,6 @@ QRadioButton *makeBoxedOption(const QString &caption, const QString &letter, QWi
 frmHints::frmHints(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHints"));
-    // 1.
     prepareDialogWindow(this, QStringLiteral("Program Hints"));
 
     fraPage1 = new QFrame(this);
@@ -141,11 +140,9 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 2.
     cmdFinish->setGeometry(cmdNext->geometry());
     fraPage2->setGeometry(fraPage1->geometry());
 
-    // 3. and 4.
     const HintText hint = hintText(nextHintID);
     QString menuOpt = QStringLiteral("If you would like to set up these features yourself, please use the '");
     lblHintNum->setText(QString::number(nextHintID));
@@ -161,13 +158,11 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
         fraTurnOn->hide();
     }
 
-    // 5.
     optMoveOn->setText(optMoveOn->text() + QLatin1Char(' ') + hint.heading + QStringLiteral(" any more"));
     lblMenuOpt->setText(menuOpt + QStringLiteral("' command on the 'Display' menu."));
     lblStillUseHdg->setText(QStringLiteral("Would you still like to see hints about using the '") +
                             QLatin1String(programTitle) + QStringLiteral("' program?"));
 
-    // 6.
     optTurnOnNow->setChecked(true);
     optContinueHints->setChecked(true);
     m_currentPage = 1;

@@ -78,12 +78,11 @@ frmTimeKeep::frmTimeKeep(QWidget *parent)
 
 void frmTimeKeep::cmdFinish_Click()
 {
-    // 1. and 2.
     showTimeKeepButtons = optShowTimeKeepButtons->isChecked();
     if (!saveTimeKeepSetting())
         myMsgBox(QStringLiteral("Unable to save the Timekeeping setting. It is used until the program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 3. to 5. Hiding the section stops what it runs, and events run then.
+    // Hiding the section stops what it runs, and events run then.
     QPointer<frmTimeKeep> self(this);
     QPointer<frmMain> main = mainForm();
     if (main)
