@@ -38,7 +38,7 @@ void paintBackground(QWidget *w, const QColor &colour)
 
 } // namespace
 
-frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
+frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmInstrument"));
     m_instrumentForm = instrDialogMode;
@@ -116,7 +116,7 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmInstrument::~frmInstrument() = default;
@@ -213,9 +213,6 @@ bool frmInstrument::handleKey(QKeyEvent *event)
     case Qt::Key_Escape:
         cmdCancel_Click();
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
@@ -272,13 +269,7 @@ bool frmInstrument::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmInstrument::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

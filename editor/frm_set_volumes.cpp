@@ -69,7 +69,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, d
 
 } // namespace
 
-frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
+frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetVolumes"));
     currentScreen = screenTrackVolumes;
@@ -184,7 +184,7 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmSetVolumes::~frmSetVolumes()
@@ -417,9 +417,6 @@ bool frmSetVolumes::handleKey(QKeyEvent *event)
     case Qt::Key_Escape:
         pressIfActionable(cmdCancel);
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
@@ -454,13 +451,7 @@ bool frmSetVolumes::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSetVolumes::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

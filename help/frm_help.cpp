@@ -286,7 +286,7 @@ QStringList frmHelp::printedInstructionLines()
     return lines;
 }
 
-frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
+frmHelp::frmHelp(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
     // A window the user may size, unlike the other dialogs.
@@ -400,7 +400,7 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
     }
     fraTopicsShown->setVisible(cboHelpTopics->count() > 0);
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     initHelpInfo(true);
     centreForm(this);
 }
@@ -743,16 +743,10 @@ bool frmHelp::handleKey(QKeyEvent *event)
 bool frmHelp::eventFilter(QObject *watched, QEvent *event)
 {
     // The recent-topics list's open popup keeps its own keys.
-    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmHelp::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 void frmHelp::resizeEvent(QResizeEvent *event)

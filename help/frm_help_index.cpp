@@ -84,7 +84,7 @@ QString frmHelpIndex::instructionsMessage()
         "your keyboard), and you will be returned to where you were.");
 }
 
-frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
+frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelpIndex"));
     okPressed = false;
@@ -98,6 +98,8 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
                                     "optMainScreen", picMainScreen, 600);
     optEditNotesScreen = makeBoxedOption(QStringLiteral("      Edit Notes Screen"), QStringLiteral("2"), this,
                                          "optEditNotesScreen", picEditNotesScreen, 960);
+    onPictureClick(picMainScreen, [this] { chooseMainScreen(); });
+    onPictureClick(picEditNotesScreen, [this] { chooseEditNotesScreen(); });
     lblAvailable =
         makeLabel(QStringLiteral("(This option will be available when you start saving your tunes)."), this,
                   "lblAvailable");
@@ -129,7 +131,7 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         connect(list, &QListWidget::itemDoubleClicked, this, &frmHelpIndex::cmdOK_Click);
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 
     // Each list sorted by title, whatever the order of the file.
     std::vector<HelpIndexEntry> entries;
@@ -251,29 +253,6 @@ bool frmHelpIndex::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmHelpIndex::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == picMainScreen) {
-            chooseMainScreen();
-            return true;
-        }
-        if (watched == picEditNotesScreen) {
-            chooseEditNotesScreen();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmHelpIndex::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

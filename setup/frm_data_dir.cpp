@@ -273,9 +273,6 @@ bool frmDataDir::handleKey(QKeyEvent *event)
     if (!isPlainKey(event))
         return false;
     switch (event->key()) {
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     case Qt::Key_Escape:
         cmdCancel->click();
         return true;

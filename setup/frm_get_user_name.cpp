@@ -68,7 +68,7 @@ void frmGetUserName::focusAfterMessage(QWidget *control)
     control->setFocus();
 }
 
-frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
+frmGetUserName::frmGetUserName(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmGetUserName"));
     // Caption and icon.
@@ -149,7 +149,7 @@ frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
         lstUserNames->setCurrentRow(0);
     }
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     setHelpTopicOnActivation(this, [this] { helpTopic = m_typing ? helpTopicNewUser : helpTopicChooseUser; });
     centreForm(this);
     QApplication::restoreOverrideCursor();
@@ -294,9 +294,6 @@ void frmGetUserName::done(int result)
 bool frmGetUserName::handleKey(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         pressIfActionable(cmdOK);
@@ -315,15 +312,7 @@ bool frmGetUserName::eventFilter(QObject *watched, QEvent *event)
         pressIfActionable(cmdOK);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmGetUserName::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

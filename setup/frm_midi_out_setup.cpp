@@ -41,7 +41,7 @@ constexpr double left = 240, innerWidth = 6720;
 
 } // namespace
 
-frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
+frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmMidiOutSetup"));
     loaded = false;
@@ -123,7 +123,7 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
     connect(cmdFinish, &QPushButton::clicked, this, &frmMidiOutSetup::cmdFinish_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 
     centreForm(this);
     QApplication::restoreOverrideCursor();
@@ -281,19 +281,6 @@ bool frmMidiOutSetup::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmMidiOutSetup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMidiOutSetup::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -4,7 +4,8 @@
 // the choice (outputPort, outputName, the "MIDI Setup" settings and
 // midiOutputSet). Any other way out puts the MIDI ports back as they were
 // when the dialog opened.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <cstdint>
 
 class QComboBox;
@@ -17,7 +18,7 @@ namespace kanolu
 
 class CaptionLabel;
 
-class frmMidiOutSetup : public QDialog
+class frmMidiOutSetup : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -33,15 +34,13 @@ public slots:
     void done(int result) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void cboMIDIOut_Click();
     void cmdTestOutput_Click();
     void cmdFinish_Click();
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void enableControls(bool on);
     void putPortsBack();
 
