@@ -43,12 +43,16 @@ namespace
 const QString saveQuestion = QStringLiteral("Do you want to save ");
 
 // A modal dialog made for one showing; the pointer guards against a dialog
-// deleted while its loop ran.
-template <typename Dialog> void showModal(QWidget *parent)
+// deleted while its loop ran. True when the user finished it (a set-up
+// dialog has then saved its choices) and the window that opened it, which
+// applies them, is still there.
+template <typename Dialog> bool showModal(QWidget *parent)
 {
+    QPointer<QWidget> opener(parent);
     QPointer<Dialog> dialog = new Dialog(parent);
-    dialog->exec();
+    const bool finished = dialog->exec() == QDialog::Accepted;
     delete dialog;
+    return finished && opener;
 }
 
 } // namespace
@@ -76,7 +80,11 @@ void frmMain::connectMenuCommands()
     setMenuCommand(mnuSetupDataDir, [this] { mnuSetupDataDir_Click(); });
 
     // The colour hint, accepted at start-up, opens the colour set-up.
-    setColourSetupOpener([](QWidget *parent) { showModal<frmColours>(parent); });
+    setColourSetupOpener([this](QWidget *parent) {
+        QPointer<frmMain> self(this);
+        if (showModal<frmColours>(parent) && self)
+            applyColours();
+    });
 }
 
 // ---- Which items are offered ----
@@ -279,17 +287,31 @@ void frmMain::mnuDisplayKeyboard_Click()
 
 void frmMain::mnuDisplayRecording_Click()
 {
-    showModal<frmRecordingButtons>(this);
+    if (!showModal<frmRecordingButtons>(this))
+        return;
+    // Hiding the buttons may stop a recording or playback first, and
+    // events run meanwhile.
+    QPointer<frmMain> self(this);
+    applyRecordingButtonsOption();
+    if (self)
+        arrangeMainWindow();
 }
 
 void frmMain::mnuDisplayTimeKeep_Click()
 {
-    showModal<frmTimeKeep>(this);
+    if (!showModal<frmTimeKeep>(this))
+        return;
+    // Hiding the section stops what it runs, and events run then.
+    QPointer<frmMain> self(this);
+    applyTimeKeepOption();
+    if (self)
+        arrangeMainWindow();
 }
 
 void frmMain::mnuDisplayColours_Click()
 {
-    showModal<frmColours>(this);
+    if (showModal<frmColours>(this))
+        applyColours();
 }
 
 void frmMain::mnuDisplayHints_Click()
@@ -328,8 +350,8 @@ void frmMain::mnuSetupMIDIOut_Click()
 
 void frmMain::mnuSetupMIDIIn_Click()
 {
-    if (stopForMidiSetup(*this))
-        showModal<frmMidiInSetup>(this);
+    if (stopForMidiSetup(*this) && showModal<frmMidiInSetup>(this))
+        showInstSelectButtons();
 }
 
 void frmMain::mnuSetupUsers_Click()

@@ -2,7 +2,6 @@
 
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
@@ -443,8 +442,6 @@ void frmColours::cmdFinish_Click()
     if (!saved)
         myMsgBox(QStringLiteral("Unable to save the colours. They are used until the program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    if (frmMain *main = mainForm())
-        main->applyColours();
     chooseHighlightColour();
     accept();
 }

@@ -4,7 +4,6 @@
 #include "core/midi_input.h"
 #include "core/midi_setup.h"
 #include "core/settings_keys.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
@@ -191,8 +190,6 @@ void frmMidiInSetup::cmdFinish_Click()
         myMsgBox(QStringLiteral(
                      "Unable to save the choice of MIDI Input device. It is used until the program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    if (frmMain *main = mainForm())
-        main->showInstSelectButtons();
     accept();
 }
 

@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
-#include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "platform/settings_writers.h"
@@ -15,7 +14,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -200,16 +198,7 @@ void frmRecordingButtons::cmdFinish_Click()
         myMsgBox(QStringLiteral("Unable to save the Recording/Playback settings. They are used until the "
                                 "program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // The main window may stop a recording or playback first, and
-    // events run meanwhile.
-    QPointer<frmRecordingButtons> self(this);
-    QPointer<frmMain> main = mainForm();
-    if (main)
-        main->applyRecordingButtonsOption();
-    if (self)
-        accept();
-    if (main)
-        main->arrangeMainWindow();
+    accept();
 }
 
 bool frmRecordingButtons::handleKey(QKeyEvent *event)
