@@ -19,6 +19,7 @@
 #include "editor/frm_choose_rhythm_inst.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "ui/instrument_lists.h"
 #include "ui/window_support.h"
 #include "ui/wrapping_label.h"
@@ -61,11 +62,7 @@ class TrackDialogsTest : public QObject
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
     }
 
     // Melody and Bass recorded, saved and opened again.

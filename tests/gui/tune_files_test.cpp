@@ -17,6 +17,7 @@
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "main_window/frm_save.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
@@ -82,11 +83,7 @@ class TuneFilesTest : public QObject, private EditorFixture
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
         w->chooseTuneFile = [this](const frmMain::TuneFileDialog &d) {
             dialogsAsked << (d.title + u'|' + d.folder);
             return dialogAnswer;
