@@ -285,27 +285,27 @@ void frmMain::mnuDisplayKeyboard_Click()
     arrangeMainWindow();
 }
 
+// Applies a section's shown or hidden option, then lays the window out
+// again. Hiding a section stops what it runs (a recording, playback, the
+// metronome), and events run meanwhile: the window may be gone after.
+static void applySectionOption(frmMain &w, void (frmMain::*apply)())
+{
+    QPointer<frmMain> self(&w);
+    (w.*apply)();
+    if (self)
+        w.arrangeMainWindow();
+}
+
 void frmMain::mnuDisplayRecording_Click()
 {
-    if (!showModal<frmRecordingButtons>(this))
-        return;
-    // Hiding the buttons may stop a recording or playback first, and
-    // events run meanwhile.
-    QPointer<frmMain> self(this);
-    applyRecordingButtonsOption();
-    if (self)
-        arrangeMainWindow();
+    if (showModal<frmRecordingButtons>(this))
+        applySectionOption(*this, &frmMain::applyRecordingButtonsOption);
 }
 
 void frmMain::mnuDisplayTimeKeep_Click()
 {
-    if (!showModal<frmTimeKeep>(this))
-        return;
-    // Hiding the section stops what it runs, and events run then.
-    QPointer<frmMain> self(this);
-    applyTimeKeepOption();
-    if (self)
-        arrangeMainWindow();
+    if (showModal<frmTimeKeep>(this))
+        applySectionOption(*this, &frmMain::applyTimeKeepOption);
 }
 
 void frmMain::mnuDisplayColours_Click()
