@@ -30,6 +30,18 @@ public:
 
     bool typingMode() const { return m_typing; }
 
+    QFrame *fraMain = nullptr;
+    QLabel *lblName0 = nullptr;
+    QLabel *lblName1 = nullptr;
+    QListWidget *lstUserNames = nullptr;
+    QLineEdit *txtUserName = nullptr;
+    QFrame *fraButtons = nullptr;
+    QLabel *lblEnter0 = nullptr;
+    QLabel *picEnter = nullptr;
+    QLabel *lblEnter1 = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
 public slots:
     void done(int result) override;
 
@@ -50,17 +62,6 @@ private:
     bool m_typing = false;
     bool m_shownOnce = false;
 
-    QFrame *fraMain = nullptr;
-    QLabel *lblName0 = nullptr;
-    QLabel *lblName1 = nullptr;
-    QListWidget *lstUserNames = nullptr;
-    QLineEdit *txtUserName = nullptr;
-    QFrame *fraButtons = nullptr;
-    QLabel *lblEnter0 = nullptr;
-    QLabel *picEnter = nullptr;
-    QLabel *lblEnter1 = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
 };
 
 } // namespace kanolu

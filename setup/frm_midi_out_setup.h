@@ -30,6 +30,16 @@ public:
     // True while Test Output plays its notes.
     bool testing() const { return m_testing; }
 
+    CaptionLabel *lblOutputHdg0 = nullptr;
+    QLabel *lblOutputHdg1 = nullptr;
+    QComboBox *cboMIDIOut = nullptr;
+    QLabel *lblTestHdg0 = nullptr;
+    QFrame *fraTestOutput = nullptr;
+    QPushButton *cmdTestOutput = nullptr;
+    QLabel *lblTestHdg1 = nullptr;
+    QPushButton *cmdFinish = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
 public slots:
     void done(int result) override;
 
@@ -58,16 +68,6 @@ private:
     int m_outputDeviceBefore = -1;
     bool m_inputWasOpen = false;
     int m_inputDeviceBefore = 0;
-
-    CaptionLabel *lblOutputHdg0 = nullptr;
-    QLabel *lblOutputHdg1 = nullptr;
-    QComboBox *cboMIDIOut = nullptr;
-    QLabel *lblTestHdg0 = nullptr;
-    QFrame *fraTestOutput = nullptr;
-    QPushButton *cmdTestOutput = nullptr;
-    QLabel *lblTestHdg1 = nullptr;
-    QPushButton *cmdFinish = nullptr;
-    QPushButton *cmdCancel = nullptr;
 };
 
 } // namespace kanolu

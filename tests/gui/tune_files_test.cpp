@@ -175,8 +175,10 @@ private slots:
         int16_t helpShown = 0;
         setHelpScreenOpener([&helpShown](QWidget *) { helpShown = helpTopic; });
         whenBoxOpens([&](QDialog *box) {
-            heading = box->findChild<QLabel *>(QStringLiteral("lblHdg"))->text();
-            offered = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"))->text();
+            auto *prompt = qobject_cast<frmSave *>(box);
+            QVERIFY(prompt);
+            heading = prompt->lblHdg->text();
+            offered = prompt->lblQuickSaveName->text();
             QCOMPARE(box->windowTitle(), QStringLiteral("Kanolu Music: Save Tune"));
             QTest::keyClick(keyTarget(box), Qt::Key_F1);
             QTest::keyClick(keyTarget(box), Qt::Key_Q);
@@ -444,10 +446,10 @@ private slots:
         recordedTune();
         QString offered;
         whenBoxOpens([&offered](QDialog *box) {
-            offered = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"))->text();
-            auto *bracket = box->findChild<QLabel *>(QStringLiteral("lblRBracket"));
-            auto *name = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"));
-            QVERIFY(bracket->x() > name->x() + name->width());
+            auto *prompt = qobject_cast<frmSave *>(box);
+            QVERIFY(prompt);
+            offered = prompt->lblQuickSaveName->text();
+            QVERIFY(prompt->lblRBracket->x() > prompt->lblQuickSaveName->x() + prompt->lblQuickSaveName->width());
             QTest::keyClick(keyTarget(box), Qt::Key_N);
         });
         QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
