@@ -57,6 +57,33 @@ template <typename Dialog> bool showModal(QWidget *parent)
 
 } // namespace
 
+// Shows what a hint's answer turned on, then lays the window out again.
+static void showHintFollowUp(frmMain &w, HintFollowUp step)
+{
+    QPointer<frmMain> self(&w);
+    switch (step) {
+    case HintFollowUp::none:
+    case HintFollowUp::openColourSetup:
+        break;
+    case HintFollowUp::showRecordingButtons:
+        w.applyRecordingButtonsOption();
+        break;
+    case HintFollowUp::rebuildKeyboard:
+        w.buildKeyboard();
+        w.fitMainWindow();
+        break;
+    case HintFollowUp::showPlaybackOptions:
+        if (tuneState == stateStopped)
+            w.fraPlaybackRate->show();
+        break;
+    case HintFollowUp::showTimeKeepButtons:
+        w.applyTimeKeepOption();
+        break;
+    }
+    if (self)
+        self->arrangeMainWindow();
+}
+
 void frmMain::connectMenuCommands()
 {
     setMenuCommand(mnuFileNewTune, [this] { mnuFileNewTune_Click(); });
@@ -79,6 +106,7 @@ void frmMain::connectMenuCommands()
     setMenuCommand(mnuSetupUsers, [this] { mnuSetupUsers_Click(); });
     setMenuCommand(mnuSetupDataDir, [this] { mnuSetupDataDir_Click(); });
 
+    setGuidanceHost(this, [this](HintFollowUp step) { showHintFollowUp(*this, step); });
     // The colour hint, accepted at start-up, opens the colour set-up.
     setColourSetupOpener([this](QWidget *parent) {
         QPointer<frmMain> self(this);
