@@ -64,6 +64,14 @@ private:
 // track 4 (percussion notes, -1 free; 0 after a track was deleted).
 using InstrumentSlots = std::array<int16_t, 10>;
 
+// A tune as the note editor hands it back when the user saves from it.
+struct EditedTune {
+    TrackLists lists;
+    InstrumentSlots instruments{};
+    int16_t playRate = 0;
+    int speedRow = -1; // the speed list's row, -1 when none is selected
+};
+
 // Global tune values, owned by the GUI thread.
 extern TrackLists lstTrackTimes;
 extern InstrumentSlots trackInst;

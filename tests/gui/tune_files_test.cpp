@@ -163,6 +163,24 @@ private slots:
 
     void cleanup() { tearDown(); }
 
+    void anEditedTuneBecomesTheMainWindowsOwn()
+    {
+        loadWindow();
+        EditedTune tune;
+        tune.lists[1] = {QStringLiteral("0001.00|1|144,60,99"), QStringLiteral("0001.50|2|144,60,0")};
+        tune.lists[4] = {QStringLiteral("0002.00|1|153,36,90"), QStringLiteral("0002.10|2|153,36,0")};
+        tune.instruments.fill(-1);
+        tune.instruments[1] = 41;
+        tune.instruments[4] = 36;
+        tune.playRate = 4;
+        tune.speedRow = 16;
+        w->takeEditedTune(tune);
+        QCOMPARE(lstTrackTimes, tune.lists);
+        QCOMPARE(trackInst, tune.instruments);
+        QCOMPARE(playRate, int16_t(4));
+        QCOMPARE(w->lstPlayRateTimes->currentRow(), 16);
+    }
+
     void quickSaveOpenAndSaveAgainGiveTheSameBytes()
     {
         loadWindow();
