@@ -110,93 +110,6 @@ private:
     bool m_wasOpen;
 };
 
-struct LineMessage {
-    float time = 0;
-    int status = 0;
-    int data1 = 0;
-    int data2 = 0;
-};
-
-// A line as the program writes it ("0012.34|1|144,60,99": a time of digits
-// and one point, then whole numbers), read without the string copies of
-// the general reader; what it reads is what that reader makes of such a
-// line. Anything else is left to that reader.
-std::optional<LineMessage> readPlainLine(const QString &line)
-{
-    constexpr qsizetype longest = 48;
-    const qsizetype size = line.size();
-    if (size > longest)
-        return std::nullopt;
-    char text[longest];
-    const QChar *chars = line.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c > 0x7F)
-            return std::nullopt;
-        text[i] = static_cast<char>(c);
-    }
-    const char *p = text;
-    const char *end = text + size;
-    // The time: digits with at most one point, then '|'.
-    const char *timeEnd = p;
-    bool digit = false;
-    bool point = false;
-    for (; timeEnd < end && *timeEnd != '|'; ++timeEnd) {
-        if (*timeEnd >= '0' && *timeEnd <= '9')
-            digit = true;
-        else if (*timeEnd == '.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digit || timeEnd == end)
-        return std::nullopt;
-    double seconds = 0;
-    if (std::from_chars(p, timeEnd, seconds).ptr != timeEnd)
-        return std::nullopt;
-    // The kind, read by nobody here: anything up to the next '|'.
-    p = std::find(timeEnd + 1, end, '|');
-    if (p == end)
-        return std::nullopt;
-    ++p;
-    // Exactly three whole numbers.
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        const char *stop = i < 2 ? std::find(p, end, ',') : end;
-        if (stop == end && i < 2)
-            return std::nullopt;
-        if (stop == p || stop - p > 9 || std::find(p, stop, '|') != stop)
-            return std::nullopt;
-        for (const char *q = p; q < stop; ++q)
-            if (*q < '0' || *q > '9')
-                return std::nullopt;
-        std::from_chars(p, stop, values[i]);
-        p = stop + 1;
-    }
-    return LineMessage{static_cast<float>(seconds), values[0], values[1], values[2]};
-}
-
-// A track line with its three data values, or with two (the second data
-// value then counts as 0, never as a stale value of an earlier message).
-std::optional<LineMessage> readLine(const QString &line)
-{
-    if (const auto plain = readPlainLine(line))
-        return plain;
-    if (const auto e = parseTrackEvent(line))
-        return LineMessage{e->time, e->status, e->data1, e->data2};
-    const QStringList fields = line.split(QLatin1Char('|'));
-    if (fields.size() < 3)
-        return std::nullopt;
-    const QStringList values = fields[2].split(QLatin1Char(','));
-    if (values.size() < 2)
-        return std::nullopt;
-    LineMessage m;
-    m.time = static_cast<float>(leadingNumber(fields[0]));
-    m.status = static_cast<int>(roundHalfEven(leadingNumber(values[0])));
-    m.data1 = static_cast<int>(roundHalfEven(leadingNumber(values[1])));
-    return m;
-}
-
 // Whole milliseconds of a queue time, kept within what the queue holds.
 int queueTimeOf(double ms)
 {
@@ -209,7 +122,7 @@ int queueTimeOf(double ms)
     return static_cast<int>(std::floor(ms + 1e-6));
 }
 
-bool isRelease(const LineMessage &m)
+bool isRelease(const TrackEvent &m)
 {
     if (m.status >= noteOnFirst && m.status <= noteOnLast)
         return m.data2 == 0;
@@ -297,7 +210,7 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
 
         std::array<bool, 128> started{};
         for (const QString &line : lines) {
-            const auto m = readLine(line);
+            const auto m = parseTrackEvent(line);
             if (!m)
                 continue;
             const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);

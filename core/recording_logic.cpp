@@ -99,17 +99,15 @@ QStringList toTuneTime(const QStringList &lines, double factor, double maxSecs)
     QStringList result;
     result.reserve(lines.size());
     for (const QString &line : lines) {
-        const QStringList fields = line.split(QLatin1Char('|'));
-        const auto event = parseTrackEvent(line);
-        if (fields.size() < 3 || !event) {
+        const std::optional<TrackEvent> event = parseTrackEvent(line);
+        if (!event) {
             result << line;
             continue;
         }
-        const double t = leadingNumber(fields[0]) * factor;
+        const double t = event->seconds * factor;
         if (t > maxSecs)
             continue;
-        const int kind = static_cast<int>(roundHalfEven(leadingNumber(fields[1])));
-        result << formatTrackEvent(t, kind, event->status, event->data1, event->data2);
+        result << formatTrackEvent(t, event->kind, event->status, event->data1, event->data2);
     }
     return result;
 }

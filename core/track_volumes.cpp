@@ -46,11 +46,9 @@ QString scaleTrackLine(const QString &line, int volume, int origMax)
     const std::optional<TrackEvent> e = parseTrackEvent(line);
     if (!e || !isSoundingNoteOn(*e) || origMax <= 0)
         return line;
-    QStringList parts = line.split(u'|');
-    QStringList data = parts[2].split(u',');
-    data[2] = QString::number(scaledVelocity(e->data2, volume, origMax));
-    parts[2] = data.join(u',');
-    return parts.join(u'|');
+    TrackEvent scaled = *e;
+    scaled.data2 = scaledVelocity(e->data2, volume, origMax);
+    return formatTrackEvent(scaled);
 }
 
 } // namespace kanolu

@@ -16,43 +16,10 @@ namespace
 
 const QString programMark = QStringLiteral("Kanolu");
 
-struct LineValues {
-    int64_t tick = 0;
-    bool noteOnKind = false;
-    int status = 0;
-    int data1 = 0;
-    bool hasData2 = false;
-    int data2 = 0;
-};
-
-int64_t ticksOf(const QString &timeText)
+// The file's tick (1/100 s) of a line; a time before the start counts as 0.
+int64_t tickOf(const TrackEvent &e)
 {
-    return roundHalfEven(leadingNumber(timeText) * 100.0);
-}
-
-int wholeValue(const QString &text)
-{
-    return static_cast<int>(roundHalfEven(leadingNumber(text)));
-}
-
-// A line the file can use has a time, a kind and at least a status and a
-// first data value; the program writes all three values on every line.
-std::optional<LineValues> readLine(const QString &line)
-{
-    const QStringList fields = line.split(QLatin1Char('|'));
-    if (fields.size() < 3)
-        return std::nullopt;
-    const QStringList values = fields[2].split(QLatin1Char(','));
-    if (values.size() < 2)
-        return std::nullopt;
-    LineValues v;
-    v.tick = std::max<int64_t>(0, ticksOf(fields[0]));
-    v.noteOnKind = fields[1].trimmed() == QLatin1String("1");
-    v.status = wholeValue(values[0]);
-    v.data1 = wholeValue(values[1]);
-    v.hasData2 = values.size() >= 3;
-    v.data2 = v.hasData2 ? wholeValue(values[2]) : 0;
-    return v;
+    return std::max<int64_t>(0, roundHalfEven(e.seconds * 100.0));
 }
 
 int dataByte(int value)
@@ -84,29 +51,28 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
     int64_t previous = 0;
     std::optional<int64_t> lastOn;
     int64_t last = 0;
-    LineValues lastLine;
+    TrackEvent lastLine;
     for (const QString &line : list) {
-        const std::optional<LineValues> v = readLine(line);
+        const std::optional<TrackEvent> v = parseTrackEvent(line);
         if (!v)
             continue; // nothing the file could carry
-        last = v->tick;
+        const int64_t tick = tickOf(*v);
+        last = tick;
         lastLine = *v;
-        if (v->noteOnKind)
-            lastOn = v->tick;
+        if (v->kind == kindNoteOn)
+            lastOn = tick;
         // Only channel messages have a plain place in a file. Leaving out
         // anything else keeps the times of the lines after it.
         if (v->status < 0x80 || v->status > 0xEF)
             continue;
         // Lists are kept in time order; should one not be, its event goes
         // out at the time reached rather than shifting every later one.
-        const int64_t delta = std::max<int64_t>(0, v->tick - previous);
-        previous = std::max(previous, v->tick);
+        const int64_t delta = std::max<int64_t>(0, tick - previous);
+        previous = std::max(previous, tick);
         mf.setEventDelta(static_cast<int>(std::min<int64_t>(delta, INT32_MAX)));
         mf.setEventStatus(v->status);
         mf.setEventData1(dataByte(v->data1));
-        // A line without a second data value leaves the last one in force.
-        if (v->hasData2)
-            mf.setEventData2(dataByte(v->data2));
+        mf.setEventData2(dataByte(v->data2));
         if (!mf.writeEvent())
             return false;
     }
@@ -176,20 +142,14 @@ bool lastNoteReleased(const QStringList &list)
 {
     if (list.size() < 2)
         return false;
-    auto values = [](const QString &line) {
-        const QStringList fields = line.split(QLatin1Char('|'));
-        return fields.size() < 3 ? QStringList() : fields[2].split(QLatin1Char(','));
-    };
-    const QStringList before = values(list[list.size() - 2]);
-    const QStringList after = values(list[list.size() - 1]);
-    if (before.size() < 3 || after.size() < 3)
+    const std::optional<TrackEvent> before = parseTrackEvent(list[list.size() - 2]);
+    const std::optional<TrackEvent> after = parseTrackEvent(list[list.size() - 1]);
+    if (!before || !after || before->status != after->status)
         return false;
-    if (wholeValue(before[0]) != wholeValue(after[0]))
-        return false;
-    const int noteBefore = wholeValue(before[1]);
-    const int noteAfter = wholeValue(after[1]);
-    const int velocityBefore = wholeValue(before[2]);
-    const int velocityAfter = wholeValue(after[2]);
+    const int noteBefore = before->data1;
+    const int noteAfter = after->data1;
+    const int velocityBefore = before->data2;
+    const int velocityAfter = after->data2;
     if (noteBefore == noteAfter)
         return velocityBefore != 0 && velocityAfter == 0;
     return velocityBefore == 0 && velocityAfter == 0;

@@ -2,6 +2,8 @@
 
 #include "core/numbers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace kanolu {
@@ -39,19 +41,90 @@ void addRhythmSound(int16_t note, InstrumentSlots &instSlots)
     }
 }
 
+namespace {
+
+// A line as the program writes it ("0012.34|1|144,60,99": a time of digits
+// and at most one point, then whole numbers), read without the string
+// copies of the general path below; what it reads is what that path makes
+// of such a line. Playing a long tune reads every line, so this is worth it.
+std::optional<TrackEvent> parsePlainTrackEvent(const QString &line)
+{
+    constexpr qsizetype longest = 48;
+    const qsizetype size = line.size();
+    if (size > longest)
+        return std::nullopt;
+    char text[longest];
+    const QChar *chars = line.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c > 0x7F)
+            return std::nullopt;
+        text[i] = static_cast<char>(c);
+    }
+    const char *p = text;
+    const char *const end = text + size;
+    const char *timeEnd = p;
+    bool digit = false;
+    bool point = false;
+    for (; timeEnd < end && *timeEnd != '|'; ++timeEnd) {
+        if (*timeEnd >= '0' && *timeEnd <= '9')
+            digit = true;
+        else if (*timeEnd == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit || timeEnd == end)
+        return std::nullopt;
+    double seconds = 0;
+    if (std::from_chars(p, timeEnd, seconds).ptr != timeEnd)
+        return std::nullopt;
+    p = timeEnd + 1;
+    // The kind, then exactly three data values: plain whole numbers each.
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        const char separator = i == 0 ? '|' : ',';
+        const char *stop = i < 3 ? std::find(p, end, separator) : end;
+        if (stop == end && i < 3)
+            return std::nullopt;
+        if (stop == p || stop - p > 9)
+            return std::nullopt;
+        for (const char *q = p; q < stop; ++q)
+            if (*q < '0' || *q > '9')
+                return std::nullopt;
+        std::from_chars(p, stop, values[i]);
+        p = stop + 1;
+    }
+    TrackEvent e;
+    e.seconds = seconds;
+    e.time = static_cast<float>(seconds);
+    e.kind = values[0];
+    e.status = values[1];
+    e.data1 = values[2];
+    e.data2 = values[3];
+    return e;
+}
+
+} // namespace
+
 std::optional<TrackEvent> parseTrackEvent(const QString &line)
 {
+    if (auto plain = parsePlainTrackEvent(line))
+        return plain;
     const QStringList fields = line.split(QLatin1Char('|'));
     if (fields.size() < 3)
         return std::nullopt;
     const QStringList values = fields[2].split(QLatin1Char(','));
     if (values.size() < 3)
         return std::nullopt;
+    const auto whole = [](const QString &text) { return static_cast<int>(roundHalfEven(leadingNumber(text))); };
     TrackEvent e;
-    e.time = static_cast<float>(leadingNumber(fields[0]));
-    e.status = static_cast<int>(roundHalfEven(leadingNumber(values[0])));
-    e.data1 = static_cast<int>(roundHalfEven(leadingNumber(values[1])));
-    e.data2 = static_cast<int>(roundHalfEven(leadingNumber(values[2])));
+    e.seconds = leadingNumber(fields[0]);
+    e.time = static_cast<float>(e.seconds);
+    e.kind = whole(fields[1]);
+    e.status = whole(values[0]);
+    e.data1 = whole(values[1]);
+    e.data2 = whole(values[2]);
     return e;
 }
 
@@ -60,6 +133,11 @@ QString formatTrackEvent(double seconds, int kind, int status, int data1, int da
     return formatFixed(seconds, 4, 2) + QLatin1Char('|') + QString::number(kind) + QLatin1Char('|') +
            QString::number(status) + QLatin1Char(',') + QString::number(data1) + QLatin1Char(',') +
            QString::number(data2);
+}
+
+QString formatTrackEvent(const TrackEvent &e)
+{
+    return formatTrackEvent(e.seconds, e.kind, e.status, e.data1, e.data2);
 }
 
 int classifyMessage(int status, int /*data1*/, int data2)
@@ -101,11 +179,12 @@ double trackEndTime(const TrackLists &lists, int track, int instrument, double l
     double last = 0;
     double lastOn = 0;
     for (const QString &line : lists[track]) {
-        const QStringList fields = line.split(QLatin1Char('|'));
-        const double t = leadingNumber(fields.value(0));
-        last = t;
-        if (fields.size() > 1 && roundHalfEven(leadingNumber(fields[1])) == kindNoteOn)
-            lastOn = t;
+        const std::optional<TrackEvent> e = parseTrackEvent(line);
+        if (!e)
+            continue;
+        last = e->seconds;
+        if (e->kind == kindNoteOn)
+            lastOn = e->seconds;
     }
     if (track == 4 || instrument <= 0)
         return last;

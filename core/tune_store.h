@@ -64,6 +64,14 @@ private:
 // track 4 (percussion notes, -1 free; 0 after a track was deleted).
 using InstrumentSlots = std::array<int16_t, 10>;
 
+// A tune as the note editor hands it back when the user saves from it.
+struct EditedTune {
+    TrackLists lists;
+    InstrumentSlots instruments{};
+    int16_t playRate = 0;
+    int speedRow = -1; // the speed list's row, -1 when none is selected
+};
+
 // Global tune values, owned by the GUI thread.
 extern TrackLists lstTrackTimes;
 extern InstrumentSlots trackInst;
@@ -85,18 +93,26 @@ void initInstrumentArrays();
 // already holds it.
 void addRhythmSound(int16_t note, InstrumentSlots &instSlots = trackInst);
 
+// One track event line read. Every reader of a line goes through
+// parseTrackEvent and every writer through formatTrackEvent.
 struct TrackEvent {
-    float time = 0;
+    float time = 0;      // as the store and the editor keep it
+    double seconds = 0;  // the same time at full precision, for arithmetic on it
+    int kind = 0;
     int status = 0;
     int data1 = 0;
     int data2 = 0;
 };
 
-// Reads a track event line; nothing when it has fewer than three data values.
+// Reads a track event line. Each number is the leading number of its text,
+// to the nearest whole number for the kind and the data values. A line is
+// refused when it lacks the time, the kind or any of the three data values;
+// every writer writes all three, so only a damaged line is refused.
 std::optional<TrackEvent> parseTrackEvent(const QString &line);
 
 // Writes a track event line: time to the nearest hundredth.
 QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2);
+QString formatTrackEvent(const TrackEvent &e);
 
 // The kind of a message: 1 note-on, 2 note-off or note-on at velocity 0,
 // 3 program change, 4 anything else.

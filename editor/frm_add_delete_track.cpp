@@ -42,7 +42,7 @@ bool trackUsed(int track)
 
 } // namespace
 
-frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
+frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddDeleteTrack"));
     m_adding = trackDialogMode == addMode;
@@ -76,6 +76,7 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
                              face.width(), face.height());
         picture->raise();
         picTrackHdg[i] = picture;
+        onPictureClick(picture, [this, t] { chooseTrack(t); });
 
         if (offered) {
             option->setText(QLatin1String(designCaptions[i]));
@@ -121,7 +122,7 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
     m_selectedTrack = -1;
     m_okPressed = false;
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmAddDeleteTrack::~frmAddDeleteTrack() = default;
@@ -200,34 +201,9 @@ bool frmAddDeleteTrack::handleKey(QKeyEvent *event)
         else
             pressIfActionable(cmdOK);
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
-}
-
-bool frmAddDeleteTrack::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        // A boxed letter chooses its track, as its key does.
-        for (int t = 1; t <= 4; ++t) {
-            if (watched == picTrackHdg[static_cast<size_t>(t)]) {
-                chooseTrack(t);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmAddDeleteTrack::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -3,7 +3,8 @@
 // (3). Only tracks that can be added (empty tracks 1 to 3) or deleted
 // (used tracks) are offered. The answer is trackChosen: elements 1 to 4
 // True for the one track chosen, all False when none.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <array>
 #include <cstdint>
 
@@ -16,7 +17,7 @@ namespace kanolu
 
 class WrappingLabel;
 
-class frmAddDeleteTrack : public QDialog
+class frmAddDeleteTrack : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -38,12 +39,8 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void chooseTrack(int track);
 
     bool m_adding = false;

@@ -39,13 +39,12 @@ void paintBackground(QWidget *w, const QColor &colour)
 
 } // namespace
 
-frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
+frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmInstrument"));
     m_instrumentForm = instrDialogMode;
     const int track = chosenTrack >= 1 && chosenTrack <= 4 ? chosenTrack : 1;
     m_track = static_cast<int16_t>(track);
-    // 1.
     prepareDialogWindow(this, QStringLiteral("Choose Instrument (") +
                                   trackTypeNames[static_cast<size_t>(track)] + QStringLiteral(" Track)"));
 
@@ -76,7 +75,6 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     setGeometryTwips(cmdCancel, formWidth - buttonWidth - 120, buttonTop, buttonWidth, buttonHeight);
 
-    // 2.
     const QColor colour = colourOf(instrumentSecColour);
     for (QWidget *w : std::initializer_list<QWidget *>{this, fraInstrumentDetail, fraInstrumentTypeLbls,
                                                        fraInstrumentNameLbls})
@@ -102,14 +100,12 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     const auto typesClick = [this] { lstInstrumentTypes_Click(); };
     const auto namesClick = [this] { lstInstrumentNames_Click(); };
     if (m_instrumentForm) {
-        // 3.
         {
             const QSignalBlocker block(lstInstrumentTypes);
             lstInstrumentTypes->addItems(instrumentTypeItems());
         }
         selectInstrument(chosenInstrument, *lstInstrumentTypes, *lstInstrumentNames, typesClick, namesClick);
     } else {
-        // 4.
         cmdSeeInstrument->hide();
         {
             const QSignalBlocker block(lstInstrumentTypes);
@@ -121,9 +117,8 @@ frmInstrument::frmInstrument(QWidget *parent) : QDialog(parent)
     }
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
-    // 5.
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmInstrument::~frmInstrument() = default;
@@ -222,9 +217,6 @@ bool frmInstrument::handleKey(QKeyEvent *event)
     case Qt::Key_Escape:
         cmdCancel_Click();
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
@@ -281,13 +273,7 @@ bool frmInstrument::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmInstrument::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

@@ -5,7 +5,8 @@
 // selected; OK leaves the chosen entry's number in chosenInstrument, and
 // anything else (or OK with no sound selected) leaves it as it came in.
 // Hear plays the sound, See shows the instrument's picture.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <array>
 
 class QFrame;
@@ -16,7 +17,7 @@ class QPushButton;
 namespace kanolu
 {
 
-class frmInstrument : public QDialog
+class frmInstrument : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -47,10 +48,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     bool listKey(QObject *watched, QKeyEvent *event);
 
     bool m_instrumentForm = true;

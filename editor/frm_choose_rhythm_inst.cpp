@@ -38,7 +38,7 @@ QString rhythmLineName(int note)
     return QStringLiteral("(Note %1)").arg(note);
 }
 
-frmChooseRhythmInst::frmChooseRhythmInst(QWidget *parent) : QDialog(parent)
+frmChooseRhythmInst::frmChooseRhythmInst(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmChooseRhythmInst"));
     prepareDialogWindow(this, QStringLiteral("Choose Rhythm Instruments"));
@@ -58,6 +58,7 @@ frmChooseRhythmInst::frmChooseRhythmInst(QWidget *parent) : QDialog(parent)
                                rhythmLineName(rhythmChoices[i]), programFont(), nameLeft, top + 45);
         label->setCursor(Qt::PointingHandCursor);
         lblRhythmInst[i] = label;
+        onPictureClick(label, [this, line] { chooseLine(line); });
     }
     cmdCancel = makeCaptionButton(QStringLiteral("Cancel"), 0, this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -66,7 +67,7 @@ frmChooseRhythmInst::frmChooseRhythmInst(QWidget *parent) : QDialog(parent)
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmChooseRhythmInst::~frmChooseRhythmInst() = default;
@@ -120,33 +121,9 @@ bool frmChooseRhythmInst::handleKey(QKeyEvent *event)
         if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
             pressIfActionable(b);
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
-}
-
-bool frmChooseRhythmInst::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int line = 1; line <= 6; ++line) {
-            if (watched == lblRhythmInst[static_cast<size_t>(line)]) {
-                chooseLine(line);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmChooseRhythmInst::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

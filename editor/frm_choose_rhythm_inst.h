@@ -5,7 +5,8 @@
 // dialogRhythmLine names the line (0 none) and chosenInstrument holds the
 // new sound (the line's old sound when the choice was cancelled). The
 // caller sets instrDialogMode False before showing it.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <array>
 
 class QLabel;
@@ -14,7 +15,7 @@ class QPushButton;
 namespace kanolu
 {
 
-class frmChooseRhythmInst : public QDialog
+class frmChooseRhythmInst : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -31,12 +32,8 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     bool m_lineChosen = false;
 };
 

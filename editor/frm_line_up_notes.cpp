@@ -42,7 +42,7 @@ const std::array<Qt::Key, 4> optionKeys{Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key
 
 } // namespace
 
-frmLineUpNotes::frmLineUpNotes(QWidget *parent) : QDialog(parent)
+frmLineUpNotes::frmLineUpNotes(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmLineUpNotes"));
     m_beatMode = tuneBeatRate != 0;
@@ -92,6 +92,7 @@ frmLineUpNotes::frmLineUpNotes(QWidget *parent) : QDialog(parent)
         picture->raise();
         picAccuracy[i] = picture;
         const int index = static_cast<int>(i);
+        onPictureClick(picture, [this, index] { chooseOption(index); });
         connect(option, &QRadioButton::clicked, this, [this, index] { optAccuracy_Click(index); });
     }
 
@@ -137,7 +138,7 @@ frmLineUpNotes::frmLineUpNotes(QWidget *parent) : QDialog(parent)
     chooseOption(recommended);
 
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmLineUpNotes::~frmLineUpNotes() = default;
@@ -201,34 +202,9 @@ bool frmLineUpNotes::handleKey(QKeyEvent *event)
     case Qt::Key_Escape:
         pressIfActionable(cmdReturn);
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
-}
-
-bool frmLineUpNotes::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        // A boxed letter chooses its option, as its key does.
-        for (size_t i = 0; i < 4; ++i) {
-            if (watched == picAccuracy[i]) {
-                chooseOption(static_cast<int>(i));
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmLineUpNotes::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -7,7 +7,8 @@
 // -1 with a beat rate) and shows the dialog modally; on Line Up it leaves
 // lineUpDivisions (grid points per beat) or lineUpSecs (the spacing), and
 // both -1 when the user returns without lining up.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,7 +25,7 @@ class WrappingLabel;
 extern float lineUpSecs;
 extern int16_t lineUpDivisions;
 
-class frmLineUpNotes : public QDialog
+class frmLineUpNotes : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -49,12 +50,8 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void chooseOption(int index);
 
     bool m_beatMode = false;

@@ -54,7 +54,7 @@ bool heardNow(int track)
 
 } // namespace
 
-frmSelectTracks::frmSelectTracks(QWidget *parent) : QDialog(parent)
+frmSelectTracks::frmSelectTracks(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectTracks"));
     m_mode = trackDialogMode;
@@ -96,6 +96,8 @@ frmSelectTracks::frmSelectTracks(QWidget *parent) : QDialog(parent)
         picture->setObjectName(QStringLiteral("picTrackHdg%1").arg(i));
         picture->hide();
         picTrackHdg[static_cast<size_t>(i)] = picture;
+        // A boxed letter or digit toggles its box, as its key does.
+        onPictureClick(picture, [this, i] { chkTrackClick(i); });
         connect(box, &QCheckBox::clicked, this, [this, i] { setRhythmCheckBoxes(i); });
     }
 
@@ -165,7 +167,7 @@ frmSelectTracks::frmSelectTracks(QWidget *parent) : QDialog(parent)
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(buttonTop + buttonHeight + buttonGap));
     m_okPressed = false;
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmSelectTracks::~frmSelectTracks() = default;
@@ -274,9 +276,6 @@ bool frmSelectTracks::handleKey(QKeyEvent *event)
         else
             cmdOK_Click();
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         break;
     }
@@ -285,28 +284,6 @@ bool frmSelectTracks::handleKey(QKeyEvent *event)
         return true;
     }
     return false;
-}
-
-bool frmSelectTracks::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        // A boxed letter or digit toggles its box, as its key does.
-        for (int i = 1; i <= rhythmBox; ++i) {
-            if (watched == picTrackHdg[static_cast<size_t>(i)]) {
-                chkTrackClick(i);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSelectTracks::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -9,7 +9,8 @@
 //
 // Without OK: modes 0 and 1 answer nothing chosen; mode 4 answers the
 // tracks heard as they were, so the silence stays as it was.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <array>
 #include <cstdint>
 
@@ -22,7 +23,7 @@ namespace kanolu
 
 class WrappingLabel;
 
-class frmSelectTracks : public QDialog
+class frmSelectTracks : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -48,12 +49,8 @@ public:
 
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void placeBox(int index, const QString &letter, double top, double letterDrop);
 
     int16_t m_mode = 1;

@@ -69,10 +69,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, d
 
 } // namespace
 
-frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
+frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetVolumes"));
-    // 1.
     currentScreen = screenTrackVolumes;
     prepareDialogWindow(this, QStringLiteral("Set Volumes for Tracks"));
     helpTopic = helpTopicTrackVolumes;
@@ -169,7 +168,6 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
     tmrQueue->setInterval(queueIntervalMs);
     connect(tmrQueue, &QTimer::timeout, this, &frmSetVolumes::tmrQueue_Timer);
 
-    // 2.
     for (int t = 1; t <= 4; ++t) {
         const auto i = static_cast<size_t>(t);
         origMax[i] = getMaxVolume(lstTrackTimes[t]);
@@ -185,9 +183,8 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
     }
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
-    // 3.
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmSetVolumes::~frmSetVolumes()
@@ -221,30 +218,25 @@ void frmSetVolumes::cmdStartPlay_Click()
     if (m_previewing)
         return;
     QPointer<frmSetVolumes> self(this);
-    // 1. and 2.
     resetMidiOutput();
     m_previewing = true;
     cmdStopPlay->setEnabled(true);
     for (QPushButton *b : {cmdStartPlay, cmdOK, cmdCancel})
         b->setEnabled(false);
-    // 3.
     lastQueued.fill(-1);
     processPendingEvents();
     if (!self || !m_previewing)
         return;
-    // 4.
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     MidiOutput &out = MIDIOutput1();
     out.prepareQueue();
     out.setSpeedChange(0);
-    // 5.
     out.setMessageTime(0);
     for (int t = 1; t <= 3; ++t) {
         const int16_t inst = trackInst[static_cast<size_t>(t)];
         if (!lstTrackTimes[t].isEmpty() && inst > 0 && inst != drumKitProgram)
             sendProgramChange(channelForTrack(inst, static_cast<int16_t>(t)), inst, programChangeQueued);
     }
-    // 6.
     playStart = monotonicSeconds();
     tmrQueue->start();
     queueUpTo(queueAheadSecs);
@@ -425,9 +417,6 @@ bool frmSetVolumes::handleKey(QKeyEvent *event)
     case Qt::Key_Escape:
         pressIfActionable(cmdCancel);
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     default:
         return false;
     }
@@ -462,13 +451,7 @@ bool frmSetVolumes::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSetVolumes::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

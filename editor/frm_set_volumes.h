@@ -4,7 +4,8 @@
 // in a box; Play previews the tune with the volumes as they stand, and OK
 // scales every note's velocity of each track by new volume over old. The
 // tune changes only on OK. While the dialog is open currentScreen is 3.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <array>
 #include <cstdint>
 
@@ -18,7 +19,7 @@ class QTimer;
 namespace kanolu
 {
 
-class frmSetVolumes : public QDialog
+class frmSetVolumes : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -64,10 +65,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     bool volumeBoxKey(int track, QKeyEvent *event);
     void stopPreview();
     bool allQueued() const;

@@ -30,7 +30,7 @@ constexpr double buttonTop = 3810, buttonWidth = 1200, buttonHeight = 420;
 
 } // namespace
 
-frmUndoRedo::frmUndoRedo(QWidget *parent, long lastDone, long count, TitleReader titleOf) : QDialog(parent)
+frmUndoRedo::frmUndoRedo(QWidget *parent, long lastDone, long count, TitleReader titleOf) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmUndoRedo"));
     const bool redo = severalActions == -2;
@@ -55,6 +55,7 @@ frmUndoRedo::frmUndoRedo(QWidget *parent, long lastDone, long count, TitleReader
     box->setCursor(Qt::PointingHandCursor);
     box->resize(box->sizeHint());
     picActionsHdg = box;
+    onPictureClick(box, [this] { lstActions->setFocus(Qt::MouseFocusReason); });
     lblHdg[2] = addLabel(this, QStringLiteral("lblHdg2"), QStringLiteral("ctions:"), bold, 0, 780);
     box->move(twipsToPixelsX(listLeft), lblHdg[2]->y() + (lblHdg[2]->height() - box->height()) / 2);
     lblHdg[2]->move(box->x() + box->width(), lblHdg[2]->y());
@@ -92,7 +93,7 @@ frmUndoRedo::frmUndoRedo(QWidget *parent, long lastDone, long count, TitleReader
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
     centreForm(this);
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     lstActions->setFocus(Qt::OtherFocusReason);
 }
 
@@ -164,23 +165,6 @@ bool frmUndoRedo::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmUndoRedo::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress && watched == picActionsHdg) {
-        lstActions->setFocus(Qt::MouseFocusReason);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmUndoRedo::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -4,7 +4,8 @@
 // every line above it. In: severalActions -1 (undo) or -2 (redo). Out, on
 // OK: the index of the chosen line, so that index + 1 actions are undone or
 // redone; anything else leaves severalActions as it came in.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <QString>
 
 #include <array>
@@ -20,7 +21,7 @@ namespace kanolu
 
 extern int32_t severalActions;
 
-class frmUndoRedo : public QDialog
+class frmUndoRedo : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -43,12 +44,8 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void addTitle(long number, const TitleReader &titleOf);
     int16_t m_helpTopic = 0;
     bool m_selecting = false;

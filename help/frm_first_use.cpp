@@ -103,7 +103,7 @@ std::unique_ptr<QPrinter> frmFirstUse::defaultPrinter()
     return printerOrNumberedPdf(QLatin1String(programTitle) + QStringLiteral(" tips"));
 }
 
-frmFirstUse::frmFirstUse(QWidget *parent) : QDialog(parent)
+frmFirstUse::frmFirstUse(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmFirstUse"));
     prepareDialogWindow(this, QStringLiteral("New User"));
@@ -250,7 +250,7 @@ frmFirstUse::frmFirstUse(QWidget *parent) : QDialog(parent)
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(innerHeight));
     centreForm(this);
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 }
 
 frmFirstUse::~frmFirstUse() = default;
@@ -362,19 +362,6 @@ bool frmFirstUse::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmFirstUse::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmFirstUse::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -2,7 +2,8 @@
 // Tips for a new user, on four pages: working the program with single keys,
 // the main screen's sections and F-keys, the Display menu, and where hints
 // and help come from. Pages 2 to 4 can be printed. It changes no setting.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@ class QPushButton;
 namespace kanolu
 {
 
-class frmFirstUse : public QDialog
+class frmFirstUse : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -53,17 +54,13 @@ public:
     QPushButton *cmdNext = nullptr;
     QPushButton *cmdFinish = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void setPageControls();
     void cmdBack_Click();
     void cmdNext_Click();
     void cmdFinish_Click();
     void cmdPrint_Click();
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
 
     int16_t m_currentPage = 1;
     std::array<QString, 11> sectionLines;   // 1..10

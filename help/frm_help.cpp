@@ -298,10 +298,10 @@ QStringList frmHelp::printedInstructionLines()
     return lines;
 }
 
-frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
+frmHelp::frmHelp(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    // 1. A window the user may size, unlike the other dialogs.
+    // A window the user may size, unlike the other dialogs.
     setWindowTitle(QLatin1String(programTitle) + QStringLiteral(": Help"));
     setWindowIcon(mainWindowIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -403,7 +403,7 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
                    twipsToPixelsY(rtbTop + rtbMinHeight + controlsHeight + bottomMargin));
     resize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 2. and 3. The recent topics from earlier openings, none selected.
+    // The recent topics from earlier openings, none selected.
     {
         const QSignalBlocker quiet(cboHelpTopics);
         for (const RecentHelpTopic &t : recentTopics())
@@ -412,8 +412,7 @@ frmHelp::frmHelp(QWidget *parent) : QDialog(parent)
     }
     fraTopicsShown->setVisible(cboHelpTopics->count() > 0);
 
-    readKeysBeforeControls(this, this);
-    // 4. and 5.
+    readKeysFirst();
     initHelpInfo(true);
     centreForm(this);
 }
@@ -467,13 +466,11 @@ bool frmHelp::reportSkippedLinks(const QStringList &skipped)
 
 void frmHelp::initHelpInfo(bool addToList)
 {
-    // 1.
     clearTopic();
     topicLinks.clear();
     linkTitles.clear();
     linkFiles.clear();
 
-    // 2.
     const QString folder = theHelpFolder();
     HelpTopicInfo info;
     if (HelpFileError error = getHelpInfo(folder, helpTopic, info)) {
@@ -485,7 +482,6 @@ void frmHelp::initHelpInfo(bool addToList)
     m_topicTitle = info.title;
     m_topicFile = info.file;
 
-    // 3.
     if (m_topicTitle.isEmpty() || m_topicFile.isEmpty()) {
         myMsgBox(QStringLiteral("Unable to show help file: invalid index record for topic ") +
                      QString::number(helpTopic),
@@ -493,7 +489,7 @@ void frmHelp::initHelpInfo(bool addToList)
         return;
     }
 
-    // 4. Pictures in a topic are looked for beside it.
+    // Pictures in a topic are looked for beside it.
     QString html;
     if (HelpFileError error = readHelpTopicText(folder, m_topicFile, html)) {
         showError(error.description);
@@ -503,14 +499,12 @@ void frmHelp::initHelpInfo(bool addToList)
     rtbHelp->document()->setBaseUrl(QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/')));
     rtbHelp->setHtml(html);
 
-    // 5.
     QStringList skippedLinks;
     if (HelpFileError error = readHelpLinks(folder, helpTopic, topicLinks, &skippedLinks)) {
         showError(error.description);
         return;
     }
 
-    // 6. to 8.
     lblTopicNum->setText(QString::number(helpTopic) + QLatin1Char(':'));
     if (!topicLinks.isEmpty())
         setLinkSlots();
@@ -518,7 +512,6 @@ void frmHelp::initHelpInfo(bool addToList)
     if (!reportSkippedLinks(skippedLinks))
         return;
 
-    // 9. and 10.
     if (addToList)
         addLastTopicToList();
     rtbHelp->setFocus();
@@ -790,16 +783,10 @@ bool frmHelp::handleKey(QKeyEvent *event)
 bool frmHelp::eventFilter(QObject *watched, QEvent *event)
 {
     // The recent-topics list's open popup keeps its own keys.
-    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmHelp::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 void frmHelp::resizeEvent(QResizeEvent *event)

@@ -6,7 +6,8 @@
 // last topic asked for. The recent topics outlive the window: they are
 // taken from the main window's list on opening and given back on every
 // way of closing.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,7 @@ struct RecentHelpTopic {
     bool operator==(const RecentHelpTopic &) const = default;
 };
 
-class frmHelp : public QDialog
+class frmHelp : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -94,7 +95,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -113,7 +113,7 @@ private:
     void cmdClose_Click();
     void showInstructions();
     void showRecentTopic(int index, bool addToList);
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
 
     QString m_topicTitle;
     QString m_topicFile;

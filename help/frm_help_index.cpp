@@ -84,10 +84,9 @@ QString frmHelpIndex::instructionsMessage()
         "your keyboard), and you will be returned to where you were.");
 }
 
-frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
+frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelpIndex"));
-    // 1.
     okPressed = false;
     prepareDialogWindow(this, QStringLiteral("Help Index"));
 
@@ -99,6 +98,8 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
                                     "optMainScreen", picMainScreen, 600);
     optEditNotesScreen = makeBoxedOption(QStringLiteral("      Edit Notes Screen"), QStringLiteral("2"), this,
                                          "optEditNotesScreen", picEditNotesScreen, 960);
+    onPictureClick(picMainScreen, [this] { chooseMainScreen(); });
+    onPictureClick(picEditNotesScreen, [this] { chooseEditNotesScreen(); });
     lblAvailable =
         makeLabel(QStringLiteral("(This option will be available when you start saving your tunes)."), this,
                   "lblAvailable");
@@ -130,9 +131,9 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         connect(list, &QListWidget::itemDoubleClicked, this, &frmHelpIndex::cmdOK_Click);
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 
-    // 2. Each list sorted by title, whatever the order of the file.
+    // Each list sorted by title, whatever the order of the file.
     std::vector<HelpIndexEntry> entries;
     const QString folder =
         helpFolder.isEmpty() ? joinPath(programFolder(), QStringLiteral("help")) : helpFolder;
@@ -157,12 +158,10 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
         return;
     }
 
-    // 3.
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         if (list->count() > 0)
             list->setCurrentRow(0);
 
-    // 4.
     if (currentScreen == screenEditor) {
         chooseEditNotesScreen();
     } else {
@@ -173,7 +172,6 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
         }
     }
 
-    // 5.
     centreForm(this);
 }
 
@@ -255,29 +253,6 @@ bool frmHelpIndex::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmHelpIndex::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == picMainScreen) {
-            chooseMainScreen();
-            return true;
-        }
-        if (watched == picEditNotesScreen) {
-            chooseEditNotesScreen();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmHelpIndex::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -3,7 +3,8 @@
 // main screen and those for the note editor, sorted by title. It answers
 // through helpTopic: the topic chosen, or the id it found there negated
 // when nothing was chosen, however it closes.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <cstdint>
 
 class QLabel;
@@ -14,7 +15,7 @@ class QRadioButton;
 namespace kanolu
 {
 
-class frmHelpIndex : public QDialog
+class frmHelpIndex : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -39,17 +40,13 @@ public:
 public slots:
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void optMainScreen_Click();
     void optEditNotesScreen_Click();
     void chooseMainScreen();
     void chooseEditNotesScreen();
     void cmdOK_Click();
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
 
     bool okPressed = false;
     bool answered = false;

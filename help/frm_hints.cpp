@@ -66,10 +66,9 @@ QRadioButton *makeBoxedOption(const QString &caption, const QString &letter, QWi
 
 } // namespace
 
-frmHints::frmHints(QWidget *parent) : QDialog(parent)
+frmHints::frmHints(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmHints"));
-    // 1.
     prepareDialogWindow(this, QStringLiteral("Program Hints"));
 
     fraPage1 = new QFrame(this);
@@ -103,6 +102,10 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
                         fraTurnOn, "optRemindLater", picRemindLater, 240, 690, 6360, 300);
     optMoveOn = makeBoxedOption(QStringLiteral("     on't remind me about"), QStringLiteral("D"), fraTurnOn,
                                 "optMoveOn", picMoveOn, 240, 1020, 6360, 300);
+    // A boxed letter chooses its option, as its key does.
+    onPictureClick(picTurnOnNow, [this] { choose(optTurnOnNow); });
+    onPictureClick(picRemindLater, [this] { choose(optRemindLater); });
+    onPictureClick(picMoveOn, [this] { choose(optMoveOn); });
     lblMenuOpt = makeLabel(QString(), fraTurnOn, "lblMenuOpt");
     setGeometryTwips(lblMenuOpt, 0, 1470, textWidth, 780);
 
@@ -116,6 +119,8 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
     optNoMoreHints = makeBoxedOption(
         QStringLiteral("     on't show me any more hints about using the program."), QStringLiteral("D"),
         fraPage2, "optNoMoreHints", picNoMoreHints, 240, 1320, 6480, 300);
+    onPictureClick(picContinueHints, [this] { choose(optContinueHints); });
+    onPictureClick(picNoMoreHints, [this] { choose(optNoMoreHints); });
     lblHelpReminder =
         makeLabel(QStringLiteral("Please note: You will still be able to get help in the usual way "
                                  "(F1), even if you turn hints off."),
@@ -141,11 +146,9 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 2.
     cmdFinish->setGeometry(cmdNext->geometry());
     fraPage2->setGeometry(fraPage1->geometry());
 
-    // 3. and 4.
     const HintText hint = hintText(nextHintID);
     QString menuOpt = QStringLiteral("If you would like to set up these features yourself, please use the '");
     lblHintNum->setText(QString::number(nextHintID));
@@ -161,13 +164,11 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
         fraTurnOn->hide();
     }
 
-    // 5.
     optMoveOn->setText(optMoveOn->text() + QLatin1Char(' ') + hint.heading + QStringLiteral(" any more"));
     lblMenuOpt->setText(menuOpt + QStringLiteral("' command on the 'Display' menu."));
     lblStillUseHdg->setText(QStringLiteral("Would you still like to see hints about using the '") +
                             QLatin1String(programTitle) + QStringLiteral("' program?"));
 
-    // 6.
     optTurnOnNow->setChecked(true);
     optContinueHints->setChecked(true);
     m_currentPage = 1;
@@ -176,7 +177,7 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     setHelpTopicOnActivation(this, [this] {
         helpTopic = m_currentPage <= 1 ? helpTopicHintPage : helpTopicStillUsePage;
     });
@@ -275,9 +276,6 @@ bool frmHints::handleKey(QKeyEvent *event)
     case Qt::Key_F:
         pressIfActionable(cmdFinish);
         return true;
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     case Qt::Key_Escape:
         // No Cancel button: Esc does not close the hint unanswered.
         return true;
@@ -290,34 +288,6 @@ bool frmHints::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmHints::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        // A boxed letter chooses its option, as its key does.
-        const std::initializer_list<std::pair<QLabel *, QRadioButton *>> pictures{
-            {picTurnOnNow, optTurnOnNow},
-            {picRemindLater, optRemindLater},
-            {picMoveOn, optMoveOn},
-            {picContinueHints, optContinueHints},
-            {picNoMoreHints, optNoMoreHints}};
-        for (const auto &[picture, option] : pictures) {
-            if (watched == picture) {
-                choose(option);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmHints::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -4,7 +4,8 @@
 // hints. Finish leaves the answer in hintAnswer, lastHintAt and showHints;
 // the dialog itself turns nothing on. Closed by its close box it changes
 // nothing, so the same hint is due again.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <cstdint>
 
 class QFrame;
@@ -15,7 +16,7 @@ class QRadioButton;
 namespace kanolu
 {
 
-class frmHints : public QDialog
+class frmHints : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -56,8 +57,6 @@ public:
     QPushButton *cmdFinish = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -66,7 +65,7 @@ private:
     void cmdNext_Click();
     void cmdFinish_Click();
     void Form_Activate();
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void choose(QRadioButton *option);
 
     int16_t m_currentPage = 1;

@@ -108,17 +108,14 @@ frmWelcome::frmWelcome(QWidget *parent) : QDialog(parent)
     const double height = headingHeight + subHeadingHeight + (m_about ? okAreaHeight : 0);
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(height));
 
-    // 1. and 2.
     centreForm(this);
     for (int i = 0; i < 4; ++i)
         setPartLit(i, true);
-    // 3.
     if (m_about) {
         cmdOK->show();
         cmdOK->setDefault(true);
         return;
     }
-    // 4. and 5.
     startWelcomeTune();
 }
 

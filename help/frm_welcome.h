@@ -34,6 +34,14 @@ public:
     // A heading part lights every this many seconds.
     static constexpr double partInterval = 0.85;
 
+    QFrame *fraHdg = nullptr;
+    std::array<QLabel *, 4> lblMainHdg{};
+    QLabel *lblVersion = nullptr;
+    QFrame *fraSubHdg = nullptr;
+    QLabel *lblSubHdg = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QTimer *Timer1 = nullptr;
+
 public slots:
     void done(int result) override;
 
@@ -55,14 +63,6 @@ private:
     double m_loadedAt = 0; // time of day when loading began
     double m_waitStart = 0;
     double m_waitLimit = 0;
-
-    QFrame *fraHdg = nullptr;
-    std::array<QLabel *, 4> lblMainHdg{};
-    QLabel *lblVersion = nullptr;
-    QFrame *fraSubHdg = nullptr;
-    QLabel *lblSubHdg = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QTimer *Timer1 = nullptr;
 };
 
 } // namespace kanolu

@@ -6,9 +6,10 @@
 #include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "help/frm_hints.h"
-#include "main_window/frm_main.h"
 #include "platform/settings_writers.h"
 #include "ui/dialog_support.h"
+
+#include <QPointer>
 
 namespace kanolu
 {
@@ -33,38 +34,40 @@ void saved(bool ok)
             msgOKOnly, QLatin1String(programTitle));
 }
 
-void followUp(HintFollowUp step, frmMain *window)
+struct GuidanceHost {
+    QPointer<QWidget> window;
+    std::function<void(HintFollowUp)> applyHint;
+};
+
+GuidanceHost &host()
+{
+    static GuidanceHost h;
+    return h;
+}
+
+// Stores what the answer turned on, then has the host window show it.
+void followUp(HintFollowUp step)
 {
     switch (step) {
     case HintFollowUp::none:
         break;
     case HintFollowUp::showRecordingButtons:
+    case HintFollowUp::showPlaybackOptions:
         saved(saveRecordingSettings());
-        if (window)
-            window->applyRecordingButtonsOption();
         break;
     case HintFollowUp::openColourSetup:
         if (colourSetupOpener())
-            colourSetupOpener()(window);
+            colourSetupOpener()(host().window);
         break;
     case HintFollowUp::rebuildKeyboard:
         saved(saveKeyboardSettings(userSettingsSection()));
-        if (window) {
-            window->buildKeyboard();
-            window->fitMainWindow();
-        }
-        break;
-    case HintFollowUp::showPlaybackOptions:
-        saved(saveRecordingSettings());
-        if (window && tuneState == stateStopped)
-            window->fraPlaybackRate->show();
         break;
     case HintFollowUp::showTimeKeepButtons:
         saved(saveTimeKeepSetting());
-        if (window)
-            window->applyTimeKeepOption();
         break;
     }
+    if (host().window && host().applyHint)
+        host().applyHint(step);
 }
 
 } // namespace
@@ -72,6 +75,11 @@ void followUp(HintFollowUp step, frmMain *window)
 void setColourSetupOpener(std::function<void(QWidget *parent)> opener)
 {
     colourSetupOpener() = std::move(opener);
+}
+
+void setGuidanceHost(QWidget *window, std::function<void(HintFollowUp)> applyHint)
+{
+    host() = {window, std::move(applyHint)};
 }
 
 void showStartupHint()
@@ -85,14 +93,12 @@ void showStartupHint()
     // leaves everything as it was.
     hintAnswer = 0;
     {
-        frmHints dialog(mainForm());
+        frmHints dialog(host().window);
         dialog.exec();
     }
-    // The dialog's answer may have opened other windows meanwhile; the main
-    // window is looked up again rather than kept.
-    followUp(applyHintAnswer(hint, hintAnswer), mainForm());
-    if (frmMain *window = mainForm())
-        window->arrangeMainWindow();
+    // The dialog's answer may have opened other windows meanwhile; whether
+    // the host is still there is asked again rather than kept.
+    followUp(applyHintAnswer(hint, hintAnswer));
 }
 
 void offerHelpIntro()
@@ -101,7 +107,7 @@ void offerHelpIntro()
         return;
     helpTopic = helpIntroTopic;
     // The help window opens once the program has one.
-    openHelpScreen(mainForm());
+    openHelpScreen(host().window);
 }
 
 void showHintsDialog()

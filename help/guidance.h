@@ -1,8 +1,10 @@
 #pragma once
 // What leads a user through the program: the hint offered at start-up, the
 // introduction to help, the Display > Hints question and the contact
-// details. Each works on the one main window (mainForm()) when there is
-// one, and none needs it.
+// details. Each opens over the window that set itself as their host, and
+// none needs one.
+#include "core/startup_hints.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -31,5 +33,10 @@ void showContactDetails();
 // is set, accepting that hint opens nothing. The opener shows the dialog
 // modally over the given parent.
 void setColourSetupOpener(std::function<void(QWidget *parent)> opener);
+
+// The window that hints and help open over, and what it does once a
+// hint's answer is stored: shows what the answer turned on and lays itself
+// out again. Kept only while the window lives.
+void setGuidanceHost(QWidget *window, std::function<void(HintFollowUp)> applyHint);
 
 } // namespace kanolu

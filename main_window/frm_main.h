@@ -6,6 +6,8 @@
 // start-up procedure knows the user, the folders and the options.
 //
 // The behaviour of each section lives in its own file beside this one.
+#include "core/tune_store.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -440,6 +442,10 @@ public:
     void mnuOpenAnyTune_Click();
     void mnuFileSaveTune_Click();
     void mnuFileSaveAs_Click();
+    // Makes an edited tune the main window's own: its lists, instruments
+    // and speed, with the speed list and the Instruments Chosen labels
+    // showing them. The caller saves it with saveTune or saveTuneAs.
+    void takeEditedTune(const EditedTune &tune);
     // What the two Save handlers do, with whether the tune got saved.
     bool saveTune();
     bool saveTuneAs();

@@ -33,7 +33,7 @@ constexpr double formHeight = 2910;
 
 } // namespace
 
-frmSave::frmSave(frmMain *main, QWidget *parent) : QDialog(parent), m_main(main)
+frmSave::frmSave(frmMain *main, QWidget *parent) : KeyFirstDialog(parent), m_main(main)
 {
     setObjectName(QStringLiteral("frmSave"));
     prepareDialogWindow(this, QStringLiteral("Save Tune"));
@@ -79,7 +79,7 @@ frmSave::frmSave(frmMain *main, QWidget *parent) : QDialog(parent), m_main(main)
     const int width = std::max(twipsToPixelsX(formWidth),
                                lblRBracket->x() + lblRBracket->width() + twipsToPixelsX(leftEdge));
     setFixedSize(width, twipsToPixelsY(formHeight));
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     centreForm(this);
 }
 
@@ -142,19 +142,6 @@ bool frmSave::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmSave::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSave::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

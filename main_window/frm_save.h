@@ -2,7 +2,8 @@
 // The save prompt, offered for a tune that has no file yet: a quick save
 // under the next free "tuneNNNN" name in the user's folder, Save As, or
 // no save. It asks the question left in savePrompt.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <QPointer>
 
 class QKeyEvent;
@@ -17,7 +18,7 @@ class frmMain;
 // The question the save prompt shows as its heading.
 extern QString savePrompt;
 
-class frmSave : public QDialog
+class frmSave : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -48,11 +49,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
 
     QPointer<frmMain> m_main;
     Answer m_answer = notAnswered;

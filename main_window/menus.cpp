@@ -43,15 +43,46 @@ namespace
 const QString saveQuestion = QStringLiteral("Do you want to save ");
 
 // A modal dialog made for one showing; the pointer guards against a dialog
-// deleted while its loop ran.
-template <typename Dialog> void showModal(QWidget *parent)
+// deleted while its loop ran. True when the user finished it (a set-up
+// dialog has then saved its choices) and the window that opened it, which
+// applies them, is still there.
+template <typename Dialog> bool showModal(QWidget *parent)
 {
+    QPointer<QWidget> opener(parent);
     QPointer<Dialog> dialog = new Dialog(parent);
-    dialog->exec();
+    const bool finished = dialog->exec() == QDialog::Accepted;
     delete dialog;
+    return finished && opener;
 }
 
 } // namespace
+
+// Shows what a hint's answer turned on, then lays the window out again.
+static void showHintFollowUp(frmMain &w, HintFollowUp step)
+{
+    QPointer<frmMain> self(&w);
+    switch (step) {
+    case HintFollowUp::none:
+    case HintFollowUp::openColourSetup:
+        break;
+    case HintFollowUp::showRecordingButtons:
+        w.applyRecordingButtonsOption();
+        break;
+    case HintFollowUp::rebuildKeyboard:
+        w.buildKeyboard();
+        w.fitMainWindow();
+        break;
+    case HintFollowUp::showPlaybackOptions:
+        if (tuneState == stateStopped)
+            w.fraPlaybackRate->show();
+        break;
+    case HintFollowUp::showTimeKeepButtons:
+        w.applyTimeKeepOption();
+        break;
+    }
+    if (self)
+        self->arrangeMainWindow();
+}
 
 void frmMain::connectMenuCommands()
 {
@@ -75,8 +106,13 @@ void frmMain::connectMenuCommands()
     setMenuCommand(mnuSetupUsers, [this] { mnuSetupUsers_Click(); });
     setMenuCommand(mnuSetupDataDir, [this] { mnuSetupDataDir_Click(); });
 
+    setGuidanceHost(this, [this](HintFollowUp step) { showHintFollowUp(*this, step); });
     // The colour hint, accepted at start-up, opens the colour set-up.
-    setColourSetupOpener([](QWidget *parent) { showModal<frmColours>(parent); });
+    setColourSetupOpener([this](QWidget *parent) {
+        QPointer<frmMain> self(this);
+        if (showModal<frmColours>(parent) && self)
+            applyColours();
+    });
 }
 
 // ---- Which items are offered ----
@@ -277,19 +313,33 @@ void frmMain::mnuDisplayKeyboard_Click()
     arrangeMainWindow();
 }
 
+// Applies a section's shown or hidden option, then lays the window out
+// again. Hiding a section stops what it runs (a recording, playback, the
+// metronome), and events run meanwhile: the window may be gone after.
+static void applySectionOption(frmMain &w, void (frmMain::*apply)())
+{
+    QPointer<frmMain> self(&w);
+    (w.*apply)();
+    if (self)
+        w.arrangeMainWindow();
+}
+
 void frmMain::mnuDisplayRecording_Click()
 {
-    showModal<frmRecordingButtons>(this);
+    if (showModal<frmRecordingButtons>(this))
+        applySectionOption(*this, &frmMain::applyRecordingButtonsOption);
 }
 
 void frmMain::mnuDisplayTimeKeep_Click()
 {
-    showModal<frmTimeKeep>(this);
+    if (showModal<frmTimeKeep>(this))
+        applySectionOption(*this, &frmMain::applyTimeKeepOption);
 }
 
 void frmMain::mnuDisplayColours_Click()
 {
-    showModal<frmColours>(this);
+    if (showModal<frmColours>(this))
+        applyColours();
 }
 
 void frmMain::mnuDisplayHints_Click()
@@ -328,8 +378,8 @@ void frmMain::mnuSetupMIDIOut_Click()
 
 void frmMain::mnuSetupMIDIIn_Click()
 {
-    if (stopForMidiSetup(*this))
-        showModal<frmMidiInSetup>(this);
+    if (stopForMidiSetup(*this) && showModal<frmMidiInSetup>(this))
+        showInstSelectButtons();
 }
 
 void frmMain::mnuSetupUsers_Click()

@@ -239,6 +239,18 @@ void frmMain::mnuFileSaveTune_Click()
     saveTune();
 }
 
+void frmMain::takeEditedTune(const EditedTune &tune)
+{
+    trackInst = tune.instruments;
+    lstTrackTimes = tune.lists;
+    playRate = tune.playRate;
+    lstPlayRateTimes->setCurrentRow(tune.speedRow);
+    if (tune.speedRow < 0)
+        lstPlayRateTimes->clearSelection();
+    lstPlayRateTimes_Click();
+    showInstrumentsChosen(2);
+}
+
 bool frmMain::saveTune()
 {
     if (tuneFileName.trimmed().isEmpty()) {

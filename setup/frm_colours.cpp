@@ -2,7 +2,6 @@
 
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
@@ -283,7 +282,6 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
             allPicsOff();
     });
 
-    // 1. to 5.
     setTopic(helpTopicColours);
     const auto variables = sectionVariables();
     for (size_t i = 0; i < 5; ++i) {
@@ -294,7 +292,6 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
     sectionFrame[recording]->setVisible(showRecordingButtons);
     sectionFrame[keyboard]->setVisible(showKeyboard);
     sectionFrame[timeKeep]->setVisible(showTimeKeepButtons);
-    // 6.
     m_standardMode = true;
     finishBuilding();
 }
@@ -326,22 +323,19 @@ void frmColours::allPicsOff()
 void frmColours::selectSection(Section s)
 {
     selected = s;
-    // 1.
     for (QLabel *heading : sectionHeading)
         paint(heading, headingOff);
     paint(sectionHeading[s], focusHeadingColour);
-    // 2.
     lblSectionName->setText(static_cast<QGroupBox *>(sectionFrame[s])->title());
-    // 3. The bars take the section's present colour, so a change made to it
+    // The bars take the section's present colour, so a change made to it
     // earlier survives until Finish or Cancel.
     setSBars(colours[s]);
     if (m_standardMode) {
-        // 4. The nearest entry is marked, not chosen: selecting a section
+        // The nearest entry is marked, not chosen: selecting a section
         // changes no colour.
         const int entry = approxColourPic(colours[s]);
         focusEntry(entry < 0 ? farEntry : entry, false);
     } else if (txtRed->isVisible()) {
-        // 5.
         txtRed->setFocus();
         txtRed->selectAll();
     }
@@ -431,13 +425,12 @@ void frmColours::stepActiveBar(int step)
 
 void frmColours::cmdFinish_Click()
 {
-    // 1. Hidden sections keep the colour they came with.
+    // Hidden sections keep the colour they came with.
     const auto variables = sectionVariables();
     for (size_t i = 0; i < 5; ++i) {
         const bool shown = i == instruments || i == background || sectionFrame[i]->isVisibleTo(this);
         *variables[i] = shown ? colours[i] : openingColours[i];
     }
-    // 2.
     const QString section = userSettingsSection();
     bool saved = true;
     coloursChanged = false;
@@ -449,11 +442,7 @@ void frmColours::cmdFinish_Click()
     if (!saved)
         myMsgBox(QStringLiteral("Unable to save the colours. They are used until the program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 3.
-    if (frmMain *main = mainForm())
-        main->applyColours();
     chooseHighlightColour();
-    // 4.
     accept();
 }
 

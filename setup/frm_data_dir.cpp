@@ -141,10 +141,8 @@ frmDataDir::frmDataDir(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(twipsToPixelsX(left * 2 + innerWidth), twipsToPixelsY(5280));
 
-    // 1. and 2.
     setTopic(helpTopicDataDir);
     listsInStep = false;
-    // 3. to 5.
     const QString current = withoutSeparator(dataFolder);
     setDrive(driveOf(current));
     // The folders are read in the background: the tree comes to the
@@ -168,7 +166,6 @@ frmDataDir::frmDataDir(QWidget *parent)
                     dirDirs_Change(folders->filePath(index));
             });
     listsInStep = true;
-    // 6.
     txtPath->setText(current);
     txtPath->selectAll();
     txtPath->setFocus();
@@ -210,7 +207,7 @@ void frmDataDir::drvDrives_Change()
             return;
         }
     }
-    // 1. to 3. The drive's current folder is its mount point.
+    // The drive's current folder is its mount point.
     folderToShow.clear();
     const bool wasInStep = listsInStep;
     listsInStep = false;
@@ -272,7 +269,7 @@ void frmDataDir::dirDirs_Change(const QString &path)
 void frmDataDir::cmdFinish_Click()
 {
     QPointer<frmDataDir> self(this);
-    // 1. Only a full path names one folder whatever the current folder is.
+    // Only a full path names one folder whatever the current folder is.
     const QString typed = txtPath->text().trimmed();
     if (typed.isEmpty() || !QDir::isAbsolutePath(typed)) {
         myMsgBox(QStringLiteral("Please type the full path of a folder, starting with '/'."), msgOKOnly,
@@ -283,12 +280,11 @@ void frmDataDir::cmdFinish_Click()
     }
     const QString folder = withoutSeparator(typed);
     const QString path = withSeparator(folder);
-    // 2. Names are compared exactly: Linux names are case-sensitive.
+    // Names are compared exactly: Linux names are case-sensitive.
     if (path == dataFolder) {
         accept();
         return;
     }
-    // 3.
     if (!QFileInfo(folder).isDir()) {
         const int16_t answer =
             myMsgBox(QStringLiteral("The folder ") + folder +
@@ -301,7 +297,7 @@ void frmDataDir::cmdFinish_Click()
             return;
         }
     }
-    // 3. to 6. Every folder is made before the choice is stored, so a
+    // Every folder is made before the choice is stored, so a
     // stored data folder always has them.
     const QString newUserFolder = joinPath(folder, userName);
     const QString generalFolder = joinPath(folder, QLatin1String(keys::generalUser));
@@ -331,11 +327,9 @@ void frmDataDir::cmdFinish_Click()
         return;
     }
     dataFolder = path;
-    // 5. and 7.
     userFolder = newUserFolder;
     openFolder = userFolder;
     saveFolder = userFolder;
-    // 8.
     accept();
 }
 
@@ -344,9 +338,6 @@ bool frmDataDir::handleKey(QKeyEvent *event)
     if (!isPlainKey(event))
         return false;
     switch (event->key()) {
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     case Qt::Key_Escape:
         cmdCancel->click();
         return true;

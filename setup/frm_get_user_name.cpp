@@ -68,10 +68,10 @@ void frmGetUserName::focusAfterMessage(QWidget *control)
     control->setFocus();
 }
 
-frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
+frmGetUserName::frmGetUserName(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmGetUserName"));
-    // 1. Caption and icon.
+    // Caption and icon.
     prepareDialogWindow(this, QStringLiteral("User Name"));
     okPressed = false;
 
@@ -133,14 +133,11 @@ frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
     setFixedSize(twipsToPixelsX(formWidth),
                  twipsToPixelsY(frameTop + listModeFrameHeight + gap + buttonsFrameHeight + gap));
 
-    // 2.
     lblName1->setText(QStringLiteral("(If your name is not here, choose '") + newUserText +
                       QStringLiteral("'.)"));
 
-    // 3.
     nextUserNumber = fillUserNames(*lstUserNames);
 
-    // 4.
     if (lstUserNames->count() == 0) {
         helpTopic = helpTopicNewUser;
         getTypedName();
@@ -152,9 +149,8 @@ frmGetUserName::frmGetUserName(QWidget *parent) : QDialog(parent)
         lstUserNames->setCurrentRow(0);
     }
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     setHelpTopicOnActivation(this, [this] { helpTopic = m_typing ? helpTopicNewUser : helpTopicChooseUser; });
-    // 5.
     centreForm(this);
     QApplication::restoreOverrideCursor();
 }
@@ -169,20 +165,16 @@ QString frmGetUserName::newUserEntryText() const
 void frmGetUserName::getTypedName()
 {
     m_typing = true;
-    // 1.
     lstUserNames->hide();
     lblName1->hide();
     lblName0->setText(QStringLiteral("Please type in your name:"));
-    // 2.
     txtUserName->move(lstUserNames->pos());
-    // 3.
     const double frameHeight = pixelsToTwipsY(txtUserName->y() + txtUserName->height()) + gap;
     setGeometryTwips(fraMain, frameLeft, frameTop, frameWidth, frameHeight);
     txtUserName->show();
-    // 4.
     const double buttonsTop = frameTop + frameHeight + gap;
     setGeometryTwips(fraButtons, frameLeft, buttonsTop, frameWidth, buttonsFrameHeight);
-    // 5. The window's client area ends the same gap below the buttons.
+    // The window's client area ends the same gap below the buttons.
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(buttonsTop + buttonsFrameHeight + gap));
     centreForm(this);
 }
@@ -302,9 +294,6 @@ void frmGetUserName::done(int result)
 bool frmGetUserName::handleKey(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         pressIfActionable(cmdOK);
@@ -323,15 +312,7 @@ bool frmGetUserName::eventFilter(QObject *watched, QEvent *event)
         pressIfActionable(cmdOK);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmGetUserName::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

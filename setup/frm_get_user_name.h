@@ -3,7 +3,8 @@
 // one typed in, which the "Users" settings then keep under the lowest free
 // number. The answer is left in userName and settingsUser; closing the
 // dialog any way but OK makes the user "General User".
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <cstdint>
 
 class QFrame;
@@ -15,7 +16,7 @@ class QPushButton;
 namespace kanolu
 {
 
-class frmGetUserName : public QDialog
+class frmGetUserName : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -29,27 +30,6 @@ public:
 
     bool typingMode() const { return m_typing; }
 
-public slots:
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void cmdOK_Click();
-    void acceptTypedName();
-    void acceptListChoice();
-    bool handleKey(QKeyEvent *event);
-    QString newUserEntryText() const;
-    void focusAfterMessage(QWidget *control);
-
-    int16_t nextUserNumber = 1;
-    bool okPressed = false;
-    bool m_typing = false;
-    bool m_shownOnce = false;
-
     QFrame *fraMain = nullptr;
     QLabel *lblName0 = nullptr;
     QLabel *lblName1 = nullptr;
@@ -61,6 +41,27 @@ private:
     QLabel *lblEnter1 = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void cmdOK_Click();
+    void acceptTypedName();
+    void acceptListChoice();
+    bool handleKey(QKeyEvent *event) override;
+    QString newUserEntryText() const;
+    void focusAfterMessage(QWidget *control);
+
+    int16_t nextUserNumber = 1;
+    bool okPressed = false;
+    bool m_typing = false;
+    bool m_shownOnce = false;
+
 };
 
 } // namespace kanolu

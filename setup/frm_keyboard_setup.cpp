@@ -263,10 +263,9 @@ frmKeyboardSetup::frmKeyboardSetup(QWidget *parent)
         connect(optOctave[static_cast<size_t>(i)], &QRadioButton::clicked, this,
                 [this, i] { optOctave_Click(i); });
 
-    // 1.
     lblExpUser->setText(lblExpUser->text() + QStringLiteral(" '") + QStringLiteral("Kanolu") +
                         QStringLiteral("' program, please click here for some more advanced options:"));
-    // 3. and 4. Stored values outside what can be chosen come in at the
+    // Stored values outside what can be chosen come in at the
     // nearest choice; the limits below apply them.
     const int16_t size = static_cast<int16_t>(std::clamp<int>(keySize, 0, 2));
     if (showKeyboard) {
@@ -286,7 +285,6 @@ frmKeyboardSetup::frmKeyboardSetup(QWidget *parent)
     numberOfOctaves = octaves;
     setExpUserDets();
 
-    // 5.
     m_page = 1;
     setPageControls();
     showAssocControls();
@@ -384,7 +382,6 @@ void frmKeyboardSetup::optOctave_Click(int octaves)
 
 void frmKeyboardSetup::showAssocControls()
 {
-    // 1.
     const bool labels = chkShowKeyboardShortcuts->isChecked() || chkShowWhiteNoteValues->isChecked();
     if (smallKeysOffered(labels, screenWidthTwips())) {
         optKeySize[0]->show();
@@ -393,9 +390,7 @@ void frmKeyboardSetup::showAssocControls()
             choose(optKeySize[1]);
         optKeySize[0]->hide();
     }
-    // 2.
     chkShowBlackNoteValues->setVisible(chkShowWhiteNoteValues->isChecked());
-    // 3.
     const int16_t most = MaxOctaves();
     for (int i = most + 1; i <= 6; ++i) {
         if (optOctave[static_cast<size_t>(i)]->isChecked()) {
@@ -405,7 +400,6 @@ void frmKeyboardSetup::showAssocControls()
     }
     for (int i = 1; i <= 6; ++i)
         optOctave[static_cast<size_t>(i)]->setVisible(i <= most);
-    // 4.
     showPreview();
 }
 
@@ -546,14 +540,12 @@ bool frmKeyboardSetup::handleKey(QKeyEvent *event)
 void frmKeyboardSetup::cmdFinish_Click()
 {
     if (optShowKeyboard->isChecked()) {
-        // 1.
         showKeyboard = true;
         showKeyboardShortcuts = chkShowKeyboardShortcuts->isChecked();
         showWhiteNoteValues = chkShowWhiteNoteValues->isChecked();
         showBlackNoteValues = showWhiteNoteValues && chkShowBlackNoteValues->isChecked();
         showOctaveChange = chkOctaveChange->isChecked();
     } else {
-        // 2.
         showKeyboard = false;
         showKeyboardShortcuts = false;
         showWhiteNoteValues = false;
@@ -562,14 +554,12 @@ void frmKeyboardSetup::cmdFinish_Click()
         keySize = 1;
         numberOfOctaves = 3;
     }
-    // 3.
     m_finished = true;
     if (!saveKeyboardSettings(userSettingsSection()))
         myMsgBox(
             QStringLiteral("Unable to save the Screen Keyboard settings. They are used until the program "
                            "ends."),
             msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 4.
     accept();
 }
 

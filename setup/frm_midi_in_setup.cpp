@@ -4,7 +4,6 @@
 #include "core/midi_input.h"
 #include "core/midi_setup.h"
 #include "core/settings_keys.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
@@ -35,7 +34,6 @@ constexpr double formWidth = 7200, formHeight = 4260;
 frmMidiInSetup::frmMidiInSetup(QWidget *parent)
     : SetupDialog(parent, "frmMidiInSetup", QStringLiteral("Piano/MIDI Instrument (MIDI Input Device)"))
 {
-    // 1.
     loaded = false;
     auto *intro =
         wrappedText(this,
@@ -108,7 +106,6 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
     addPageButtons(pageTop + pageHeight + 180, left + innerWidth);
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 2.
     fraChooseSound->setGeometry(fraMIDIInputDevice->geometry());
 
     // What is open now, so that leaving without Finish can put it back.
@@ -116,7 +113,7 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
     m_inputWasOpen = in.inputState() > 0;
     m_inputDeviceBefore = in.inputDevice();
 
-    // 3. The stored name is looked for exactly; a later device of the same
+    // The stored name is looked for exactly; a later device of the same
     // name wins.
     int foundPort = -1;
     const int count = in.inputDeviceCount();
@@ -126,15 +123,13 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
         if (!inputName.isEmpty() && name == inputName)
             foundPort = d + 1;
     }
-    // 4. The port in memory follows the device's present place.
+    // The port in memory follows the device's present place.
     inputPort = static_cast<int16_t>(foundPort < 0 ? 0 : foundPort);
-    // 5. Opens nothing while loading.
+    // Opens nothing while loading.
     cboMIDIIn->setCurrentIndex(foundPort > 0 ? foundPort - 1 : (count > 0 ? 0 : -1));
     connect(cboMIDIIn, &QComboBox::currentIndexChanged, this, [this] { cboMIDIIn_Click(); });
-    // 6.
     (selectInstInKanolu ? optInstInProg : optInstInMIDI)->setChecked(true);
 
-    // 7.
     if (count == 0) {
         lblNoDevices->show();
         fraMIDIInputDevice->hide();
@@ -146,7 +141,6 @@ frmMidiInSetup::frmMidiInSetup(QWidget *parent)
         m_page = 1;
         setPageControls();
     }
-    // 8.
     finishBuilding();
     loaded = true;
 }
@@ -174,7 +168,6 @@ void frmMidiInSetup::cboMIDIIn_Click()
 
 void frmMidiInSetup::cmdFinish_Click()
 {
-    // 1.
     const int entry = cboMIDIIn->currentIndex();
     if (entry >= 0) {
         inputPort = static_cast<int16_t>(entry + 1);
@@ -183,11 +176,9 @@ void frmMidiInSetup::cmdFinish_Click()
         inputPort = 0;
         inputName.clear();
     }
-    // 2. The ports first, then the settings.
+    // The ports first, then the settings.
     openMidiPorts(inputPort, outputPort);
-    // 3.
     selectInstInKanolu = optInstInProg->isChecked();
-    // 4.
     const QString section = QLatin1String(keys::midiSetupSection);
     const bool saved =
         saveSetting(section, QLatin1String(keys::inputName.name), inputName) &&
@@ -199,9 +190,6 @@ void frmMidiInSetup::cmdFinish_Click()
         myMsgBox(QStringLiteral(
                      "Unable to save the choice of MIDI Input device. It is used until the program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 5.
-    if (frmMain *main = mainForm())
-        main->showInstSelectButtons();
     accept();
 }
 

@@ -41,10 +41,9 @@ constexpr double left = 240, innerWidth = 6720;
 
 } // namespace
 
-frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
+frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : KeyFirstDialog(parent)
 {
     setObjectName(QStringLiteral("frmMidiOutSetup"));
-    // 1.
     loaded = false;
     prepareDialogWindow(this, QStringLiteral("PC Sound (MIDI Output Device)"));
 
@@ -92,7 +91,6 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
 
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 2.
     helpTopic = helpTopicOutputSetup;
     setHelpTopicOnActivation(this, [] { helpTopic = helpTopicOutputSetup; });
 
@@ -104,7 +102,7 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
     m_inputWasOpen = in.inputState() > 0;
     m_inputDeviceBefore = in.inputDevice();
 
-    // 3. The stored name is looked for exactly; a later device of the same
+    // The stored name is looked for exactly; a later device of the same
     // name wins. outputPort itself is left alone until Finish.
     int foundPort = -1;
     const int count = out.outputDeviceCount();
@@ -117,7 +115,6 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
     // Listing must not change which device the output opens next.
     out.setOutputDevice(m_outputDeviceBefore);
 
-    // 4. and 5.
     cboMIDIOut->setCurrentIndex(foundPort > 0 ? foundPort - 1 : (cboMIDIOut->count() > 0 ? 0 : -1));
     connect(cboMIDIOut, &QComboBox::currentIndexChanged, this, [this] { cboMIDIOut_Click(); });
     cboMIDIOut_Click();
@@ -126,9 +123,8 @@ frmMidiOutSetup::frmMidiOutSetup(QWidget *parent) : QDialog(parent)
     connect(cmdFinish, &QPushButton::clicked, this, &frmMidiOutSetup::cmdFinish_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
 
-    // 6.
     centreForm(this);
     QApplication::restoreOverrideCursor();
     loaded = true;
@@ -173,12 +169,10 @@ void frmMidiOutSetup::cmdTestOutput_Click()
     if (entry < 0 || m_testing)
         return;
     m_testing = true;
-    // 1.
     enableControls(false);
-    // 2.
     m_portsTried = true;
     openMidiPorts(0, static_cast<int16_t>(entry + 1));
-    // 3. Events run while the notes play; the window may be closed meanwhile.
+    // Events run while the notes play; the window may be closed meanwhile.
     const QPointer<frmMidiOutSetup> self(this);
     playTestNotes(testFirstOffset, testLastOffset, testSecondsOn, testSecondsOff);
     if (!self)
@@ -189,7 +183,6 @@ void frmMidiOutSetup::cmdTestOutput_Click()
         putPortsBack();
         return;
     }
-    // 4.
     enableControls(true);
 }
 
@@ -198,10 +191,9 @@ void frmMidiOutSetup::cmdFinish_Click()
     const int entry = cboMIDIOut->currentIndex();
     if (entry < 0)
         return;
-    // 1.
     const auto newPort = static_cast<int16_t>(entry + 1);
     const QString newName = cboMIDIOut->itemText(entry);
-    // 2. openMidiPorts says itself when the device will not open.
+    // OpenMidiPorts says itself when the device will not open.
     m_portsTried = true;
     openMidiPorts(inputPort, newPort);
     if (MIDIOutput1().outputState() == 0) {
@@ -212,7 +204,6 @@ void frmMidiOutSetup::cmdFinish_Click()
     }
     outputPort = newPort;
     outputName = newName;
-    // 3.
     const QString section = QLatin1String(keys::midiSetupSection);
     const bool saved =
         saveSetting(section, QLatin1String(keys::outputName.name), outputName) &&
@@ -221,7 +212,6 @@ void frmMidiOutSetup::cmdFinish_Click()
         myMsgBox(QStringLiteral("Unable to save the choice of MIDI Output device. It is used until the "
                                 "program ends, and will be asked for again at the next start."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 4.
     midiOutputSet = true;
     m_finished = true;
     accept();
@@ -291,19 +281,6 @@ bool frmMidiOutSetup::handleKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-bool frmMidiOutSetup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMidiOutSetup::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 } // namespace kanolu

@@ -4,7 +4,8 @@
 // the choice (outputPort, outputName, the "MIDI Setup" settings and
 // midiOutputSet). Any other way out puts the MIDI ports back as they were
 // when the dialog opened.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <cstdint>
 
 class QComboBox;
@@ -17,7 +18,7 @@ namespace kanolu
 
 class CaptionLabel;
 
-class frmMidiOutSetup : public QDialog
+class frmMidiOutSetup : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -29,19 +30,27 @@ public:
     // True while Test Output plays its notes.
     bool testing() const { return m_testing; }
 
+    CaptionLabel *lblOutputHdg0 = nullptr;
+    QLabel *lblOutputHdg1 = nullptr;
+    QComboBox *cboMIDIOut = nullptr;
+    QLabel *lblTestHdg0 = nullptr;
+    QFrame *fraTestOutput = nullptr;
+    QPushButton *cmdTestOutput = nullptr;
+    QLabel *lblTestHdg1 = nullptr;
+    QPushButton *cmdFinish = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
 public slots:
     void done(int result) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void cboMIDIOut_Click();
     void cmdTestOutput_Click();
     void cmdFinish_Click();
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void enableControls(bool on);
     void putPortsBack();
 
@@ -59,16 +68,6 @@ private:
     int m_outputDeviceBefore = -1;
     bool m_inputWasOpen = false;
     int m_inputDeviceBefore = 0;
-
-    CaptionLabel *lblOutputHdg0 = nullptr;
-    QLabel *lblOutputHdg1 = nullptr;
-    QComboBox *cboMIDIOut = nullptr;
-    QLabel *lblTestHdg0 = nullptr;
-    QFrame *fraTestOutput = nullptr;
-    QPushButton *cmdTestOutput = nullptr;
-    QLabel *lblTestHdg1 = nullptr;
-    QPushButton *cmdFinish = nullptr;
-    QPushButton *cmdCancel = nullptr;
 };
 
 } // namespace kanolu

@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
-#include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "platform/settings_writers.h"
@@ -15,7 +14,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -108,10 +106,8 @@ frmRecordingButtons::frmRecordingButtons(QWidget *parent)
     addPageButtons(3300, frameLeft + frameWidth);
     setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
 
-    // 1.
     lblExpUser->setText(lblExpUser->text() + QStringLiteral(" '") + QStringLiteral("Kanolu") +
                         QStringLiteral("' program, please click here for some more advanced options."));
-    // 3. and 4.
     (showRecordingButtons ? optShowRecordingButtons : optHideRecordingButtons)->setChecked(true);
     chkEnablePlaySpeedChange->setChecked(enablePlaySpeedChange);
     chkShowTime->setChecked(showPlayProgress);
@@ -122,7 +118,6 @@ frmRecordingButtons::frmRecordingButtons(QWidget *parent)
           static_cast<QAbstractButton *>(optHideRecordingButtons), static_cast<QAbstractButton *>(chkExtras)})
         connect(b, &QAbstractButton::toggled, this, [this] { setPageControls(); });
 
-    // 5.
     m_page = 1;
     setPageControls();
     finishBuilding();
@@ -194,27 +189,16 @@ void frmRecordingButtons::tmrProgress_Timer()
 void frmRecordingButtons::cmdFinish_Click()
 {
     tmrProgress->stop();
-    // 1. and 2.
     const bool show = optShowRecordingButtons->isChecked();
     const bool extras = show && chkExtras->isChecked();
     showRecordingButtons = show;
     enablePlaySpeedChange = extras && chkEnablePlaySpeedChange->isChecked();
     showPlayProgress = extras && chkShowTime->isChecked();
-    // 3.
     if (!saveRecordingSettings())
         myMsgBox(QStringLiteral("Unable to save the Recording/Playback settings. They are used until the "
                                 "program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 4. to 6. The main window may stop a recording or playback first, and
-    // events run meanwhile.
-    QPointer<frmRecordingButtons> self(this);
-    QPointer<frmMain> main = mainForm();
-    if (main)
-        main->applyRecordingButtonsOption();
-    if (self)
-        accept();
-    if (main)
-        main->arrangeMainWindow();
+    accept();
 }
 
 bool frmRecordingButtons::handleKey(QKeyEvent *event)

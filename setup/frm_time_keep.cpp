@@ -1,7 +1,6 @@
 #include "setup/frm_time_keep.h"
 
 #include "core/user_settings.h"
-#include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "platform/settings_writers.h"
@@ -10,7 +9,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -78,20 +76,11 @@ frmTimeKeep::frmTimeKeep(QWidget *parent)
 
 void frmTimeKeep::cmdFinish_Click()
 {
-    // 1. and 2.
     showTimeKeepButtons = optShowTimeKeepButtons->isChecked();
     if (!saveTimeKeepSetting())
         myMsgBox(QStringLiteral("Unable to save the Timekeeping setting. It is used until the program ends."),
                  msgOKOnly, QLatin1String(programTitle), settingsFilePath());
-    // 3. to 5. Hiding the section stops what it runs, and events run then.
-    QPointer<frmTimeKeep> self(this);
-    QPointer<frmMain> main = mainForm();
-    if (main)
-        main->applyTimeKeepOption();
-    if (self)
-        accept();
-    if (main)
-        main->arrangeMainWindow();
+    accept();
 }
 
 bool frmTimeKeep::handleKey(QKeyEvent *event)

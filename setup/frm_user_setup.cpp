@@ -104,7 +104,6 @@ frmUserSetup::frmUserSetup(QWidget *parent)
     connect(optPersonalSettings, &QRadioButton::clicked, this, [this] { showUsersPart(); });
     connect(optSameSettings, &QRadioButton::clicked, this, [this] { showUsersPart(); });
 
-    // 1. to 4.
     setTopic(helpTopicUsers);
     fillUserNames(*lstUserNames);
     currentUserDeleted = false;
@@ -133,7 +132,6 @@ void frmUserSetup::cmdChangeUser_Click()
 {
     QPointer<frmUserSetup> self(this);
     QListWidgetItem *item = lstUserNames->currentItem();
-    // 1.
     if (!item || !item->isSelected()) {
         myMsgBox(QStringLiteral("Please select the name you want to change."), msgOKOnly, title());
         if (!self)
@@ -145,7 +143,6 @@ void frmUserSetup::cmdChangeUser_Click()
     }
     const int row = lstUserNames->row(item);
     const int number = item->data(Qt::UserRole).toInt();
-    // 2.
     const QString oldName = item->text();
     const QString newName =
         myInputBox(QStringLiteral("Please type the new name for ") + oldName + QStringLiteral(":"),
@@ -153,10 +150,9 @@ void frmUserSetup::cmdChangeUser_Click()
             .trimmed();
     if (!self)
         return;
-    // 3.
     if (newName.isEmpty() || newName.compare(oldName, Qt::CaseInsensitive) == 0)
         return;
-    // 4. The name becomes a folder's name, as at start-up.
+    // The name becomes a folder's name, as at start-up.
     QString why;
     if (!isValidUserName(newName, &why)) {
         myMsgBox(why + QStringLiteral(" Please type another name into the box."), msgOKOnly, title());
@@ -167,7 +163,7 @@ void frmUserSetup::cmdChangeUser_Click()
                  msgOKOnly, title());
         return;
     }
-    // 5. and 6. The folder first, then the settings; stopped at the first
+    // The folder first, then the settings; stopped at the first
     // failure, so the two never disagree.
     if (!renameUser(number, oldName, newName, &why)) {
         myMsgBox(QStringLiteral("Unable to change the name of ") + oldName + QStringLiteral(": ") + why,
@@ -182,7 +178,6 @@ void frmUserSetup::cmdChangeUser_Click()
             main->renameRunningUser(oldName, newName);
         currentUserRenamed = true;
     }
-    // 7.
     refillList(row);
 }
 
@@ -190,7 +185,6 @@ void frmUserSetup::cmdDeleteUser_Click()
 {
     QPointer<frmUserSetup> self(this);
     QListWidgetItem *item = lstUserNames->currentItem();
-    // 1.
     if (!item || !item->isSelected()) {
         myMsgBox(QStringLiteral("Please select the person whose settings you want to delete."), msgOKOnly,
                  title());
@@ -201,7 +195,7 @@ void frmUserSetup::cmdDeleteUser_Click()
             lstUserNames->setCurrentRow(0);
         return;
     }
-    // 2. No is the default answer: a stray Enter deletes nothing.
+    // No is the default answer: a stray Enter deletes nothing.
     const QString name = item->text();
     const int number = item->data(Qt::UserRole).toInt();
     if (myMsgBox(QStringLiteral("Are you sure you want to delete the settings for ") + name +
@@ -209,11 +203,10 @@ void frmUserSetup::cmdDeleteUser_Click()
                  msgYesNo | msgDefaultButton2, title()) != msgYes ||
         !self)
         return;
-    // 3.
     deleteUserSettings(number);
     if (QString::number(number) == settingsUser)
         currentUserDeleted = true;
-    // 4. and 5. Only a folder directly inside the data folder is touched;
+    // Only a folder directly inside the data folder is touched;
     // a user without one has nothing to delete.
     const QString folder = userTuneFolder(name);
     bool failed = false;
@@ -228,10 +221,8 @@ void frmUserSetup::cmdDeleteUser_Click()
     }
     if (removeTunes)
         failed = !removeTuneFolder(folder);
-    // 6.
     refillList(0);
     showUsersPart();
-    // 7.
     if (failed)
         myMsgBox(QStringLiteral("Unable to remove all of the tune files from the '") + folder +
                      QStringLiteral("' folder. You will need to do this manually."),
@@ -240,21 +231,18 @@ void frmUserSetup::cmdDeleteUser_Click()
 
 void frmUserSetup::cmdFinish_Click()
 {
-    // 1.
     personalSettings = optPersonalSettings->isChecked();
     saveSetting(QLatin1String(keys::generalSection), QLatin1String(keys::personalSettings.name),
                 QLatin1String(keys::flagText(personalSettings)));
     frmMain *main = mainForm();
-    // 2. The program goes on as General User, with General User's options.
+    // The program goes on as General User, with General User's options.
     if ((currentUserDeleted || !personalSettings) && settingsUser != QLatin1String(keys::generalUser)) {
         if (main)
             main->switchToUser(QLatin1String(keys::generalUser), QLatin1String(keys::generalUser));
     }
-    // 3.
     if (main)
         main->setWindowTitle(
             personalSettings ? title() + QStringLiteral(" (") + userName + QStringLiteral(")") : title());
-    // 4.
     m_finished = true;
     accept();
 }

@@ -35,7 +35,7 @@ bool isPlainKey(const QKeyEvent *event)
     return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-SetupDialog::SetupDialog(QWidget *parent, const char *name, const QString &title) : QDialog(parent)
+SetupDialog::SetupDialog(QWidget *parent, const char *name, const QString &title) : KeyFirstDialog(parent)
 {
     setObjectName(QLatin1String(name));
     prepareDialogWindow(this, title);
@@ -60,7 +60,7 @@ QRadioButton *SetupDialog::addBoxedOption(QWidget *parent, const char *name, con
     auto *picture = new QLabel(parent);
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     picture->setPixmap(accessCaptionPixmap(letter, 0, programFont()));
-    pictureActions.insert(picture, std::move(onLetter));
+    onPictureClick(picture, std::move(onLetter));
     // Placed once the option has its geometry.
     option->installEventFilter(this);
     accessPictures.insert(option, picture);
@@ -75,7 +75,7 @@ QCheckBox *SetupDialog::addBoxedTick(QWidget *parent, const char *name, const QS
     auto *picture = new QLabel(parent);
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     picture->setPixmap(accessCaptionPixmap(letter, 0, programFont()));
-    pictureActions.insert(picture, std::move(onLetter));
+    onPictureClick(picture, std::move(onLetter));
     tick->installEventFilter(this);
     accessPictures.insert(tick, picture);
     return tick;
@@ -86,11 +86,6 @@ bool SetupDialog::actIfActionable(QWidget *control, const std::function<void()> 
     if (isActionable(control))
         what();
     return true;
-}
-
-void SetupDialog::onPictureClick(QWidget *picture, std::function<void()> action)
-{
-    pictureActions.insert(picture, std::move(action));
 }
 
 QPushButton *SetupDialog::addButton(QWidget *parent, const char *name, const QString &caption)
@@ -147,15 +142,9 @@ void SetupDialog::showPage(int n)
         cmdBack->setEnabled(n > 1);
 }
 
-void SetupDialog::setTopic(int16_t topic)
-{
-    m_topic = topic;
-    helpTopic = topic;
-}
-
 void SetupDialog::finishBuilding()
 {
-    readKeysBeforeControls(this, this);
+    readKeysFirst();
     centreForm(this);
 }
 
@@ -164,9 +153,6 @@ bool SetupDialog::handleKey(QKeyEvent *event)
     if (!isPlainKey(event))
         return false;
     switch (event->key()) {
-    case Qt::Key_F1:
-        openHelpScreen(this);
-        return true;
     case Qt::Key_C:
     case Qt::Key_Escape:
         pressIfActionable(cmdCancel);
@@ -191,24 +177,11 @@ bool SetupDialog::handleKey(QKeyEvent *event)
 bool SetupDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-            return true;
-        break;
     case QEvent::ShortcutOverride:
         // Letters are the dialog's own; no control may take them first.
         if (isVisible() && isPlainKey(static_cast<QKeyEvent *>(event))) {
             event->accept();
             return true;
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (auto it = pictureActions.find(watched); it != pictureActions.end()) {
-            auto *picture = static_cast<QWidget *>(watched);
-            if (isActionable(picture)) {
-                it.value()();
-                return true;
-            }
         }
         break;
     case QEvent::ShowToParent:
@@ -235,21 +208,7 @@ bool SetupDialog::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void SetupDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
-}
-
-void SetupDialog::changeEvent(QEvent *event)
-{
-    // Back from help or a message box, F1 must open this dialog's topic.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_topic >= 0)
-        helpTopic = m_topic;
-    QDialog::changeEvent(event);
+    return KeyFirstDialog::eventFilter(watched, event);
 }
 
 } // namespace kanolu

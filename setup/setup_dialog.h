@@ -1,11 +1,10 @@
 #pragma once
-// What the set-up dialogs share beyond ui/dialog_support: options and tick
-// boxes whose access letter is a boxed picture over a gap in the caption
-// (a click on the picture does what the letter does), the page buttons
-// Back, Next, Finish and Cancel with Finish on Next's spot, keys read
-// before the controls, and the help topic set again each time the dialog
-// becomes active.
-#include <QDialog>
+// What the set-up dialogs share beyond the key-first dialog: options and
+// tick boxes whose access letter is a boxed picture over a gap in the
+// caption (a click on the picture does what the letter does) and the page
+// buttons Back, Next, Finish and Cancel with Finish on Next's spot.
+#include "ui/key_first_dialog.h"
+
 #include <QHash>
 
 #include <cstdint>
@@ -22,7 +21,7 @@ class QRadioButton;
 namespace kanolu
 {
 
-class SetupDialog : public QDialog
+class SetupDialog : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -44,8 +43,6 @@ protected:
                                  const QString &letter, std::function<void()> onLetter);
     QCheckBox *addBoxedTick(QWidget *parent, const char *name, const QString &caption, const QString &letter,
                             std::function<void()> onLetter);
-    // A click on the picture does what its letter does.
-    void onPictureClick(QWidget *picture, std::function<void()> action);
     // A picture button with its first letter boxed.
     QPushButton *addButton(QWidget *parent, const char *name, const QString &caption);
     // Back, Next, Finish and Cancel along the bottom, right-aligned at
@@ -65,27 +62,22 @@ protected:
     // The dialog's own page set-up: frames, heading, topic, Next/Finish.
     virtual void setPageControls() = 0;
     virtual void cmdFinish_Click() = 0;
-    // Keys the dialog reads before its controls; true when used.
-    virtual bool handleKey(QKeyEvent *event);
-    // The topic of what shows, set now and whenever the dialog is active.
-    void setTopic(int16_t topic);
+    // The page keys: C or Esc cancels, B goes back, F finishes, N or
+    // Enter goes on (or finishes on the last page).
+    bool handleKey(QKeyEvent *event) override;
     // Call once every control exists.
     void finishBuilding();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
     std::vector<QWidget *> pages; // page n is pages[n - 1]
     int m_page = 0;
 
 private:
     void placePicture(QAbstractButton *button, QLabel *picture, int indicatorMetric, int spacingMetric);
-    QHash<QObject *, std::function<void()>> pictureActions;
     // The boxed letter of each option and tick box made by addBoxedOption
     // and addBoxedTick.
     QHash<const QObject *, QLabel *> accessPictures;
-    int16_t m_topic = -1;
 };
 
 // A text of a set-up dialog, broken at word boundaries within its place

@@ -13,6 +13,11 @@
 namespace kanolu
 {
 
+namespace
+{
+constexpr const char *accessLetterProperty = "accessLetter";
+} // namespace
+
 QIcon mainWindowIcon()
 {
     const auto windows = QApplication::topLevelWidgets();
@@ -41,7 +46,13 @@ QPushButton *makeCaptionButton(const QString &caption, int accessIndex, QWidget 
     b->setAccessibleName(caption);
     b->setToolTip(QString());
     b->setAutoDefault(false);
+    b->setProperty(accessLetterProperty, caption.mid(accessIndex, 1));
     return b;
+}
+
+QString accessLetter(const QPushButton *button)
+{
+    return button->property(accessLetterProperty).toString();
 }
 
 void readKeysBeforeControls(QWidget *dialog, QObject *watcher)

@@ -27,6 +27,8 @@ QIcon mainWindowIcon();
 
 // A button whose caption is a picture with the access letter boxed.
 QPushButton *makeCaptionButton(const QString &caption, int accessIndex, QWidget *parent);
+// The letter boxed on a button made by makeCaptionButton, as the user sees it.
+QString accessLetter(const QPushButton *button);
 
 // Lets the watcher see every key of the dialog before the focused control
 // does: the watcher is installed on the dialog's widgets as they are now.

@@ -17,7 +17,7 @@ namespace kanolu
 
 frmMyInputBox::frmMyInputBox(const QString &prompt, const QString &title, const QString &defaultText,
                              QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : KeyFirstDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMyInputBox"));
     setWindowTitle(title);
@@ -100,22 +100,11 @@ bool frmMyInputBox::handleKey(QKeyEvent *event)
     case Qt::Key_Escape:
         reject();
         return true;
+    case Qt::Key_F1:
+        return true; // the box offers no help of its own
     default:
         return false;
     }
-}
-
-bool frmMyInputBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMyInputBox::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 void frmMyInputBox::showEvent(QShowEvent *event)

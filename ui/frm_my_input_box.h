@@ -1,6 +1,7 @@
 #pragma once
 // The program's own input box: asks for one line of text.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -16,7 +17,7 @@ class WrappingLabel;
 // empty text when the user cancels or the box is closed any other way.
 QString myInputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 
-class frmMyInputBox : public QDialog
+class frmMyInputBox : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -34,12 +35,10 @@ public slots:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
 
     QString m_answer;
     WrappingLabel *lblMainMsg = nullptr;

@@ -143,7 +143,7 @@ MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t sty
 
 frmMyMsgBox::frmMyMsgBox(const QString &message, int16_t style, const QString &title, const QString &line,
                          QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_style(style),
+    : KeyFirstDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_style(style),
       m_buttonSet(msgBoxButtonSet(style)), m_answer(msgBoxCloseAnswer(style))
 {
     setObjectName(QStringLiteral("frmMyMsgBox"));
@@ -285,23 +285,11 @@ bool frmMyMsgBox::handleKey(QKeyEvent *event)
             }
         }
         return true;
+    case Qt::Key_F1:
+        return true; // the box offers no help of its own
     default:
         return false;
     }
-}
-
-bool frmMyMsgBox::eventFilter(QObject *watched, QEvent *event)
-{
-    // The box reads keys before its buttons do.
-    if (event->type() == QEvent::KeyPress && isVisible() && handleKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMyMsgBox::keyPressEvent(QKeyEvent *event)
-{
-    if (!handleKey(event))
-        QDialog::keyPressEvent(event);
 }
 
 void frmMyMsgBox::showEvent(QShowEvent *event)

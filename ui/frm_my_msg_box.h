@@ -2,7 +2,8 @@
 // The program's own message box: every message, warning and question is
 // shown in one, never in the system's. It sizes itself to the message and
 // its buttons answer from the keyboard by their first letter.
-#include <QDialog>
+#include "ui/key_first_dialog.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -70,7 +71,7 @@ MsgBoxLayout layoutMsgBox(double messageWidth, double messageHeight, int16_t sty
 // Messages wider than this (twips) are wrapped to it.
 inline constexpr double msgWrapWidth = 6900;
 
-class frmMyMsgBox : public QDialog
+class frmMyMsgBox : public KeyFirstDialog
 {
     Q_OBJECT
 public:
@@ -88,12 +89,10 @@ public slots:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event) override;
     void press(int code);
     bool isShown(int code) const;
 

@@ -60,9 +60,9 @@ private slots:
         frmGetUserName dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Kanolu Music: User Name"));
         QVERIFY(showActive(&dlg));
-        auto *list = dlg.findChild<QListWidget *>(QStringLiteral("lstUserNames"));
-        auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("txtUserName"));
-        auto *heading = dlg.findChild<QLabel *>(QStringLiteral("lblName0"));
+        auto *list = dlg.lstUserNames;
+        auto *text = dlg.txtUserName;
+        auto *heading = dlg.lblName0;
         QVERIFY(dlg.typingMode());
         QVERIFY(!list->isVisible());
         QVERIFY(text->isVisible());
@@ -100,7 +100,7 @@ private slots:
 
         frmGetUserName dlg;
         QVERIFY(showActive(&dlg));
-        auto *list0 = dlg.findChild<QListWidget *>(QStringLiteral("lstUserNames"));
+        auto *list0 = dlg.lstUserNames;
         QCOMPARE(list0->count(), taken.size() + 1);
         QCOMPARE(list0->item(list0->count() - 1)->text(), QStringLiteral("(New User)"));
         QCOMPARE(list0->currentRow(), 0);
@@ -113,7 +113,7 @@ private slots:
         pressKey(&dlg, Qt::Key_Return);
         QVERIFY(dlg.typingMode());
         QCOMPARE(helpTopic, int16_t(322));
-        QTRY_VERIFY(dlg.findChild<QLineEdit *>(QStringLiteral("txtUserName"))->hasFocus());
+        QTRY_VERIFY(dlg.txtUserName->hasFocus());
         typeText(&dlg, QStringLiteral("Zed"));
         pressKey(&dlg, Qt::Key_Return);
 
@@ -143,7 +143,7 @@ private slots:
         setUsers({{5, QStringLiteral("Anna")}});
         frmGetUserName dlg;
         QVERIFY(showActive(&dlg));
-        auto *pic = dlg.findChild<QLabel *>(QStringLiteral("picEnter"));
+        auto *pic = dlg.picEnter;
         QTest::mouseClick(pic, Qt::LeftButton);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(userName, QStringLiteral("Anna"));
@@ -178,7 +178,7 @@ private slots:
         pressKey(&dlg, Qt::Key_Down);
         pressKey(&dlg, Qt::Key_Return);
         QVERIFY(dlg.typingMode());
-        auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("txtUserName"));
+        auto *text = dlg.txtUserName;
         text->setText(typed);
         {
             MessageBoxAnswerer answerer;
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(answerer.messages.size(), 1);
         QVERIFY(dlg.isVisible());
         QCOMPARE(userName, QStringLiteral("someone"));
-        QTRY_VERIFY(dlg.findChild<QListWidget *>(QStringLiteral("lstUserNames"))->hasFocus());
+        QTRY_VERIFY(dlg.lstUserNames->hasFocus());
         pressKey(&dlg, Qt::Key_Down);
         pressKey(&dlg, Qt::Key_Return);
         QCOMPARE(userName, QStringLiteral("Ben"));
@@ -223,7 +223,7 @@ private slots:
         setUsers({{1, QStringLiteral("Anna")}});
         frmGetUserName dlg;
         QVERIFY(showActive(&dlg));
-        dlg.findChild<QListWidget *>(QStringLiteral("lstUserNames"))->clearSelection();
+        dlg.lstUserNames->clearSelection();
         MessageBoxAnswerer answerer;
         pressKey(&dlg, Qt::Key_Return);
         QCOMPARE(answerer.messages, QStringList{QStringLiteral(

@@ -16,6 +16,7 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,11 +74,7 @@ class InstrumentsTest : public QObject
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
     }
 
     static void clickItem(QListWidget *list, int row)

@@ -10,6 +10,7 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "ui/window_support.h"
@@ -69,11 +70,7 @@ class MainLayoutTest : public QObject
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
     }
 
 private slots:

@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "help/frm_welcome.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/midi_backends.h"
 #include "platform/settings_store.h"
@@ -193,11 +194,7 @@ class MenusTest : public QObject
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
         w->chooseTuneFile = [](const frmMain::TuneFileDialog &) { return QString(); };
     }
 

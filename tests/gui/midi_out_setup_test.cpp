@@ -57,12 +57,6 @@ class MidiOutSetupTest : public QObject
     double clockNow = 100.0;
     std::function<void()> duringTest;
 
-    QComboBox *combo(QDialog &d) { return d.findChild<QComboBox *>(QStringLiteral("cboMIDIOut")); }
-    QPushButton *button(QDialog &d, const char *name)
-    {
-        return d.findChild<QPushButton *>(QLatin1String(name));
-    }
-
     // Note-ons with a velocity above 0 that reached the output.
     QList<int> notesStruck() const
     {
@@ -121,18 +115,18 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Kanolu Music: PC Sound (MIDI Output Device)"));
         QCOMPARE(helpTopic, int16_t(651));
         QVERIFY(showActive(&dlg));
-        QComboBox *list = combo(dlg);
+        QComboBox *list = dlg.cboMIDIOut;
         QCOMPARE(list->count(), 4);
         QCOMPARE(list->itemText(0), QLatin1String(mapperDeviceName));
         QCOMPARE(list->itemText(2), QStringLiteral("Port A"));
         QCOMPARE(list->currentIndex(), 0);
-        QVERIFY(dlg.findChild<QFrame *>(QStringLiteral("fraTestOutput"))->isVisible());
-        QVERIFY(dlg.findChild<QLabel *>(QStringLiteral("lblTestHdg0"))->isVisible());
+        QVERIFY(dlg.fraTestOutput->isVisible());
+        QVERIFY(dlg.lblTestHdg0->isVisible());
         // Opening the dialog opens nothing.
         QCOMPARE(capture->openCount(), 0);
         QTRY_VERIFY(list->hasFocus());
         QCOMPARE(
-            dlg.findChild<CaptionLabel *>(QStringLiteral("lblOutputHdg0"))->palette().color(QPalette::Window),
+            dlg.lblOutputHdg0->palette().color(QPalette::Window),
             focusHeadingColour);
 
         pressKey(&dlg, Qt::Key_F);
@@ -167,7 +161,7 @@ private slots:
         midiOutputSet = true;
         frmMidiOutSetup dlg;
         QVERIFY(showActive(&dlg));
-        QCOMPARE(combo(dlg)->currentIndex(), entry);
+        QCOMPARE(dlg.cboMIDIOut->currentIndex(), entry);
         pressKey(&dlg, Qt::Key_C);
         QVERIFY(!dlg.isVisible());
         QVERIFY(!dlg.finished());
@@ -199,11 +193,11 @@ private slots:
 
         frmMidiOutSetup dlg;
         QVERIFY(showActive(&dlg));
-        QCOMPARE(combo(dlg)->currentIndex(), 1);
-        QTRY_VERIFY(combo(dlg)->hasFocus());
+        QCOMPARE(dlg.cboMIDIOut->currentIndex(), 1);
+        QTRY_VERIFY(dlg.cboMIDIOut->hasFocus());
         pressKey(&dlg, Qt::Key_Down);
         pressKey(&dlg, Qt::Key_Down);
-        QCOMPARE(combo(dlg)->currentIndex(), 3);
+        QCOMPARE(dlg.cboMIDIOut->currentIndex(), 3);
         // The chosen device is tried at once, with the input closed.
         QCOMPARE(MIDIOutput1().outputDevice(), 2);
         QCOMPARE(MIDIOutput1().outputState(), 1);
@@ -227,7 +221,7 @@ private slots:
     {
         frmMidiOutSetup dlg;
         QVERIFY(showActive(&dlg));
-        QTRY_VERIFY(combo(dlg)->hasFocus());
+        QTRY_VERIFY(dlg.cboMIDIOut->hasFocus());
         pressKey(&dlg, Qt::Key_Down);
         QCOMPARE(MIDIOutput1().outputState(), 1);
         pressKey(&dlg, Qt::Key_Escape);
@@ -281,9 +275,9 @@ private slots:
             if (m.bytes.size() == 3 && uchar(m.bytes[0]) == 0x90 && m.bytes[2] == 0)
                 released << uchar(m.bytes[1]);
         QCOMPARE(released, rising);
-        QVERIFY(button(dlg, "cmdFinish")->isEnabled());
-        QVERIFY(button(dlg, "cmdCancel")->isEnabled());
-        QVERIFY(combo(dlg)->isEnabled());
+        QVERIFY(dlg.cmdFinish->isEnabled());
+        QVERIFY(dlg.cmdCancel->isEnabled());
+        QVERIFY(dlg.cboMIDIOut->isEnabled());
         QVERIFY(getAllSettings(midiSetup).empty());
     }
 
@@ -295,7 +289,7 @@ private slots:
         openMidiPorts(0, outputPort);
         frmMidiOutSetup dlg;
         QVERIFY(showActive(&dlg));
-        combo(dlg)->setCurrentIndex(2);
+        dlg.cboMIDIOut->setCurrentIndex(2);
         QCOMPARE(MIDIOutput1().outputDevice(), 1);
         int deviceRightAfterClosing = -2;
         duringTest = [&] {

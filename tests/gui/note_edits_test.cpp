@@ -34,61 +34,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Acts on the program's modal windows as they open, one after another:
-// each is noted (class, and a message box's text) and handed to the next
-// step; a window left with no step is cancelled.
-class ModalScript : public QObject
-{
-public:
-    using Step = std::function<void(QDialog *)>;
-    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::look);
-        m_timer.start(10);
-    }
-    QStringList seen;
-
-private:
-    void look()
-    {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (m_busy || !box || !box->isVisible() || m_handled.contains(box))
-            return;
-        m_busy = true;
-        m_handled << box;
-        QPointer<QDialog> guard(box);
-        QString text = QString::fromLatin1(box->metaObject()->className());
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg")))
-            text += u':' + label->text();
-        seen << text;
-        const bool active = QTest::qWaitForWindowActive(box) && guard;
-        m_busy = false;
-        if (!active)
-            return;
-        if (m_steps.isEmpty()) {
-            box->reject();
-            return;
-        }
-        QTimer::singleShot(0, box, [box, step = m_steps.takeFirst()] { step(box); });
-    }
-    QTimer m_timer;
-    QList<Step> m_steps;
-    QList<QPointer<QDialog>> m_handled;
-    bool m_busy = false;
-};
-
-ModalScript::Step keys(QList<Qt::Key> list)
-{
-    return [list](QDialog *box) {
-        QPointer<QDialog> guard(box);
-        for (Qt::Key k : list) {
-            if (!guard || !guard->isVisible())
-                return;
-            QTest::keyClick(keyTarget(box), k);
-        }
-    };
-}
-
 // Types an answer into the input box and presses Enter.
 ModalScript::Step answer(const QString &text)
 {

@@ -20,6 +20,7 @@
 #include "editor/frm_choose_rhythm_inst.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "ui/instrument_lists.h"
 #include "ui/window_support.h"
 #include "ui/wrapping_label.h"
@@ -37,64 +38,6 @@ using namespace kanolu::testing;
 
 namespace
 {
-
-// Acts on the program's modal windows as they open, one after another:
-// each is noted (class, message) and handed to the next step of the
-// script; a window left with no step is cancelled.
-class ModalScript : public QObject
-{
-public:
-    using Step = std::function<void(QDialog *)>;
-    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::look);
-        m_timer.start(10);
-    }
-    QStringList seen;
-
-private:
-    void look()
-    {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (m_busy || !box || !box->isVisible() || m_handled.contains(box))
-            return;
-        m_busy = true;
-        m_handled << box;
-        QPointer<QDialog> guard(box);
-        QString text = QString::fromLatin1(box->metaObject()->className());
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg")))
-            text += u':' + label->text();
-        seen << text;
-        const bool active = QTest::qWaitForWindowActive(box) && guard;
-        // A step may open the next window itself: that one is looked at
-        // from inside this step.
-        m_busy = false;
-        if (!active)
-            return;
-        if (m_steps.isEmpty()) {
-            box->reject();
-            return;
-        }
-        // Out of this timer's handler, so that the timer can look again.
-        QTimer::singleShot(0, box, [box, step = m_steps.takeFirst()] { step(box); });
-    }
-    QTimer m_timer;
-    QList<Step> m_steps;
-    QList<QPointer<QDialog>> m_handled;
-    bool m_busy = false;
-};
-
-ModalScript::Step keys(QList<Qt::Key> list)
-{
-    return [list](QDialog *box) {
-        QPointer<QDialog> guard(box);
-        for (Qt::Key k : list) {
-            if (!guard || !guard->isVisible())
-                return;
-            QTest::keyClick(keyTarget(box), k);
-        }
-    };
-}
 
 QStringList offered(const frmAddDeleteTrack &dlg)
 {
@@ -120,11 +63,7 @@ class TrackDialogsTest : public QObject
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
     }
 
     // Melody and Bass recorded, saved and opened again.

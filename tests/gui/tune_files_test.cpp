@@ -17,6 +17,7 @@
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "main_window/frm_save.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
@@ -82,11 +83,7 @@ class TuneFilesTest : public QObject, private EditorFixture
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(loadMainWindow(w));
         w->chooseTuneFile = [this](const frmMain::TuneFileDialog &d) {
             dialogsAsked << (d.title + u'|' + d.folder);
             return dialogAnswer;
@@ -166,6 +163,24 @@ private slots:
 
     void cleanup() { tearDown(); }
 
+    void anEditedTuneBecomesTheMainWindowsOwn()
+    {
+        loadWindow();
+        EditedTune tune;
+        tune.lists[1] = {QStringLiteral("0001.00|1|144,60,99"), QStringLiteral("0001.50|2|144,60,0")};
+        tune.lists[4] = {QStringLiteral("0002.00|1|153,36,90"), QStringLiteral("0002.10|2|153,36,0")};
+        tune.instruments.fill(-1);
+        tune.instruments[1] = 41;
+        tune.instruments[4] = 36;
+        tune.playRate = 4;
+        tune.speedRow = 16;
+        w->takeEditedTune(tune);
+        QCOMPARE(lstTrackTimes, tune.lists);
+        QCOMPARE(trackInst, tune.instruments);
+        QCOMPARE(playRate, int16_t(4));
+        QCOMPARE(w->lstPlayRateTimes->currentRow(), 16);
+    }
+
     void quickSaveOpenAndSaveAgainGiveTheSameBytes()
     {
         loadWindow();
@@ -178,8 +193,10 @@ private slots:
         int16_t helpShown = 0;
         setHelpScreenOpener([&helpShown](QWidget *) { helpShown = helpTopic; });
         whenBoxOpens([&](QDialog *box) {
-            heading = box->findChild<QLabel *>(QStringLiteral("lblHdg"))->text();
-            offered = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"))->text();
+            auto *prompt = qobject_cast<frmSave *>(box);
+            QVERIFY(prompt);
+            heading = prompt->lblHdg->text();
+            offered = prompt->lblQuickSaveName->text();
             QCOMPARE(box->windowTitle(), QStringLiteral("Kanolu Music: Save Tune"));
             QTest::keyClick(keyTarget(box), Qt::Key_F1);
             QTest::keyClick(keyTarget(box), Qt::Key_Q);
@@ -482,10 +499,10 @@ private slots:
         recordedTune();
         QString offered;
         whenBoxOpens([&offered](QDialog *box) {
-            offered = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"))->text();
-            auto *bracket = box->findChild<QLabel *>(QStringLiteral("lblRBracket"));
-            auto *name = box->findChild<QLabel *>(QStringLiteral("lblQuickSaveName"));
-            QVERIFY(bracket->x() > name->x() + name->width());
+            auto *prompt = qobject_cast<frmSave *>(box);
+            QVERIFY(prompt);
+            offered = prompt->lblQuickSaveName->text();
+            QVERIFY(prompt->lblRBracket->x() > prompt->lblQuickSaveName->x() + prompt->lblQuickSaveName->width());
             QTest::keyClick(keyTarget(box), Qt::Key_N);
         });
         QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));

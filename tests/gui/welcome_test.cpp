@@ -38,9 +38,7 @@ QString installedTune()
 
 QColor partColour(frmWelcome &w, int part)
 {
-    return w.findChild<QLabel *>(QStringLiteral("lblMainHdg%1").arg(part))
-        ->palette()
-        .color(QPalette::WindowText);
+    return w.lblMainHdg[static_cast<size_t>(part)]->palette().color(QPalette::WindowText);
 }
 
 const QColor black(0, 0, 0);
@@ -142,7 +140,7 @@ private slots:
         QCOMPARE(partColour(w, 0), black);
         for (int i = 1; i < 4; ++i)
             QCOMPARE(partColour(w, i), grey);
-        QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isVisible());
+        QVERIFY(!w.cmdOK->isVisible());
         w.show();
 
         const double start = tod;
@@ -254,9 +252,8 @@ private slots:
             QVERIFY(w.isAboutBox());
             QVERIFY(!w.tuneStarted());
             QVERIFY(showActive(&w));
-            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
-                     QStringLiteral("Version 1.1"));
-            QVERIFY(w.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isVisible());
+            QCOMPARE(w.lblVersion->text(), QStringLiteral("Version 1.1"));
+            QVERIFY(w.cmdOK->isVisible());
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(partColour(w, i), black);
             // It never closes by itself.

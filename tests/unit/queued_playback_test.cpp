@@ -148,7 +148,7 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
         // Values of 0 are queued once, at their own time.
         line(3.0, 0xB1, 7, 0),
         line(3.5, 0xC1, 0, 0),
-        // Two data values; then a line that is no event line at all.
+        // Lines that are not whole event lines are not queued.
         QStringLiteral("0003.75|4|177,10"),
         QStringLiteral("garbage"),
     };
@@ -161,7 +161,6 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
         {0, bytes({0xB1, 0x00, 0x00})},    {0, bytes({0xB1, 0x20, 0x00})},   {0, bytes({0xC1, 0x28})},
         {0, bytes({0x91, 0x41, 0x50})},    {100, bytes({0x91, 0x3E, 0x46})}, {300, bytes({0x91, 0x3E, 0x00})},
         {400, bytes({0x81, 0x41, 0x00})},  {500, bytes({0xB1, 0x07, 0x00})}, {1000, bytes({0xC1, 0x00})},
-        {1250, bytes({0xB1, 0x0A, 0x00})},
     };
     EXPECT_EQ(sent(), expected);
 }

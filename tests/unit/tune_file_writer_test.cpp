@@ -161,9 +161,9 @@ TEST(TuneFileWriter, TracksEndNoSoonerThanTheirLastNote)
         {{"0001.00|1|144,60,99", "0001.10|2|144,62,0"}, 1, 1, "00c000 64903c63 0a903e00"},
         // No instrument: no program change and no extra release.
         {{"0001.00|1|144,60,99", "0001.10|2|144,60,0"}, 1, -1, "64903c63 0a903c00"},
-        // Lines a file cannot carry are left out without moving the others;
-        // a line without velocity keeps the last one.
-        {{"0001.00|4|248,0,0", "garbage", "0002.00|1|145,60"}, 2, 1, "00c100 8148913c00"},
+        // Lines a file cannot carry, or that are not whole event lines, are
+        // left out without moving the others.
+        {{"0001.00|4|248,0,0", "garbage", "0001.50|1|145,61", "0002.00|1|145,60,90"}, 2, 1, "00c100 8148913c5a"},
         // Times out of order go out at the time reached.
         {{"0002.00|4|177,7,100", "0001.00|4|177,10,64", "0003.00|4|177,7,90"},
          2,

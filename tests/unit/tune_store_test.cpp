@@ -8,17 +8,53 @@ TEST(TrackEventLine, FormatAndParse)
 {
     EXPECT_EQ(formatTrackEvent(1.25, 1, 144, 60, 99), "0001.25|1|144,60,99");
     EXPECT_EQ(formatTrackEvent(299.996, 2, 144, 60, 0), "0300.00|2|144,60,0");
-    auto e = parseTrackEvent("0001.25|1|144,60,99");
-    ASSERT_TRUE(e);
-    EXPECT_FLOAT_EQ(e->time, 1.25f);
-    EXPECT_EQ(e->status, 144);
-    EXPECT_EQ(e->data1, 60);
-    EXPECT_EQ(e->data2, 99);
-    EXPECT_FALSE(parseTrackEvent("0001.25|1|144,60"));
-    EXPECT_FALSE(parseTrackEvent("garbage"));
     // Text order is time order, note-on before note-off at equal times.
     EXPECT_LT(formatTrackEvent(9.5, 1, 144, 60, 99), formatTrackEvent(10, 1, 144, 60, 99));
     EXPECT_LT(formatTrackEvent(2, 1, 144, 60, 99), formatTrackEvent(2, 2, 144, 60, 0));
+}
+
+// Every reader of a line takes what this table says: the same values from
+// a line, and the same lines refused.
+TEST(TrackEventLine, OneRuleForEveryReader)
+{
+    struct Case {
+        const char *line;
+        bool read;
+        double seconds;
+        int kind, status, data1, data2;
+    };
+    const Case cases[] = {
+        {"0001.25|1|144,60,99", true, 1.25, 1, 144, 60, 99},
+        {"0300.00|2|144,60,0", true, 300, 2, 144, 60, 0},
+        {"0000.00|3|192,5,0", true, 0, 3, 192, 5, 0},
+        // Numbers are the leading number of their text, whole to the even.
+        {" 2.5x|4| 176 ,7.5,100abc", true, 2.5, 4, 176, 8, 100},
+        {"0001.00|1|144,60,99,7", true, 1, 1, 144, 60, 99}, // a fourth value is not read
+        {"0001.00|1|144,60,99|extra", true, 1, 1, 144, 60, 99},
+        {"abc|x|a,b,c", true, 0, 0, 0, 0, 0},
+        // Refused: a field or a data value missing.
+        {"0001.25|1|144,60", false, 0, 0, 0, 0, 0},
+        {"0001.25|1|144", false, 0, 0, 0, 0, 0},
+        {"0001.25|1", false, 0, 0, 0, 0, 0},
+        {"0001.25|144,60,99", false, 0, 0, 0, 0, 0},
+        {"garbage", false, 0, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const auto e = parseTrackEvent(QString::fromLatin1(c.line));
+        ASSERT_EQ(e.has_value(), c.read) << c.line;
+        if (!e)
+            continue;
+        EXPECT_DOUBLE_EQ(e->seconds, c.seconds) << c.line;
+        EXPECT_FLOAT_EQ(e->time, static_cast<float>(c.seconds)) << c.line;
+        EXPECT_EQ(e->kind, c.kind) << c.line;
+        EXPECT_EQ(e->status, c.status) << c.line;
+        EXPECT_EQ(e->data1, c.data1) << c.line;
+        EXPECT_EQ(e->data2, c.data2) << c.line;
+    }
+    // A line read and written again is the line.
+    for (const char *line : {"0001.25|1|144,60,99", "0012.30|4|176,7,100", "0000.00|3|201,0,0"})
+        EXPECT_EQ(formatTrackEvent(*parseTrackEvent(QString::fromLatin1(line))), QString::fromLatin1(line));
 }
 
 TEST(TrackEventLine, ClassifiesMessages)

@@ -1,0 +1,70 @@
+#include "ui/key_first_dialog.h"
+
+#include "core/tune_store.h"
+#include "ui/dialog_support.h"
+
+#include <QKeyEvent>
+
+namespace kanolu
+{
+
+KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+void KeyFirstDialog::onPictureClick(QWidget *picture, std::function<void()> action)
+{
+    pictureActions.insert(picture, std::move(action));
+    picture->installEventFilter(this);
+}
+
+void KeyFirstDialog::readKeysFirst()
+{
+    readKeysBeforeControls(this, this);
+}
+
+void KeyFirstDialog::setTopic(int16_t topic)
+{
+    m_topic = topic;
+    helpTopic = topic;
+}
+
+bool KeyFirstDialog::readKey(QKeyEvent *event)
+{
+    if (handleKey(event))
+        return true;
+    if (event->key() == Qt::Key_F1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        openHelpScreen(this);
+        return true;
+    }
+    return false;
+}
+
+bool KeyFirstDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible() && readKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto it = pictureActions.find(watched); it != pictureActions.end()) {
+            if (isActionable(static_cast<QWidget *>(watched))) {
+                it.value()();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void KeyFirstDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!readKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+void KeyFirstDialog::changeEvent(QEvent *event)
+{
+    // Back from help or a message box, F1 must open this dialog's topic.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_topic >= 0)
+        helpTopic = m_topic;
+    QDialog::changeEvent(event);
+}
+
+} // namespace kanolu
