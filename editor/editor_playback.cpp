@@ -161,7 +161,13 @@ void frmEditNotes::buildPlaybackControls()
     lblPlayRateHdg->setFont(programFont(9.75, true));
     setGeometryTwips(lblPlayRateHdg, 240, 60, 1110, 540);
     lblPlayRateHdg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The heading's two lines whole, the list beside them.
+    const QSize headingNeeds = QFontMetrics(lblPlayRateHdg->font()).boundingRect(QRect(), 0, lblPlayRateHdg->text()).size();
+    lblPlayRateHdg->resize(std::max(lblPlayRateHdg->width(), headingNeeds.width()),
+                           std::max(lblPlayRateHdg->height(), headingNeeds.height()));
     setGeometryTwips(lstPlayRateTimes, 1350, 60, 1980, 540);
+    const int listShift = std::max(0, lblPlayRateHdg->geometry().right() + 1 - lstPlayRateTimes->x());
+    lstPlayRateTimes->move(lstPlayRateTimes->x() + listShift, lstPlayRateTimes->y());
 
     // A picture button like the others, its R boxed.
     cmdRedrawNotes->setText(QString());
@@ -171,6 +177,7 @@ void frmEditNotes::buildPlaybackControls()
     cmdRedrawNotes->setAccessibleName(QStringLiteral("Redraw Times"));
     cmdRedrawNotes->setAutoDefault(false);
     setGeometryTwips(cmdRedrawNotes, 3390, 90, 1560, 345);
+    cmdRedrawNotes->move(cmdRedrawNotes->x() + listShift, cmdRedrawNotes->y());
     cmdRedrawNotes->setEnabled(true);
     connect(cmdRedrawNotes, &QPushButton::clicked, this, &frmEditNotes::cmdRedrawNotes_Click);
 

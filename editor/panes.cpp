@@ -106,13 +106,19 @@ void frmEditNotes::initCtrlSizes()
     double editHeight = 4245;
     if (editTop + editHeight + 600 < instructionsTop) {
         editHeight = instructionsTop - editTop - 150;
-        setGeometryTwips(fraApplyTracks, 30, editHeight - 795 - 60, 1935, 795);
+        // Its height is what its rows need (at least its design height).
+        fraApplyTracks->move(fraApplyTracks->x(), twipsToPixelsY(editHeight - 60) - fraApplyTracks->height());
     } else if (editTop + editHeight + 60 > instructionsTop) {
         setGeometryTwips(fraKeybInstructions[0], 60, editTop + editHeight + 60, 1965, 465);
     }
     setGeometryTwips(fraEdit, 15, editTop, 2025, editHeight);
-    const double below = pixelsToTwipsY(fraKeybInstructions[0]->y()) + 465 - 15;
-    setGeometryTwips(fraKeybInstructions[1], 60, below, 3735, 240);
+    setGeometryTwips(fraKeybInstructions[1], 60, 0, 3735, 240);
+    fraKeybInstructions[1]->move(fraKeybInstructions[1]->x(), fraKeybInstructions[0]->geometry().bottom() + 1);
+    // The instructions end above the playback frame, clear of its border.
+    const int overPlayback = fraKeybInstructions[1]->geometry().bottom() + 2 - fraPlayback->y();
+    if (overPlayback > 0)
+        for (QFrame *f : fraKeybInstructions)
+            f->move(f->x(), f->y() - overPlayback);
 }
 
 void frmEditNotes::resetScreenNum(int16_t newScreenNum)

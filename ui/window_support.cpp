@@ -3,8 +3,10 @@
 #include "platform/display.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 
 namespace kanolu
 {
@@ -100,6 +102,16 @@ void HeadingHighlight::light(bool on)
         m_heading->setAutoFillBackground(false);
         m_heading->setPalette(QPalette());
     }
+}
+
+void fitListToWholeRows(QListWidget *list)
+{
+    const int row = list->count() > 0 ? list->sizeHintForRow(0) : -1;
+    if (row <= 0)
+        return;
+    const int frame = 2 * list->frameWidth();
+    const int rows = std::max(1, (list->height() - frame) / row);
+    list->resize(list->width(), rows * row + frame);
 }
 
 } // namespace kanolu

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QListWidget;
+
 class QAbstractButton;
 class QFont;
 class QLabel;
@@ -49,6 +51,10 @@ void paintFKeyLabel(QLabel *label, bool on);
 // A label sized to its text, its top left corner at (left, top) twips.
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
                  double top);
+
+// A list as tall as the whole rows that fit in its height (at least one),
+// so no row shows cut through; its top stays where it is.
+void fitListToWholeRows(QListWidget *list);
 
 // The heading of a list or text box: light green while the control has the
 // focus; unlit it takes on whatever colour its frame has then, also once
