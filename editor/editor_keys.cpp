@@ -394,6 +394,7 @@ void frmEditNotes::buildControlPanel()
     lblApplyTracksHdg = panelLabel(QStringLiteral("Above changes apply:"), fraApplyTracks, 30, 0, false);
     // The frame takes the edit section's width, less its border.
     fraApplyTracks->resize(fraEdit->width() - fraApplyTracks->x() - fraEdit->frameWidth(), fraApplyTracks->height());
+    shrinkToWidth(lblApplyTracksHdg, fraApplyTracks->width() - lblApplyTracksHdg->x());
     optActiveTrack = captionOption(QStringLiteral("Active track only"), 0, fraApplyTracks, 30, 270);
     optAllTracks = captionOption(QStringLiteral("ALL tracks"), 1, fraApplyTracks, 30, 540);
     optActiveTrack->setChecked(true);

@@ -69,12 +69,6 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
         picture->setObjectName(QStringLiteral("picTrackHdg%1").arg(t));
         const QPixmap face = accessCaptionPixmap(letter, 0, programFont());
         picture->setPixmap(face);
-        const int gapLeft =
-            option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
-            option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
-        picture->setGeometry(option->x() + gapLeft, option->y() + (option->height() - face.height()) / 2,
-                             face.width(), face.height());
-        picture->raise();
         picTrackHdg[i] = picture;
 
         if (offered) {
@@ -84,6 +78,9 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
             option->setEnabled(false);
             picture->hide();
         }
+        picture->setGeometry(accessPictureLeft(option, face.width()),
+                             option->y() + (option->height() - face.height()) / 2, face.width(), face.height());
+        picture->raise();
         connect(option, &QRadioButton::toggled, this, [this, t](bool on) {
             if (on)
                 m_selectedTrack = static_cast<int16_t>(t);

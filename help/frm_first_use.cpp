@@ -3,6 +3,8 @@
 #include "core/settings_keys.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
+#include "ui/window_support.h"
+#include "ui/wrapping_label.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
 
@@ -221,10 +223,10 @@ frmFirstUse::frmFirstUse(QWidget *parent) : QDialog(parent)
     fraPrint = new QFrame(fraButtons);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
     setGeometryTwips(fraPrint, 0, 0, buttonsLeft - 2 * margin, buttonsHeight);
-    lblPrint = new QLabel(fraPrint);
+    // A file path in it breaks wherever the line ends.
+    lblPrint = new WrappingLabel(fraPrint);
     lblPrint->setObjectName(QStringLiteral("lblPrint"));
-    lblPrint->setWordWrap(true);
-    lblPrint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPrint->setAlignment(Qt::AlignRight | Qt::AlignTop);
     setGeometryTwips(lblPrint, 0, 0, buttonsLeft - 3 * margin - buttonWidth, buttonsHeight);
     cmdPrint = makeCaptionButton(QStringLiteral("Print"), 0, fraPrint);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -314,6 +316,7 @@ void frmFirstUse::setPageControls()
     if (m_currentPage > 1) {
         lblPrint->setText(
             QStringLiteral("Press this button if you want to print the instructions on this page:"));
+        lblPrint->setFont(programFont());
         (last ? cmdFinish : cmdNext)->setFocus();
     }
 }
@@ -351,6 +354,7 @@ void frmFirstUse::cmdPrint_Click()
                           QDir::toNativeSeparators(printer->outputFileName()) + QStringLiteral("'."));
     else
         lblPrint->setText(QStringLiteral("Instructions printed."));
+    shrinkToFit(lblPrint);
 }
 
 bool frmFirstUse::handleKey(QKeyEvent *event)

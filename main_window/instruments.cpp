@@ -484,7 +484,9 @@ void frmMain::showInstrumentsChosen(int16_t occasion)
         place(rhythmRow, lblInstChosenSubHdg[4]->x() + lblInstChosenSubHdg[4]->width());
     }
     rhythmRow->setText(t.chosen[4]);
-    rhythmRow->resize(twipsToPixelsX(t.rhythmWidth), twipsToPixelsY(510));
+    // Wrapping within the frame it stands in.
+    rhythmRow->resize(std::min(twipsToPixelsX(t.rhythmWidth), rhythmRow->parentWidget()->width() - rhythmRow->x()),
+                      twipsToPixelsY(510));
     for (size_t row = 1; row <= 4; ++row) {
         lblInstChosenSubHdg[row]->setVisible(t.subHeadingShown[row]);
         lblInstChosen[row]->setVisible(t.chosenShown[row]);

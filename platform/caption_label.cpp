@@ -1,7 +1,11 @@
 #include "platform/caption_label.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace kanolu {
 
@@ -75,6 +79,31 @@ QPixmap accessCaptionPixmap(const QString &text, int accessIndex, const QFont &f
     const QFontMetrics bm(boldOf(font));
     drawAccessCaption(p, QPoint(1, 1 + boxPad + bm.ascent()), text, accessIndex, font);
     return pm;
+}
+
+int accessPictureLeft(const QAbstractButton *control, int pictureWidth)
+{
+    QStyleOptionButton option;
+    option.initFrom(control);
+    option.rect = QRect(QPoint(0, 0), control->size());
+    const bool tick = qobject_cast<const QCheckBox *>(control) != nullptr;
+    QStyle *style = control->style();
+    const QRect words =
+        style->subElementRect(tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, control);
+    const QString text = control->text();
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == u' ')
+        ++blanks;
+    // A letter that begins the word after it stands against it; one that
+    // stands for itself ("A 0.2 sec") keeps a blank between.
+    const bool wordGoesOn = blanks < text.size() && text.at(blanks).isLower();
+    const int blanksWidth = control->fontMetrics().horizontalAdvance(text.left(blanks)) -
+                            (wordGoesOn ? 0 : control->fontMetrics().horizontalAdvance(u' '));
+    // Into the room between indicator and caption, when the blanks are
+    // narrower than the letter.
+    const int spacing = style->pixelMetric(tick ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                           nullptr, control);
+    return control->x() + std::max(words.left() - spacing / 2, words.left() + blanksWidth - pictureWidth);
 }
 
 CaptionLabel::CaptionLabel(const QString &text, int accessIndex, QWidget *parent)

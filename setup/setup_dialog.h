@@ -80,7 +80,7 @@ protected:
     int m_page = 0;
 
 private:
-    void placePicture(QAbstractButton *button, QLabel *picture, int indicatorMetric, int spacingMetric);
+    void placePicture(QAbstractButton *button, QLabel *picture);
     QHash<QObject *, std::function<void()>> pictureActions;
     // The boxed letter of each option and tick box made by addBoxedOption
     // and addBoxedTick.

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace kanolu
 {
@@ -112,6 +113,46 @@ void fitListToWholeRows(QListWidget *list)
     const int frame = 2 * list->frameWidth();
     const int rows = std::max(1, (list->height() - frame) / row);
     list->resize(list->width(), rows * row + frame);
+}
+
+int lineUpButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    int designRight = 0; // the right edge of the one before, as designed
+    int right = 0;       // and as placed
+    bool first = true;
+    for (QPushButton *b : buttons) {
+        const QRect design = b->geometry();
+        const int left = first ? design.left() : right + 1 + (design.left() - designRight - 1);
+        b->setGeometry(left, design.top(), std::max(design.width(), b->sizeHint().width()), design.height());
+        designRight = design.right();
+        right = b->geometry().right();
+        first = false;
+    }
+    return right;
+}
+
+void shrinkToWidth(QLabel *label, int width)
+{
+    QFont font = label->font();
+    for (double points = font.pointSizeF(); points > 6; points -= 0.25) {
+        label->setFont(font);
+        if (label->sizeHint().width() <= width)
+            break;
+        font.setPointSizeF(points - 0.25);
+    }
+    label->setFont(font);
+    label->adjustSize();
+}
+
+void shrinkToFit(QLabel *label)
+{
+    QFont font = label->font();
+    for (double points = font.pointSizeF(); points >= 6; points -= 0.25) {
+        font.setPointSizeF(points);
+        label->setFont(font);
+        if (label->heightForWidth(label->width()) <= label->height())
+            return;
+    }
 }
 
 } // namespace kanolu

@@ -6,10 +6,13 @@
 #include "core/user_settings.h"
 
 #include <QColor>
+#include <initializer_list>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QListWidget;
+class QPushButton;
 
 class QAbstractButton;
 class QFont;
@@ -55,6 +58,19 @@ QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, cons
 // A list as tall as the whole rows that fit in its height (at least one),
 // so no row shows cut through; its top stays where it is.
 void fitListToWholeRows(QListWidget *list);
+
+// Buttons side by side, left to right: each as wide as its caption needs
+// (at least its design width), each later one moved along to keep the
+// design gap. Returns the right edge of the last.
+int lineUpButtonRow(std::initializer_list<QPushButton *> buttons);
+
+// A one-line label whose text would run past width takes a smaller font,
+// down to 6 points, rather than being cut off; it is sized to its text.
+void shrinkToWidth(QLabel *label, int width);
+
+// A word-wrapped label whose text would run past its foot takes a
+// smaller font, down to 6 points, rather than being cut off.
+void shrinkToFit(QLabel *label);
 
 // The heading of a list or text box: light green while the control has the
 // focus; unlit it takes on whatever colour its frame has then, also once

@@ -235,6 +235,13 @@ bool isInvisibleHolder(const QWidget *w)
     return QString::fromLatin1(w->metaObject()->className()) == QLatin1String("QWidget");
 }
 
+// A control filling its background in another colour than its holder's.
+bool paintsOver(const QWidget *w)
+{
+    return w->autoFillBackground() &&
+           w->palette().color(QPalette::Window) != w->parentWidget()->palette().color(QPalette::Window);
+}
+
 // What a control shows of itself, in its holder's terms: the control, or
 // for a holder that draws nothing, what it holds.
 QList<std::pair<QWidget *, QRect>> drawnParts(QWidget *w, const QRect &at)
@@ -253,7 +260,12 @@ QImage inkOf(QWidget *w)
 {
     QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    // A filled background is drawn even without the window background;
+    // it is left out for the drawing and put back.
+    const bool filled = w->autoFillBackground();
+    w->setAutoFillBackground(false);
     w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    w->setAutoFillBackground(filled);
     return image;
 }
 
@@ -281,21 +293,32 @@ bool isLetterPicture(const QWidget *w)
 QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, const QRect &pictureRect)
 {
     const QImage ink = inkOf(text);
+    const QImage letter = inkOf(picture);
     const QRect over = (textRect & pictureRect).translated(-textRect.topLeft());
-    if (inkIn(ink, over))
-        return QStringLiteral("hides part of the text");
+    // Where both draw, or where the picture's background covers the text.
+    const QPoint toPicture = textRect.topLeft() - pictureRect.topLeft();
+    const bool filled = paintsOver(picture);
+    for (int y = over.top(); y <= over.bottom(); ++y)
+        for (int x = over.left(); x <= over.right(); ++x)
+            if (qAlpha(ink.pixel(x, y)) != 0 &&
+                (filled || qAlpha(letter.pixel(QPoint(x, y) + toPicture)) != 0))
+                return QStringLiteral("hides part of the text");
     // The letters go on beside the picture's own ink, as close as letters
     // stand.
-    const QImage letter = inkOf(picture);
     int letterRight = -1;
     for (int x = letter.width() - 1; x >= 0 && letterRight < 0; --x)
         if (inkIn(letter, QRect(x, 0, 1, letter.height())))
             letterRight = x;
     const int after = pictureRect.left() + letterRight + 1 - textRect.left();
-    const int widest = QFontMetrics(text->font()).horizontalAdvance(u' ');
+    // A letter that begins a word stands against the rest of it; one that
+    // stands for itself ("A 0.2 sec") may keep a blank before the words.
+    QString words;
+    if (auto *b = qobject_cast<QAbstractButton *>(text))
+        words = b->text().trimmed();
+    const int space = QFontMetrics(text->font()).horizontalAdvance(u' ');
+    const int widest = !words.isEmpty() && words.at(0).isLower() ? space : 2 * space;
     for (int x = after; x < std::min(ink.width(), after + 4 * widest); ++x)
         if (inkIn(ink, QRect(x, over.top(), 1, over.height()))) {
-            qDebug() << "gap" << x - after << widest;
             if (x - after > widest)
                 return QStringLiteral("leaves a gap of %1 pixels before the text").arg(x - after);
             break;
@@ -331,10 +354,14 @@ QString overlapFault(QWidget *a, const QRect &ra, QWidget *b, const QRect &rb, b
     // Pictures and keys may lie over one another.
     if (!holdsText(a) && !holdsText(b))
         return {};
-    // Text beside text: neither may have ink where the other lies.
-    if (showsText(a) && showsText(b) && !a->autoFillBackground() && !b->autoFillBackground()) {
+    // Text beside text: their letters may not meet, and the one in front
+    // may not paint over the letters of the one behind.
+    if (showsText(a) && showsText(b)) {
         const QRect both = ra & rb;
-        if (!inkIn(inkOf(a), both.translated(-ra.topLeft())) && !inkIn(inkOf(b), both.translated(-rb.topLeft())))
+        const bool aInk = inkIn(inkOf(a), both.translated(-ra.topLeft()));
+        const bool bInk = inkIn(inkOf(b), both.translated(-rb.topLeft()));
+        const bool behindHidden = aAbove ? bInk && paintsOver(a) : aInk && paintsOver(b);
+        if (!(aInk && bInk) && !behindHidden)
             return {};
     }
     return QStringLiteral("%1 at %2 covers %3 at %4").arg(nameOf(a), rectText(ra), nameOf(b), rectText(rb));
@@ -354,7 +381,8 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
         const QRect caption(line.left(), line.top() + (line.height() - textHeight) / 2, line.width(), textHeight);
         for (QWidget *w : shown)
             for (const auto &[part, at] : drawnParts(w, w->geometry()))
-                if (at.intersects(caption))
+                if (at.intersects(caption) &&
+                    (paintsOver(part) || inkIn(inkOf(part), (at & caption).translated(-at.topLeft()))))
                     faults << path + QStringLiteral(": %1 at %2 covers the caption \"%3\" at %4")
                                          .arg(nameOf(part), rectText(at), section->title(), rectText(caption));
     }
@@ -385,7 +413,6 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
 QStringList faultsOf(QWidget *window)
 {
     QStringList faults;
-    if (qEnvironmentVariableIsSet("SHOTS")) window->grab().save(QStringLiteral("/tmp/i23a_shots/%1_%2.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')).arg(window->objectName()));
     const QRect screen = window->screen()->geometry();
     if (window->width() > screen.width() || window->height() > screen.height())
         faults << QStringLiteral("%1: %2 x %3, larger than the screen")
@@ -634,7 +661,7 @@ int main(int argc, char **argv)
     }
     const QString dpi = m.captured(3).isEmpty() ? QStringLiteral("96") : m.captured(3);
     screens.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                                 "\"height\": %2, \"logicalDpi\": %3, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                                 "\"height\": %2, \"logicalDpi\": %3, \"logicalBaseDpi\": %3, \"dpr\": 1}]}")
                       .arg(m.captured(1), m.captured(2), dpi)
                       .toUtf8());
     screens.flush();
