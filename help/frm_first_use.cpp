@@ -232,6 +232,8 @@ frmFirstUse::frmFirstUse(QWidget *parent) : QDialog(parent)
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     setGeometryTwips(cmdPrint, buttonsLeft - 2 * margin - buttonWidth, (buttonsHeight - buttonHeight) / 2,
                      buttonWidth, buttonHeight);
+    // At the frame's right edge, whatever the rounding to pixels.
+    cmdPrint->move(fraPrint->width() - cmdPrint->width(), cmdPrint->y());
     cmdBack = makeCaptionButton(QStringLiteral("Back"), 0, fraButtons);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     setGeometryTwips(cmdBack, buttonsLeft, (buttonsHeight - buttonHeight) / 2, buttonWidth, buttonHeight);

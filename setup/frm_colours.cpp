@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -150,6 +151,7 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
     tp.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(tp);
     setGeometryTwips(title, 60, 240, 4800, 285);
+    title->move(title->x(), std::max(title->y(), belowTitle(fraScreen)));
     struct Frame {
         const char *name;
         const char *caption;

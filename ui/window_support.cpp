@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -103,6 +106,17 @@ void HeadingHighlight::light(bool on)
         m_heading->setAutoFillBackground(false);
         m_heading->setPalette(QPalette());
     }
+}
+
+int belowTitle(const QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int textHeight = box->fontMetrics().height();
+    return label.top() + (label.height() - textHeight) / 2 + textHeight;
 }
 
 void fitListToWholeRows(QListWidget *list)

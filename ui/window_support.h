@@ -16,6 +16,7 @@ class QPushButton;
 
 class QAbstractButton;
 class QFont;
+class QGroupBox;
 class QLabel;
 class QString;
 class QWidget;
@@ -54,6 +55,9 @@ void paintFKeyLabel(QLabel *label, bool on);
 // A label sized to its text, its top left corner at (left, top) twips.
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
                  double top);
+
+// The first row of a group box under its title's line of text.
+int belowTitle(const QGroupBox *box);
 
 // A list as tall as the whole rows that fit in its height (at least one),
 // so no row shows cut through; its top stays where it is.

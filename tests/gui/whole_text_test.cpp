@@ -55,6 +55,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QtTest>
@@ -373,18 +376,24 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
 {
     const QList<QWidget *> shown = shownChildren(container);
     const QRect inside = container->rect();
-    // A section's caption is drawn by the section itself: nothing drawn
-    // may lie over the caption's line of text.
-    if (auto *section = qobject_cast<SectionFrame *>(container); section && !section->title().isEmpty()) {
-        const QRect line = section->captionRect();
-        const int textHeight = QFontMetrics(section->font()).height();
+    // A frame's caption is drawn by the frame itself: nothing drawn may lie
+    // over its line of text.
+    if (auto *box = qobject_cast<QGroupBox *>(container); box && !box->title().isEmpty()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        QRect line = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        if (auto *section = qobject_cast<SectionFrame *>(box))
+            line = section->captionRect();
+        const int textHeight = QFontMetrics(box->font()).height();
         const QRect caption(line.left(), line.top() + (line.height() - textHeight) / 2, line.width(), textHeight);
         for (QWidget *w : shown)
             for (const auto &[part, at] : drawnParts(w, w->geometry()))
                 if (at.intersects(caption) &&
                     (paintsOver(part) || inkIn(inkOf(part), (at & caption).translated(-at.topLeft()))))
                     faults << path + QStringLiteral(": %1 at %2 covers the caption \"%3\" at %4")
-                                         .arg(nameOf(part), rectText(at), section->title(), rectText(caption));
+                                         .arg(nameOf(part), rectText(at), box->title(), rectText(caption));
     }
     for (QWidget *w : shown) {
         const QString here = path + u'/' + nameOf(w);
@@ -455,7 +464,34 @@ struct WindowCase {
     // that does not block is returned to be checked. Null for the window
     // the row opens from.
     std::function<QWidget *(frmMain &, frmEditNotes *)> open;
+    // What the user does in the box before it is checked (a later page,
+    // a print); null for nothing.
+    std::function<void(QDialog *)> act = {};
 };
+
+// The printers of the help screen and the tips write PDF files here.
+QTemporaryDir &printFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    // A long path, as a user's documents folder may have.
+    const QString folder = printFolder().filePath(QStringLiteral("Documents/Kanolu/Printed help topics"));
+    QDir().mkpath(folder);
+    printer->setOutputFileName(folder + QStringLiteral("/help-topic-instructions-page.pdf"));
+    return printer;
+}
+
+void pressKeys(QDialog *d, std::initializer_list<Qt::Key> keys)
+{
+    for (Qt::Key k : keys)
+        QTest::keyClick(keyTarget(d), k);
+}
 
 template <typename Dialog> QWidget *execDialog(QWidget *parent)
 {
@@ -510,14 +546,35 @@ const std::vector<WindowCase> &windowCases()
          }},
         {"Help Index", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return trigger(m.mnuHelpIndex); }},
         {"Help", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHelp>(&m); }},
+        {"Help, topic printed", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             frmHelp::setPrinterFactory(pdfPrinter);
+             return execDialog<frmHelp>(&m);
+         },
+         [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
         {"Hints", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHints>(&m); }},
         {"First Use", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmFirstUse>(&m); }},
+        {"First Use, page 2 printed", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             frmFirstUse::setPrinterFactory(pdfPrinter);
+             return execDialog<frmFirstUse>(&m);
+         },
+         [](QDialog *d) {
+             pressKeys(d, {Qt::Key_N});
+             static_cast<frmFirstUse *>(d)->cmdPrint->click();
+         }},
         {"Welcome", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmWelcome>(&m); }},
         {"User Name", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmGetUserName>(&m); }},
         {"Colours", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmColours>(&m); }},
         {"Keyboard Set-up", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); }},
+        {"Keyboard Set-up, page 2", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
+         [](QDialog *d) { pressKeys(d, {Qt::Key_N}); }},
+        {"Keyboard Set-up, page 3", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
+         [](QDialog *d) { pressKeys(d, {Qt::Key_N, Qt::Key_N}); }},
         {"Recording Buttons", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmRecordingButtons>(&m); }},
         {"Timekeeping", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmTimeKeep>(&m); }},
@@ -549,7 +606,7 @@ const std::vector<WindowCase> &windowCases()
 class ModalChecker : public QObject
 {
 public:
-    ModalChecker()
+    explicit ModalChecker(std::function<void(QDialog *)> act) : m_act(std::move(act))
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -568,11 +625,19 @@ private:
         // time they are active.
         if (!QTest::qWaitForWindowActive(box))
             return;
+        if (m_act && !m_acted) {
+            // Once: what it does may open boxes of its own.
+            m_acted = true;
+            m_act(box);
+            QCoreApplication::processEvents();
+        }
         faults << faultsOf(box);
         ++checked;
         box->reject();
     }
     QTimer m_timer;
+    std::function<void(QDialog *)> m_act;
+    bool m_acted = false;
 };
 
 } // namespace
@@ -585,7 +650,12 @@ class WholeTextTest : public QObject
 
 private slots:
     void init() { fx.setUp(); }
-    void cleanup() { fx.tearDown(); }
+    void cleanup()
+    {
+        frmHelp::setPrinterFactory({});
+        frmFirstUse::setPrinterFactory({});
+        fx.tearDown();
+    }
 
     void everyControlShowsItsWholeText_data()
     {
@@ -625,7 +695,7 @@ private slots:
         QWidget *window = editor ? static_cast<QWidget *>(editor) : fx.w.get();
         QStringList faults;
         if (c.open) {
-            ModalChecker checker;
+            ModalChecker checker(c.act);
             if (QWidget *opened = c.open(*fx.w, editor)) {
                 QVERIFY(QTest::qWaitForWindowExposed(opened));
                 faults = faultsOf(opened);
