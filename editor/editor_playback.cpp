@@ -166,7 +166,8 @@ void frmEditNotes::buildPlaybackControls()
     lblPlayRateHdg->resize(std::max(lblPlayRateHdg->width(), headingNeeds.width()),
                            std::max(lblPlayRateHdg->height(), headingNeeds.height()));
     setGeometryTwips(lstPlayRateTimes, 1350, 60, 1980, 540);
-    const int listShift = std::max(0, lblPlayRateHdg->geometry().right() + 1 - lstPlayRateTimes->x());
+    const int listShift =
+        std::max(0, lblPlayRateHdg->geometry().right() + 1 + twipsToPixelsX(60) - lstPlayRateTimes->x());
     lstPlayRateTimes->move(lstPlayRateTimes->x() + listShift, lstPlayRateTimes->y());
 
     // A picture button like the others, its R boxed.

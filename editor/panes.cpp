@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/mouse_pointer.h"
 
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -413,11 +414,17 @@ void RulerStrip::paintEvent(QPaintEvent *event)
     const double from = event->rect().left() * tpx - ox - 1500;
     const double to = (event->rect().right() + 1) * tpx - ox + 1500;
     p.setPen(Qt::black);
+    // With the end of the tune in view nothing lies beyond the right edge:
+    // a label that would run past it ends at the edge instead.
+    const QScrollBar *across = m_editor->hsbAcross;
+    const bool endInView = !across || across->isHidden() || across->value() >= across->maximum();
     for (const GridLabel &label : m_editor->grid.labels) {
         if (label.lineX < from || label.lineX > to)
             continue;
         p.setFont(label.italic ? italic : upright);
-        const int x = static_cast<int>(std::lround((label.x + ox) / tpx));
+        int x = static_cast<int>(std::lround((label.x + ox) / tpx));
+        if (endInView)
+            x = std::min(x, width() - 1 - p.fontMetrics().horizontalAdvance(label.text));
         const int top = label.lower ? height() / 2 : 0;
         p.drawText(QPoint(x, top + p.fontMetrics().ascent()), label.text);
         if (label.tick) {
