@@ -168,7 +168,9 @@ void frmEditNotes::buildPlaybackControls()
     setGeometryTwips(lstPlayRateTimes, 1350, 60, 1980, 540);
     const int listShift =
         std::max(0, lblPlayRateHdg->geometry().right() + 1 + twipsToPixelsX(60) - lstPlayRateTimes->x());
-    lstPlayRateTimes->move(lstPlayRateTimes->x() + listShift, lstPlayRateTimes->y());
+    // The list gives up the room at its left; the button beside it stays.
+    lstPlayRateTimes->setGeometry(lstPlayRateTimes->x() + listShift, lstPlayRateTimes->y(),
+                                  lstPlayRateTimes->width() - listShift, lstPlayRateTimes->height());
 
     // A picture button like the others, its R boxed.
     cmdRedrawNotes->setText(QString());
@@ -178,7 +180,6 @@ void frmEditNotes::buildPlaybackControls()
     cmdRedrawNotes->setAccessibleName(QStringLiteral("Redraw Times"));
     cmdRedrawNotes->setAutoDefault(false);
     setGeometryTwips(cmdRedrawNotes, 3390, 90, 1560, 345);
-    cmdRedrawNotes->move(cmdRedrawNotes->x() + listShift, cmdRedrawNotes->y());
     cmdRedrawNotes->setEnabled(true);
     connect(cmdRedrawNotes, &QPushButton::clicked, this, &frmEditNotes::cmdRedrawNotes_Click);
 

@@ -313,15 +313,18 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
         if (inkIn(letter, QRect(x, 0, 1, letter.height())))
             letterRight = x;
     const int after = pictureRect.left() + letterRight + 1 - textRect.left();
-    // A letter that begins a word stands against the rest of it; one that
-    // stands for itself ("A 0.2 sec") may keep a blank before the words.
+    // A letter that begins a word stands as close to the rest of it as
+    // letters stand; one that stands for itself ("A 0.2 sec") may keep a
+    // blank before the words. Neither touches them.
     QString words;
     if (auto *b = qobject_cast<QAbstractButton *>(text))
         words = b->text().trimmed();
     const int space = QFontMetrics(text->font()).horizontalAdvance(u' ');
-    const int widest = !words.isEmpty() && words.at(0).isLower() ? space : 2 * space;
-    for (int x = after; x < std::min(ink.width(), after + 4 * widest); ++x)
+    const int widest = !words.isEmpty() && words.at(0).isLower() ? space / 2 + 1 : 2 * space;
+    for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
         if (inkIn(ink, QRect(x, over.top(), 1, over.height()))) {
+            if (x == after)
+                return QStringLiteral("touches the text after it");
             if (x - after > widest)
                 return QStringLiteral("leaves a gap of %1 pixels before the text").arg(x - after);
             break;
