@@ -314,13 +314,16 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
             letterRight = x;
     const int after = pictureRect.left() + letterRight + 1 - textRect.left();
     // A letter that begins a word stands as close to the rest of it as
-    // letters stand; one that stands for itself ("A 0.2 sec") may keep a
+    // letters stand: a pixel or two clear of the box, and the next letter's
+    // own bearing. One that stands for itself ("A 0.2 sec") may keep a
     // blank before the words. Neither touches them.
     QString words;
     if (auto *b = qobject_cast<QAbstractButton *>(text))
         words = b->text().trimmed();
-    const int space = QFontMetrics(text->font()).horizontalAdvance(u' ');
-    const int widest = !words.isEmpty() && words.at(0).isLower() ? space / 2 + 1 : 2 * space;
+    const QFontMetrics fm(text->font());
+    const int space = fm.horizontalAdvance(u' ');
+    const bool wordGoesOn = !words.isEmpty() && words.at(0).isLower();
+    const int widest = wordGoesOn ? 2 + std::max(0, fm.leftBearing(words.at(0))) : 2 * space;
     for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
         if (inkIn(ink, QRect(x, over.top(), 1, over.height()))) {
             if (x == after)
