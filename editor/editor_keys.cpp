@@ -20,11 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <tuple>
 #include <QPolygonF>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace kanolu
 {
@@ -333,20 +333,22 @@ void frmEditNotes::buildControlPanel()
     const int lineHeight = std::max(lblTracksHdg[0]->height(), QFontMetrics(lblFKey[1]->font()).height());
     const int fKeyWidth = lblFKey[1]->width();
     // The F-key label keeps room for the border it has while its section is on.
-    lblFKey[1]->setGeometry(fraTracksHdg->width() - fKeyWidth - twipsToPixelsX(30), 0, fKeyWidth, lineHeight + 4);
+    lblFKey[1]->setGeometry(fraTracksHdg->width() - fKeyWidth - twipsToPixelsX(30), 0, fKeyWidth,
+                            lineHeight + 4);
     lblTracksHdg[0]->move(lblFKey[1]->x() - twipsToPixelsX(60) - lblTracksHdg[0]->width(), 0);
     // The second lines read as notes to the headings.
     lblTracksHdg[1]->move(twipsToPixelsX(30), lineHeight);
     fitToWidth(lblTracksHdg[1], fraTracksHdg->width() - twipsToPixelsX(60));
-    fraTracksHdg->resize(fraTracksHdg->width(),
-                         std::min(lblTracksHdg[1]->geometry().bottom() + 1, fraEdit->y() - fraTracksHdg->y()));
+    fraTracksHdg->resize(fraTracksHdg->width(), std::min(lblTracksHdg[1]->geometry().bottom() + 1,
+                                                         fraEdit->y() - fraTracksHdg->y()));
 
     // The edit section.
     lblEditHdg[0]->move(twipsToPixelsX(90), twipsToPixelsY(180));
     lblEditHdg[0]->adjustSize();
     lblFKey[3] = fKeyLabel(QStringLiteral("F4"), fraEdit, 810, 150);
     lblEditHdg[1]->setWordWrap(false);
-    lblEditHdg[1]->move(twipsToPixelsX(30), std::max(twipsToPixelsY(420), lblFKey[3]->geometry().bottom() + 1));
+    lblEditHdg[1]->move(twipsToPixelsX(30),
+                        std::max(twipsToPixelsY(420), lblFKey[3]->geometry().bottom() + 1));
     fitToWidth(lblEditHdg[1], twipsToPixelsX(2025 - 45));
 
     fraNormalEdit = new QFrame(fraEdit);
@@ -393,7 +395,8 @@ void frmEditNotes::buildControlPanel()
 
     lblApplyTracksHdg = panelLabel(QStringLiteral("Above changes apply:"), fraApplyTracks, 30, 0, false);
     // The frame takes the edit section's width, less its border.
-    fraApplyTracks->resize(fraEdit->width() - fraApplyTracks->x() - fraEdit->frameWidth(), fraApplyTracks->height());
+    fraApplyTracks->resize(fraEdit->width() - fraApplyTracks->x() - fraEdit->frameWidth(),
+                           fraApplyTracks->height());
     shrinkToWidth(lblApplyTracksHdg, fraApplyTracks->width() - lblApplyTracksHdg->x());
     optActiveTrack = captionOption(QStringLiteral("Active track only"), 0, fraApplyTracks, 30, 270);
     optAllTracks = captionOption(QStringLiteral("ALL tracks"), 1, fraApplyTracks, 30, 540);
@@ -421,10 +424,9 @@ void frmEditNotes::buildControlPanel()
         panelLabel(QStringLiteral("(spacebar to select)"), fraKeybInstructions[1], 1050, 0, false);
 
     const QColor editColour = colourOf(keyboardSecColour);
-    for (QWidget *w : std::initializer_list<QWidget *>{fraNormalEdit, lblMoveHdg, lblBasStartHdg[0],
-                                                       lblBasStartHdg[1], lblBasEndHdg[0], lblBasEndHdg[1],
-                                                       lblBasVolumeHdg[0], lblBasVolumeHdg[1],
-                                                       lblApplyTracksHdg})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             fraNormalEdit, lblMoveHdg, lblBasStartHdg[0], lblBasStartHdg[1], lblBasEndHdg[0],
+             lblBasEndHdg[1], lblBasVolumeHdg[0], lblBasVolumeHdg[1], lblApplyTracksHdg})
         paintBack(w, editColour);
     paintBack(lblPlaybackHdg, colourOf(recordingSecColour));
 

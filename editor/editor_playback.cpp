@@ -162,7 +162,8 @@ void frmEditNotes::buildPlaybackControls()
     setGeometryTwips(lblPlayRateHdg, 240, 60, 1110, 540);
     lblPlayRateHdg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The heading's two lines whole, the list beside them.
-    const QSize headingNeeds = QFontMetrics(lblPlayRateHdg->font()).boundingRect(QRect(), 0, lblPlayRateHdg->text()).size();
+    const QSize headingNeeds =
+        QFontMetrics(lblPlayRateHdg->font()).boundingRect(QRect(), 0, lblPlayRateHdg->text()).size();
     lblPlayRateHdg->resize(std::max(lblPlayRateHdg->width(), headingNeeds.width()),
                            std::max(lblPlayRateHdg->height(), headingNeeds.height()));
     setGeometryTwips(lstPlayRateTimes, 1350, 60, 1980, 540);

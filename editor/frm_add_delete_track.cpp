@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 #include "ui/wrapping_label.h"
 
 #include <QKeyEvent>
@@ -79,7 +80,8 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
             picture->hide();
         }
         picture->setGeometry(accessPictureLeft(option, face.width()),
-                             option->y() + (option->height() - face.height()) / 2, face.width(), face.height());
+                             option->y() + (option->height() - face.height()) / 2, face.width(),
+                             face.height());
         picture->raise();
         connect(option, &QRadioButton::toggled, this, [this, t](bool on) {
             if (on)
@@ -114,7 +116,8 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : QDialog(parent)
                                  : QStringLiteral("There are no tracks left for you to delete."));
     }
 
-    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
+    const int grown = growToText(lblHdg);
+    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight) + grown);
     m_selectedTrack = -1;
     m_okPressed = false;
     centreForm(this);

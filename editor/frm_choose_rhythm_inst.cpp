@@ -63,7 +63,8 @@ frmChooseRhythmInst::frmChooseRhythmInst(QWidget *parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     // The window is widened where the screen's font makes the heading
     // longer than the design width; Cancel stays at its right.
-    const int width = std::max(twipsToPixelsX(formWidth), lblHdg->geometry().right() + 1 + twipsToPixelsX(headingLeft));
+    const int width =
+        std::max(twipsToPixelsX(formWidth), lblHdg->geometry().right() + 1 + twipsToPixelsX(headingLeft));
     setGeometryTwips(cmdCancel, 0, cancelTop, cancelWidth, cancelHeight);
     cmdCancel->move(width - cmdCancel->width() - twipsToPixelsX(180), cmdCancel->y());
     connect(cmdCancel, &QPushButton::clicked, this, &frmChooseRhythmInst::cmdCancel_Click);

@@ -256,10 +256,12 @@ void frmEditNotes::buildTrackPane(int track)
         setGeometryTwips(cmdChangeInst[t], 1410, 30, 2235, 315);
         growToHint(cmdChangeInst[t]);
         // One sound a line, each line as tall as the font needs.
-        const int lineHeight = std::max(twipsToPixelsY(225), QFontMetrics(programFont()).boundingRect(QStringLiteral("Ag")).height());
+        const int lineHeight = std::max(
+            twipsToPixelsY(225), QFontMetrics(programFont()).boundingRect(QStringLiteral("Ag")).height());
         for (size_t k = 4; k <= 9; ++k) {
             lblInstChosen[k] = label(QString(), pane, 345, 360, 1485, 210, false);
-            lblInstChosen[k]->setGeometry(lblInstChosen[k]->x(), lblInstChosen[k]->y() + static_cast<int>(k - 4) * lineHeight,
+            lblInstChosen[k]->setGeometry(lblInstChosen[k]->x(),
+                                          lblInstChosen[k]->y() + static_cast<int>(k - 4) * lineHeight,
                                           lblInstChosen[k]->width(), lineHeight);
         }
     }

@@ -87,8 +87,9 @@ frmLineUpNotes::frmLineUpNotes(QWidget *parent) : QDialog(parent)
         const QPixmap face =
             accessCaptionPixmap(QString(QChar(static_cast<char16_t>(u'A' + i))), 0, programFont());
         picture->setPixmap(face);
-        picture->setGeometry(accessPictureLeft(option, face.width()), option->y() + (option->height() - face.height()) / 2,
-                             face.width(), face.height());
+        picture->setGeometry(accessPictureLeft(option, face.width()),
+                             option->y() + (option->height() - face.height()) / 2, face.width(),
+                             face.height());
         picture->raise();
         picAccuracy[i] = picture;
         const int index = static_cast<int>(i);

@@ -179,8 +179,8 @@ void frmSelectTracks::placeBox(int index, const QString &letter, double top, dou
     const QPixmap face = accessCaptionPixmap(letter, 0, programFont());
     picture->setPixmap(face);
     // Over the blanks the caption leaves for it, just after the tick box.
-    picture->setGeometry(accessPictureLeft(box, face.width()), box->y() + twipsToPixelsY(letterDrop), face.width(),
-                         face.height());
+    picture->setGeometry(accessPictureLeft(box, face.width()), box->y() + twipsToPixelsY(letterDrop),
+                         face.width(), face.height());
     picture->raise();
     picture->show();
 }

@@ -108,9 +108,11 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
     // Where the line runs past the window, its words go on the next line.
     const int lineRight = twipsToPixelsX(formWidth - 120);
     if (rest->geometry().right() > lineRight)
-        rest->move(lblHdg[2]->x(), std::max(lblHdg[2]->geometry().bottom(), picDown->geometry().bottom()) + 1);
+        rest->move(lblHdg[2]->x(),
+                   std::max(lblHdg[2]->geometry().bottom(), picDown->geometry().bottom()) + 1);
     // What the headings take beyond their design room moves the rest down.
-    const int headingsDown = std::max(0, rest->geometry().bottom() + 1 + twipsToPixelsY(60) - twipsToPixelsY(trackTop));
+    const int headingsDown =
+        std::max(0, rest->geometry().bottom() + 1 + twipsToPixelsY(60) - twipsToPixelsY(trackTop));
 
     for (int t = 1; t <= 4; ++t) {
         const auto i = static_cast<size_t>(t);
@@ -175,7 +177,8 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : QDialog(parent)
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), 6240, 960);
     for (QPushButton *b : {cmdOriginalVolume, cmdStartPlay, cmdStopPlay, cmdOK, cmdCancel})
         b->move(b->x(), b->y() + headingsDown);
-    const int buttonsRight = lineUpButtonRow({cmdOriginalVolume, cmdStartPlay, cmdStopPlay, cmdOK, cmdCancel});
+    const int buttonsRight =
+        lineUpButtonRow({cmdOriginalVolume, cmdStartPlay, cmdStopPlay, cmdOK, cmdCancel});
     cmdStopPlay->setEnabled(false);
     connect(cmdOriginalVolume, &QPushButton::clicked, this, &frmSetVolumes::cmdOriginalVolume_Click);
     connect(cmdStartPlay, &QPushButton::clicked, this, &frmSetVolumes::cmdStartPlay_Click);

@@ -78,8 +78,8 @@ void fitTimeBeatHeading(frmEditNotes &w)
     heading->setGeometry(right - width + 1, heading->y(), width, twipsToPixelsY(240));
     // The heading's second line lies beside the panes, above the edit
     // section: the frame ends where the edit section does.
-    const int frameLeft = std::min(heading->x() - twipsToPixelsX(30),
-                                   w.fraEdit->geometry().right() + 1 + twipsToPixelsX(15));
+    const int frameLeft =
+        std::min(heading->x() - twipsToPixelsX(30), w.fraEdit->geometry().right() + 1 + twipsToPixelsX(15));
     w.fraTracksHdg->resize(std::max(1, frameLeft - w.fraTracksHdg->x() - twipsToPixelsX(15)),
                            w.fraTracksHdg->height());
 }

@@ -9,9 +9,9 @@
 #include "platform/display.h"
 #include "platform/mouse_pointer.h"
 
-#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -114,7 +114,8 @@ void frmEditNotes::initCtrlSizes()
     }
     setGeometryTwips(fraEdit, 15, editTop, 2025, editHeight);
     setGeometryTwips(fraKeybInstructions[1], 60, 0, 3735, 240);
-    fraKeybInstructions[1]->move(fraKeybInstructions[1]->x(), fraKeybInstructions[0]->geometry().bottom() + 1);
+    fraKeybInstructions[1]->move(fraKeybInstructions[1]->x(),
+                                 fraKeybInstructions[0]->geometry().bottom() + 1);
     // The instructions end above the playback frame, clear of its border.
     const int overPlayback = fraKeybInstructions[1]->geometry().bottom() + 2 - fraPlayback->y();
     if (overPlayback > 0)
@@ -362,7 +363,8 @@ void NotePane::paintEvent(QPaintEvent *event)
     }
 
     if (m_editor->positionShown) {
-        const double lineX = static_cast<double>(timeToX(m_editor->positionLineTime(), m_editor->twipsPerSec));
+        const double lineX =
+            static_cast<double>(timeToX(m_editor->positionLineTime(), m_editor->twipsPerSec));
         const int x = static_cast<int>(std::lround((lineX + ox) / tpx));
         p.setPen(QPen(positionLineColour, 1));
         p.drawLine(x, 0, x, height());

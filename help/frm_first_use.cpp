@@ -3,10 +3,10 @@
 #include "core/settings_keys.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
-#include "ui/window_support.h"
-#include "ui/wrapping_label.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
+#include "ui/wrapping_label.h"
 
 #include <QDir>
 #include <QFileInfo>

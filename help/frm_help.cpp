@@ -8,9 +8,9 @@
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/paths.h"
-#include "ui/window_support.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -50,8 +50,8 @@ QRadioButton *makeBoxedOption(const QString &caption, const QString &digit, QWid
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     const QPixmap face = accessCaptionPixmap(digit, 0, programFont());
     picture->setPixmap(face);
-    picture->setGeometry(accessPictureLeft(option, face.width()), option->y() + (option->height() - face.height()) / 2,
-                         face.width(), face.height());
+    picture->setGeometry(accessPictureLeft(option, face.width()),
+                         option->y() + (option->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
     return option;
 }
@@ -130,12 +130,12 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : QDialog(parent)
     // The heading and the note under the options each on one line: where
     // the screen's font needs more than the design width, the window and
     // everything as wide as it grow to match.
-    const int inner = std::max({twipsToPixelsX(innerWidth), lblHdg->fontMetrics().horizontalAdvance(lblHdg->text()) + 2,
-                                lblAvailable->fontMetrics().horizontalAdvance(lblAvailable->text()) + 2 +
-                                    twipsToPixelsX(600)});
+    const int inner = std::max(
+        {twipsToPixelsX(innerWidth), lblHdg->fontMetrics().horizontalAdvance(lblHdg->text()) + 2,
+         lblAvailable->fontMetrics().horizontalAdvance(lblAvailable->text()) + 2 + twipsToPixelsX(600)});
     const int grow = inner - twipsToPixelsX(innerWidth);
-    for (QWidget *w : std::initializer_list<QWidget *>{lblHdg, lblAvailable, Label1, lblTopics, lstTopicsMainScreen,
-                                                       lstTopicsEditNotesScreen})
+    for (QWidget *w : std::initializer_list<QWidget *>{lblHdg, lblAvailable, Label1, lblTopics,
+                                                       lstTopicsMainScreen, lstTopicsEditNotesScreen})
         w->resize(w->width() + grow, w->height());
     for (QWidget *w : std::initializer_list<QWidget *>{cmdOK, cmdCancel})
         w->move(w->x() + grow / 2, w->y());

@@ -56,8 +56,8 @@ QRadioButton *makeBoxedOption(const QString &caption, const QString &letter, QWi
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     const QPixmap face = accessCaptionPixmap(letter, 0, programFont());
     picture->setPixmap(face);
-    picture->setGeometry(accessPictureLeft(option, face.width()), option->y() + (option->height() - face.height()) / 2,
-                         face.width(), face.height());
+    picture->setGeometry(accessPictureLeft(option, face.width()),
+                         option->y() + (option->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
     return option;
 }
@@ -175,9 +175,8 @@ frmHints::frmHints(QWidget *parent) : QDialog(parent)
         QApplication::restoreOverrideCursor();
 
     readKeysBeforeControls(this, this);
-    setHelpTopicOnActivation(this, [this] {
-        helpTopic = m_currentPage <= 1 ? helpTopicHintPage : helpTopicStillUsePage;
-    });
+    setHelpTopicOnActivation(
+        this, [this] { helpTopic = m_currentPage <= 1 ? helpTopicHintPage : helpTopicStillUsePage; });
 }
 
 frmHints::~frmHints() = default;

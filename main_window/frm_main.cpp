@@ -148,7 +148,6 @@ void keepDetailsUnderCaption(SectionFrame *section)
     }
 }
 
-
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     theMainForm = this;

@@ -197,7 +197,6 @@ private:
     }
 };
 
-
 // The speed list's frame starts under the Recording/Playback caption, its
 // list under its heading and showing whole rows; the length and its
 // heading end before the frame, the length taking a second line where it
@@ -211,7 +210,8 @@ void fitSpeedListBesideLength(frmMain &w)
     frame->setGeometry(frame->x(), frame->y() + down, frame->width(),
                        std::min(frame->height(), w.fraRecording->height() - frame->y() - down - 1));
     const int listTop = std::max(list->y(), w.picPlayRateHdg->geometry().bottom() + 1);
-    list->setGeometry(list->x(), listTop, list->width(), std::min(list->height(), frame->height() - listTop - 2));
+    list->setGeometry(list->x(), listTop, list->width(),
+                      std::min(list->height(), frame->height() - listTop - 2));
     fitListToWholeRows(list);
     const int gap = twipsToPixelsX(45);
     for (QLabel *l : {w.lblTuneLengthHdg, w.lblTotalTime})
@@ -485,8 +485,9 @@ void frmMain::showInstrumentsChosen(int16_t occasion)
     }
     rhythmRow->setText(t.chosen[4]);
     // Wrapping within the frame it stands in.
-    rhythmRow->resize(std::min(twipsToPixelsX(t.rhythmWidth), rhythmRow->parentWidget()->width() - rhythmRow->x()),
-                      twipsToPixelsY(510));
+    rhythmRow->resize(
+        std::min(twipsToPixelsX(t.rhythmWidth), rhythmRow->parentWidget()->width() - rhythmRow->x()),
+        twipsToPixelsY(510));
     for (size_t row = 1; row <= 4; ++row) {
         lblInstChosenSubHdg[row]->setVisible(t.subHeadingShown[row]);
         lblInstChosen[row]->setVisible(t.chosenShown[row]);

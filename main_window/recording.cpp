@@ -157,7 +157,6 @@ void frmMain::fitRecordingCaptions()
         l->move(std::max(l->x(), left + gap / 2), l->y());
     lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
 
-
     const QFontMetrics status(lblPlayStatus->font());
     int statusWidth = lblPlayStatus->width();
     for (const char *text : {recordingStatusText, tuneNameStatusText, nowPlayingText, convertingToWavText})

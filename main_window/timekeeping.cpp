@@ -241,8 +241,9 @@ void frmMain::buildTimekeepingSection()
     const int rowHeight = std::max(optNoTimeKeep->height(), picNoTimeKeep->height() + 1);
     const int firstTop = (picNoTimeKeep->height() - optNoTimeKeep->height() + 1) / 2;
     int rowTop = firstTop;
-    for (QRadioButton *option : {static_cast<QRadioButton *>(optNoTimeKeep), static_cast<QRadioButton *>(optMetronome),
-                                 static_cast<QRadioButton *>(optRhythm)}) {
+    for (QRadioButton *option :
+         {static_cast<QRadioButton *>(optNoTimeKeep), static_cast<QRadioButton *>(optMetronome),
+          static_cast<QRadioButton *>(optRhythm)}) {
         option->move(option->x(), rowTop);
         rowTop += rowHeight;
     }

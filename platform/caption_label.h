@@ -8,7 +8,8 @@
 class QAbstractButton;
 class QPainter;
 
-namespace kanolu {
+namespace kanolu
+{
 
 // Draws text with the character at accessIndex (-1 none) boxed; returns the
 // width used in pixels.

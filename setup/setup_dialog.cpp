@@ -44,8 +44,8 @@ SetupDialog::SetupDialog(QWidget *parent, const char *name, const QString &title
 void SetupDialog::placePicture(QAbstractButton *button, QLabel *picture)
 {
     const QPixmap face = picture->pixmap();
-    picture->setGeometry(accessPictureLeft(button, face.width()), button->y() + (button->height() - face.height()) / 2,
-                         face.width(), face.height());
+    picture->setGeometry(accessPictureLeft(button, face.width()),
+                         button->y() + (button->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
 }
 

@@ -3,14 +3,14 @@
 #include "platform/display.h"
 
 #include <QAbstractButton>
-#include <algorithm>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace kanolu
 {
@@ -114,7 +114,8 @@ int belowTitle(const QGroupBox *box)
     option.initFrom(box);
     option.text = box->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     const int textHeight = box->fontMetrics().height();
     return label.top() + (label.height() - textHeight) / 2 + textHeight;
 }
@@ -143,6 +144,19 @@ int lineUpButtonRow(std::initializer_list<QPushButton *> buttons)
         first = false;
     }
     return right;
+}
+
+int growToText(QLabel *label)
+{
+    const int oldBottom = label->geometry().bottom();
+    const int grow = std::max(0, label->heightForWidth(label->width()) - label->height());
+    if (grow == 0)
+        return 0;
+    label->resize(label->width(), label->height() + grow);
+    for (QObject *o : label->parent()->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && w != label && !w->isWindow() && w->y() > oldBottom)
+            w->move(w->x(), w->y() + grow);
+    return grow;
 }
 
 void shrinkToWidth(QLabel *label, int width)

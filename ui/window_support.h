@@ -6,10 +6,10 @@
 #include "core/user_settings.h"
 
 #include <QColor>
-#include <initializer_list>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <initializer_list>
 
 class QListWidget;
 class QPushButton;
@@ -67,6 +67,10 @@ void fitListToWholeRows(QListWidget *list);
 // (at least its design width), each later one moved along to keep the
 // design gap. Returns the right edge of the last.
 int lineUpButtonRow(std::initializer_list<QPushButton *> buttons);
+
+// A word-wrapped label made as tall as its text needs; whatever stands
+// below it moves down as far. Returns how far that is.
+int growToText(QLabel *label);
 
 // A one-line label whose text would run past width takes a smaller font,
 // down to 6 points, rather than being cut off; it is sized to its text.

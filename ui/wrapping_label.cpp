@@ -80,7 +80,8 @@ void WrappingLabel::paintEvent(QPaintEvent *)
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     p.setClipRect(rect());
     layOut(
-        text(), font(), width(), [&p](const QTextLayout &layout, qreal top) { layout.draw(&p, QPointF(0, top)); },
+        text(), font(), width(),
+        [&p](const QTextLayout &layout, qreal top) { layout.draw(&p, QPointF(0, top)); },
         alignment() & Qt::AlignHorizontal_Mask);
 }
 

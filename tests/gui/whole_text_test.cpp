@@ -50,13 +50,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextDocument>
@@ -345,7 +345,8 @@ QString overlapFault(QWidget *a, const QRect &ra, QWidget *b, const QRect &rb, b
     if ((isBackdrop(a) && ra.contains(rb)) || (isBackdrop(b) && rb.contains(ra)))
         return {};
     // A holder that draws nothing covers only what it holds.
-    for (auto [holder, rh, other, ro, above] : {std::tuple{a, ra, b, rb, aAbove}, std::tuple{b, rb, a, ra, !aAbove}})
+    for (auto [holder, rh, other, ro, above] :
+         {std::tuple{a, ra, b, rb, aAbove}, std::tuple{b, rb, a, ra, !aAbove}})
         if (isInvisibleHolder(holder)) {
             for (const auto &[part, at] : drawnParts(holder, rh)) {
                 const QString f = overlapFault(part, at, other, ro, above);
@@ -389,11 +390,13 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
         option.initFrom(box);
         option.text = box->title();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        QRect line = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        QRect line =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (auto *section = qobject_cast<SectionFrame *>(box))
             line = section->captionRect();
         const int textHeight = QFontMetrics(box->font()).height();
-        const QRect caption(line.left(), line.top() + (line.height() - textHeight) / 2, line.width(), textHeight);
+        const QRect caption(line.left(), line.top() + (line.height() - textHeight) / 2, line.width(),
+                            textHeight);
         for (QWidget *w : shown)
             for (const auto &[part, at] : drawnParts(w, w->geometry()))
                 if (at.intersects(caption) &&
@@ -419,7 +422,8 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
     // Children are listed bottom first, as they are stacked.
     for (qsizetype i = 0; i < shown.size(); ++i)
         for (qsizetype j = i + 1; j < shown.size(); ++j) {
-            const QString f = overlapFault(shown[i], shown[i]->geometry(), shown[j], shown[j]->geometry(), false);
+            const QString f =
+                overlapFault(shown[i], shown[i]->geometry(), shown[j], shown[j]->geometry(), false);
             if (!f.isEmpty())
                 faults << path + QStringLiteral(": ") + f;
         }
@@ -520,7 +524,10 @@ const std::vector<WindowCase> &windowCases()
         {"note editor, one track", From::editor, 1, {}},
         {"note editor, two tracks", From::editor, 2, {}},
         {"note editor, four tracks", From::editor, 4, {}},
-        {"Add Track", From::mainWithTune, 2, [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
+        {"Add Track", From::mainWithTune, 2,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
+        {"Add Track, every track used", From::mainWithTune, 4,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
         {"Delete Track", From::mainWithTune, 4,
          [](frmMain &m, frmEditNotes *) { return trigger(m.mnuDeleteTrack); }},
         {"Track Volumes", From::mainWithTune, 4,
@@ -537,10 +544,12 @@ const std::vector<WindowCase> &windowCases()
              e->mnuSelectTracks_Click();
              return nullptr;
          }},
-        {"Line Up Notes", From::editor, 2, [](frmMain &, frmEditNotes *e) { return execDialog<frmLineUpNotes>(e); }},
+        {"Line Up Notes", From::editor, 2,
+         [](frmMain &, frmEditNotes *e) { return execDialog<frmLineUpNotes>(e); }},
         {"Undo Several", From::editor, 2,
          [](frmMain &, frmEditNotes *e) {
-             frmUndoRedo d(e, 2, 2, [](long n, QString &) { return QStringLiteral("Delete notes %1").arg(n); });
+             frmUndoRedo d(e, 2, 2,
+                           [](long n, QString &) { return QStringLiteral("Delete notes %1").arg(n); });
              d.exec();
              return nullptr;
          }},
@@ -550,7 +559,8 @@ const std::vector<WindowCase> &windowCases()
              d.exec();
              return nullptr;
          }},
-        {"Help Index", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return trigger(m.mnuHelpIndex); }},
+        {"Help Index", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuHelpIndex); }},
         {"Help", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHelp>(&m); }},
         {"Help, topic printed", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) {
@@ -559,7 +569,8 @@ const std::vector<WindowCase> &windowCases()
          },
          [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
         {"Hints", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHints>(&m); }},
-        {"First Use", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmFirstUse>(&m); }},
+        {"First Use", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmFirstUse>(&m); }},
         {"First Use, page 2 printed", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) {
              frmFirstUse::setPrinterFactory(pdfPrinter);
@@ -569,10 +580,12 @@ const std::vector<WindowCase> &windowCases()
              pressKeys(d, {Qt::Key_N});
              static_cast<frmFirstUse *>(d)->cmdPrint->click();
          }},
-        {"Welcome", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmWelcome>(&m); }},
+        {"Welcome", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmWelcome>(&m); }},
         {"User Name", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmGetUserName>(&m); }},
-        {"Colours", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmColours>(&m); }},
+        {"Colours", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmColours>(&m); }},
         {"Keyboard Set-up", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); }},
         {"Keyboard Set-up, page 2", From::mainWindow, 0,
@@ -580,16 +593,21 @@ const std::vector<WindowCase> &windowCases()
          [](QDialog *d) { pressKeys(d, {Qt::Key_N}); }},
         {"Keyboard Set-up, page 3", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
-         [](QDialog *d) { pressKeys(d, {Qt::Key_N, Qt::Key_N}); }},
+         [](QDialog *d) {
+             pressKeys(d, {Qt::Key_N, Qt::Key_N});
+         }},
         {"Recording Buttons", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmRecordingButtons>(&m); }},
-        {"Timekeeping", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmTimeKeep>(&m); }},
+        {"Timekeeping", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmTimeKeep>(&m); }},
         {"MIDI Output", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmMidiOutSetup>(&m); }},
         {"MIDI Input", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmMidiInSetup>(&m); }},
-        {"Users", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmUserSetup>(&m); }},
-        {"Data Folder", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmDataDir>(&m); }},
+        {"Users", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmUserSetup>(&m); }},
+        {"Data Folder", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmDataDir>(&m); }},
         {"message box", From::mainWindow, 0,
          [](frmMain &, frmEditNotes *) {
              myMsgBox(QStringLiteral("Do you want to save the changes you have made to this tune before you "
@@ -599,8 +617,8 @@ const std::vector<WindowCase> &windowCases()
          }},
         {"input box", From::mainWindow, 0,
          [](frmMain &, frmEditNotes *) {
-             frmMyInputBox d(QStringLiteral("Please type the name for this tune:"), QStringLiteral("Save Tune"),
-                             QStringLiteral("My tune"));
+             frmMyInputBox d(QStringLiteral("Please type the name for this tune:"),
+                             QStringLiteral("Save Tune"), QStringLiteral("My tune"));
              d.exec();
              return nullptr;
          }},
@@ -716,10 +734,10 @@ private slots:
         }
         const QRect screen = window->screen()->geometry();
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("on %1 x %2 at %3 dpi:\n")
-                                                   .arg(screen.width())
-                                                   .arg(screen.height())
-                                                   .arg(window->screen()->logicalDotsPerInchY()) +
-                                               faults.join(u'\n')));
+                                                  .arg(screen.width())
+                                                  .arg(screen.height())
+                                                  .arg(window->screen()->logicalDotsPerInchY()) +
+                                              faults.join(u'\n')));
     }
 };
 
