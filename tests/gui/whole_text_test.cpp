@@ -591,6 +591,11 @@ const std::vector<WindowCase> &windowCases()
         {"Keyboard Set-up, page 2", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
          [](QDialog *d) { pressKeys(d, {Qt::Key_N}); }},
+        {"Keyboard Set-up, page 2, more options", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
+         [](QDialog *d) {
+             pressKeys(d, {Qt::Key_N, Qt::Key_M});
+         }},
         {"Keyboard Set-up, page 3", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
          [](QDialog *d) {
