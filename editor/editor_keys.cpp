@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace kanolu
 {
@@ -209,13 +210,27 @@ QLabel *fKeyLabel(const QString &text, QWidget *parent, double left, double top)
 QRadioButton *captionOption(const QString &caption, int accessIndex, QWidget *parent, double left, double top)
 {
     auto *o = new QRadioButton(parent);
-    const QPixmap face = accessCaptionPixmap(caption, accessIndex, programFont(9.75, true));
+    const QPixmap face = accessCaptionPixmap(caption, accessIndex, programFont(9.75, false));
     o->setIcon(QIcon(face));
     o->setIconSize(face.size() / face.devicePixelRatio());
     o->setAccessibleName(caption);
     o->move(twipsToPixelsX(left), twipsToPixelsY(top));
     o->adjustSize();
     return o;
+}
+
+// Stacks the rows of a frame each under the one before where the screen's
+// font makes them taller than their places, and makes the frame tall
+// enough to show the last one whole; its foot stays where it was.
+void stackInFrame(QFrame *frame, std::initializer_list<QWidget *> rows)
+{
+    int below = 0;
+    for (QWidget *w : rows) {
+        w->move(w->x(), std::max(w->y(), below));
+        below = w->geometry().bottom() + 1;
+    }
+    const int grow = std::max(0, below - frame->height());
+    frame->setGeometry(frame->x(), frame->y() - grow, frame->width(), frame->height() + grow);
 }
 
 // Lays out one line of keyboard instructions: each part 60 twips right
@@ -308,20 +323,32 @@ void frmEditNotes::buildControlPanel()
 {
     const QFont bold = programFont(9.75, true);
 
-    // The tracks section's heading.
-    setGeometryTwips(lblTracksHdg[0], 570, 30, 600, 270);
+    // The tracks section's heading: "Track" and F2 on the first line, the
+    // note under them. It stays left of the panes and above the edit
+    // section, so the frame is as wide as the edit section and each line as
+    // tall as its font.
+    fraTracksHdg->setGeometry(fraEdit->x(), fraTracksHdg->y(), fraEdit->width(), fraTracksHdg->height());
+    lblFKey[1] = fKeyLabel(QStringLiteral("F2"), fraTracksHdg, 0, 0);
     lblTracksHdg[0]->adjustSize();
-    lblFKey[1] = fKeyLabel(QStringLiteral("F2"), fraTracksHdg, 1200, 0);
+    const int lineHeight = std::max(lblTracksHdg[0]->height(), QFontMetrics(lblFKey[1]->font()).height());
+    const int fKeyWidth = lblFKey[1]->width();
+    // The F-key label keeps room for the border it has while its section is on.
+    lblFKey[1]->setGeometry(fraTracksHdg->width() - fKeyWidth - twipsToPixelsX(30), 0, fKeyWidth,
+                            lineHeight + 4);
+    lblTracksHdg[0]->move(lblFKey[1]->x() - twipsToPixelsX(60) - lblTracksHdg[0]->width(), 0);
     // The second lines read as notes to the headings.
-    lblTracksHdg[1]->move(twipsToPixelsX(30), twipsToPixelsY(240));
-    fitToWidth(lblTracksHdg[1], twipsToPixelsX(2175 - 30));
+    lblTracksHdg[1]->move(twipsToPixelsX(30), lineHeight);
+    fitToWidth(lblTracksHdg[1], fraTracksHdg->width() - twipsToPixelsX(60));
+    fraTracksHdg->resize(fraTracksHdg->width(), std::min(lblTracksHdg[1]->geometry().bottom() + 1,
+                                                         fraEdit->y() - fraTracksHdg->y()));
 
     // The edit section.
     lblEditHdg[0]->move(twipsToPixelsX(90), twipsToPixelsY(180));
     lblEditHdg[0]->adjustSize();
     lblFKey[3] = fKeyLabel(QStringLiteral("F4"), fraEdit, 810, 150);
     lblEditHdg[1]->setWordWrap(false);
-    lblEditHdg[1]->move(twipsToPixelsX(30), twipsToPixelsY(420));
+    lblEditHdg[1]->move(twipsToPixelsX(30),
+                        std::max(twipsToPixelsY(420), lblFKey[3]->geometry().bottom() + 1));
     fitToWidth(lblEditHdg[1], twipsToPixelsX(2025 - 45));
 
     fraNormalEdit = new QFrame(fraEdit);
@@ -356,10 +383,27 @@ void frmEditNotes::buildControlPanel()
     picArrowUp[3] = arrow(Qt::UpArrow, 1170, 1830);
     picArrowDown[3] = arrow(Qt::DownArrow, 1170, 2100);
 
+    // A boxed letter starts under the word above it where the screen's font
+    // is taller than its place; the rest of its heading goes with it.
+    for (auto [above, box, rest] : {std::tuple{lblBasStartHdg[0], picBasStartHdg, lblBasStartHdg[1]},
+                                    std::tuple{lblBasEndHdg[0], picBasEndHdg, lblBasEndHdg[1]},
+                                    std::tuple{lblBasVolumeHdg[0], picBasVolumeHdg, lblBasVolumeHdg[1]}}) {
+        const int down = std::max(0, above->geometry().bottom() + 1 - box->y());
+        box->move(box->x(), box->y() + down);
+        rest->move(rest->x(), rest->y() + down);
+    }
+
     lblApplyTracksHdg = panelLabel(QStringLiteral("Above changes apply:"), fraApplyTracks, 30, 0, false);
-    optActiveTrack = captionOption(QStringLiteral("Active track only"), 0, fraApplyTracks, 60, 270);
-    optAllTracks = captionOption(QStringLiteral("ALL tracks"), 1, fraApplyTracks, 60, 540);
+    // The frame takes the edit section's width, less its border.
+    fraApplyTracks->resize(fraEdit->width() - fraApplyTracks->x() - fraEdit->frameWidth(),
+                           fraApplyTracks->height());
+    shrinkToWidth(lblApplyTracksHdg, fraApplyTracks->width() - lblApplyTracksHdg->x());
+    optActiveTrack = captionOption(QStringLiteral("Active track only"), 0, fraApplyTracks, 30, 270);
+    optAllTracks = captionOption(QStringLiteral("ALL tracks"), 1, fraApplyTracks, 30, 540);
     optActiveTrack->setChecked(true);
+    stackInFrame(fraApplyTracks, {lblApplyTracksHdg, optActiveTrack, optAllTracks});
+    fraNormalEdit->resize(fraNormalEdit->width(),
+                          std::min(fraNormalEdit->height(), fraApplyTracks->y() - fraNormalEdit->y()));
 
     // The playback section's heading; its buttons and speed list are the
     // playback's own.
@@ -380,10 +424,9 @@ void frmEditNotes::buildControlPanel()
         panelLabel(QStringLiteral("(spacebar to select)"), fraKeybInstructions[1], 1050, 0, false);
 
     const QColor editColour = colourOf(keyboardSecColour);
-    for (QWidget *w : std::initializer_list<QWidget *>{fraNormalEdit, lblMoveHdg, lblBasStartHdg[0],
-                                                       lblBasStartHdg[1], lblBasEndHdg[0], lblBasEndHdg[1],
-                                                       lblBasVolumeHdg[0], lblBasVolumeHdg[1],
-                                                       lblApplyTracksHdg, optActiveTrack, optAllTracks})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             fraNormalEdit, lblMoveHdg, lblBasStartHdg[0], lblBasStartHdg[1], lblBasEndHdg[0],
+             lblBasEndHdg[1], lblBasVolumeHdg[0], lblBasVolumeHdg[1], lblApplyTracksHdg})
         paintBack(w, editColour);
     paintBack(lblPlaybackHdg, colourOf(recordingSecColour));
 

@@ -161,7 +161,17 @@ void frmEditNotes::buildPlaybackControls()
     lblPlayRateHdg->setFont(programFont(9.75, true));
     setGeometryTwips(lblPlayRateHdg, 240, 60, 1110, 540);
     lblPlayRateHdg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The heading's two lines whole, the list beside them.
+    const QSize headingNeeds =
+        QFontMetrics(lblPlayRateHdg->font()).boundingRect(QRect(), 0, lblPlayRateHdg->text()).size();
+    lblPlayRateHdg->resize(std::max(lblPlayRateHdg->width(), headingNeeds.width()),
+                           std::max(lblPlayRateHdg->height(), headingNeeds.height()));
     setGeometryTwips(lstPlayRateTimes, 1350, 60, 1980, 540);
+    const int listShift =
+        std::max(0, lblPlayRateHdg->geometry().right() + 1 + twipsToPixelsX(60) - lstPlayRateTimes->x());
+    // The list gives up the room at its left; the button beside it stays.
+    lstPlayRateTimes->setGeometry(lstPlayRateTimes->x() + listShift, lstPlayRateTimes->y(),
+                                  lstPlayRateTimes->width() - listShift, lstPlayRateTimes->height());
 
     // A picture button like the others, its R boxed.
     cmdRedrawNotes->setText(QString());

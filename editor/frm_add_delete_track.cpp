@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 #include "ui/wrapping_label.h"
 
 #include <QKeyEvent>
@@ -69,12 +70,6 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : KeyFirstDialog(parent)
         picture->setObjectName(QStringLiteral("picTrackHdg%1").arg(t));
         const QPixmap face = accessCaptionPixmap(letter, 0, programFont());
         picture->setPixmap(face);
-        const int gapLeft =
-            option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
-            option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
-        picture->setGeometry(option->x() + gapLeft, option->y() + (option->height() - face.height()) / 2,
-                             face.width(), face.height());
-        picture->raise();
         picTrackHdg[i] = picture;
         onPictureClick(picture, [this, t] { chooseTrack(t); });
 
@@ -85,6 +80,10 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : KeyFirstDialog(parent)
             option->setEnabled(false);
             picture->hide();
         }
+        picture->setGeometry(accessPictureLeft(option, face.width()),
+                             option->y() + (option->height() - face.height()) / 2, face.width(),
+                             face.height());
+        picture->raise();
         connect(option, &QRadioButton::toggled, this, [this, t](bool on) {
             if (on)
                 m_selectedTrack = static_cast<int16_t>(t);
@@ -118,7 +117,8 @@ frmAddDeleteTrack::frmAddDeleteTrack(QWidget *parent) : KeyFirstDialog(parent)
                                  : QStringLiteral("There are no tracks left for you to delete."));
     }
 
-    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
+    const int grown = growToText(lblHdg);
+    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight) + grown);
     m_selectedTrack = -1;
     m_okPressed = false;
     centreForm(this);

@@ -62,10 +62,15 @@ frmChooseRhythmInst::frmChooseRhythmInst(QWidget *parent) : KeyFirstDialog(paren
     }
     cmdCancel = makeCaptionButton(QStringLiteral("Cancel"), 0, this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    setGeometryTwips(cmdCancel, formWidth - cancelWidth - 180, cancelTop, cancelWidth, cancelHeight);
+    // The window is widened where the screen's font makes the heading
+    // longer than the design width; Cancel stays at its right.
+    const int width =
+        std::max(twipsToPixelsX(formWidth), lblHdg->geometry().right() + 1 + twipsToPixelsX(headingLeft));
+    setGeometryTwips(cmdCancel, 0, cancelTop, cancelWidth, cancelHeight);
+    cmdCancel->move(width - cmdCancel->width() - twipsToPixelsX(180), cmdCancel->y());
     connect(cmdCancel, &QPushButton::clicked, this, &frmChooseRhythmInst::cmdCancel_Click);
 
-    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
+    setFixedSize(width, twipsToPixelsY(formHeight));
     centreForm(this);
     readKeysFirst();
 }

@@ -57,6 +57,12 @@ QLabel *label(const QString &text, QWidget *parent, double left, double top, dou
     return l;
 }
 
+// A picture button keeps its design size unless its picture needs more.
+void growToHint(QPushButton *b)
+{
+    b->resize(std::max(b->width(), b->sizeHint().width()), std::max(b->height(), b->sizeHint().height()));
+}
+
 // A boxed letter, as every heading of the program shows its key.
 QLabel *boxedLetter(const QString &letter, QWidget *parent, double left, double top)
 {
@@ -239,6 +245,7 @@ void frmEditNotes::buildTrackPane(int track)
         lblInstChosen[t]->setWordWrap(true);
         cmdChangeInst[t] = twoLineCaptionButton(QStringLiteral("Change"), QStringLiteral("Instrument"), pane);
         setGeometryTwips(cmdChangeInst[t], 60, 1080, 1275, 585);
+        growToHint(cmdChangeInst[t]);
         fraKeybExternal[t] = new QFrame(pane);
         picKeybInternal[t] = new KeyboardStrip(fraKeybExternal[t]);
         vsbDown[t] = new QScrollBar(Qt::Vertical, pane);
@@ -246,9 +253,16 @@ void frmEditNotes::buildTrackPane(int track)
     } else {
         cmdChangeInst[t] = makeCaptionButton(QStringLiteral("Change Instrument(s)"), 7, pane);
         setGeometryTwips(cmdChangeInst[t], 1410, 30, 2235, 315);
-        for (size_t k = 4; k <= 9; ++k)
-            lblInstChosen[k] =
-                label(QString(), pane, 345, 360 + 225.0 * static_cast<double>(k - 4), 1485, 210, false);
+        growToHint(cmdChangeInst[t]);
+        // One sound a line, each line as tall as the font needs.
+        const int lineHeight = std::max(
+            twipsToPixelsY(225), QFontMetrics(programFont()).boundingRect(QStringLiteral("Ag")).height());
+        for (size_t k = 4; k <= 9; ++k) {
+            lblInstChosen[k] = label(QString(), pane, 345, 360, 1485, 210, false);
+            lblInstChosen[k]->setGeometry(lblInstChosen[k]->x(),
+                                          lblInstChosen[k]->y() + static_cast<int>(k - 4) * lineHeight,
+                                          lblInstChosen[k]->width(), lineHeight);
+        }
     }
     pane->hide();
 }
@@ -356,6 +370,7 @@ void frmEditNotes::Form_Load()
                 lstPlayRateTimes->addItem(main->lstPlayRateTimes->item(i)->text());
             lstPlayRateTimes->setCurrentRow(main->lstPlayRateTimes->currentRow());
         }
+        fitListToWholeRows(lstPlayRateTimes);
         fraPlaybackRate->show();
     } else {
         fraPlaybackRate->hide();

@@ -66,6 +66,9 @@ frmLineUpNotes::frmLineUpNotes(QWidget *parent) : KeyFirstDialog(parent)
         lblHdg[i]->setFont(bold);
         lblHdg[i]->setText(headings[i]);
         setGeometryTwips(lblHdg[i], textLeft, headingTops[i], textWidth, headingHeights[i]);
+        // As many lines as the screen's font needs.
+        lblHdg[i]->resize(lblHdg[i]->width(),
+                          std::max(lblHdg[i]->height(), lblHdg[i]->heightForWidth(lblHdg[i]->width())));
     }
 
     fraAccuracy = new QGroupBox(QStringLiteral("Accuracy?"), this);
@@ -84,11 +87,9 @@ frmLineUpNotes::frmLineUpNotes(QWidget *parent) : KeyFirstDialog(parent)
         const QPixmap face =
             accessCaptionPixmap(QString(QChar(static_cast<char16_t>(u'A' + i))), 0, programFont());
         picture->setPixmap(face);
-        const int gapLeft =
-            option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
-            option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
-        picture->setGeometry(option->x() + gapLeft, option->y() + (option->height() - face.height()) / 2,
-                             face.width(), face.height());
+        picture->setGeometry(accessPictureLeft(option, face.width()),
+                             option->y() + (option->height() - face.height()) / 2, face.width(),
+                             face.height());
         picture->raise();
         picAccuracy[i] = picture;
         const int index = static_cast<int>(i);

@@ -181,10 +181,8 @@ void frmSelectTracks::placeBox(int index, const QString &letter, double top, dou
     const QPixmap face = accessCaptionPixmap(letter, 0, programFont());
     picture->setPixmap(face);
     // Over the blanks the caption leaves for it, just after the tick box.
-    const int gapLeft = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-                        box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-    picture->setGeometry(box->x() + gapLeft, box->y() + twipsToPixelsY(letterDrop), face.width(),
-                         face.height());
+    picture->setGeometry(accessPictureLeft(box, face.width()), box->y() + twipsToPixelsY(letterDrop),
+                         face.width(), face.height());
     picture->raise();
     picture->show();
 }

@@ -11,6 +11,7 @@
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "ui/dialog_support.h"
+#include "ui/window_support.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -103,6 +104,14 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
     rest->setFont(programFont());
     rest->adjustSize();
     rest->move(picDown->geometry().right() + 6, lblHdg[2]->y());
+    // Where the line runs past the window, its words go on the next line.
+    const int lineRight = twipsToPixelsX(formWidth - 120);
+    if (rest->geometry().right() > lineRight)
+        rest->move(lblHdg[2]->x(),
+                   std::max(lblHdg[2]->geometry().bottom(), picDown->geometry().bottom()) + 1);
+    // What the headings take beyond their design room moves the rest down.
+    const int headingsDown =
+        std::max(0, rest->geometry().bottom() + 1 + twipsToPixelsY(60) - twipsToPixelsY(trackTop));
 
     for (int t = 1; t <= 4; ++t) {
         const auto i = static_cast<size_t>(t);
@@ -110,6 +119,7 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
         frame->setObjectName(QStringLiteral("fraTrackCtrls%1").arg(t));
         frame->setFrameShape(QFrame::StyledPanel);
         setGeometryTwips(frame, trackLeft + (t - 1) * trackStep, trackTop, trackWidth, trackHeight);
+        frame->move(frame->x(), frame->y() + headingsDown);
         fraTrackCtrls[i] = frame;
 
         auto *letter = new CaptionLabel(trackTypeNames[i].left(1), 0, frame);
@@ -121,6 +131,13 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
         picTrackHdg[i] = letter;
         lblTrackHdg[i] = addLabel(frame, QStringLiteral("lblTrackHdg%1").arg(t),
                                   QLatin1String(trackHeadings[i]), bold, 0, 0);
+        // A heading too wide for its frame in bold is shown plain, and
+        // smaller where it still does not fit.
+        const int room = frame->width() - frame->frameWidth() - letter->geometry().right() - 1;
+        if (lblTrackHdg[i]->width() > room) {
+            lblTrackHdg[i]->setFont(programFont());
+            shrinkToWidth(lblTrackHdg[i], room);
+        }
         lblTrackHdg[i]->move(letter->geometry().right() + 1,
                              letter->y() + (letter->height() - lblTrackHdg[i]->height()) / 2);
 
@@ -157,6 +174,10 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
     cmdStopPlay = button(this, "cmdStopPlay", QStringLiteral("Stop"), 2940, 900);
     cmdOK = button(this, "cmdOK", QStringLiteral("Exit and use these Volumes"), 3930, 2220);
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), 6240, 960);
+    for (QPushButton *b : {cmdOriginalVolume, cmdStartPlay, cmdStopPlay, cmdOK, cmdCancel})
+        b->move(b->x(), b->y() + headingsDown);
+    const int buttonsRight =
+        lineUpButtonRow({cmdOriginalVolume, cmdStartPlay, cmdStopPlay, cmdOK, cmdCancel});
     cmdStopPlay->setEnabled(false);
     connect(cmdOriginalVolume, &QPushButton::clicked, this, &frmSetVolumes::cmdOriginalVolume_Click);
     connect(cmdStartPlay, &QPushButton::clicked, this, &frmSetVolumes::cmdStartPlay_Click);
@@ -182,7 +203,8 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
         txtVolume[i]->setEnabled(origMax[i] > 0);
     }
 
-    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
+    setFixedSize(std::max(twipsToPixelsX(formWidth), buttonsRight + 1 + twipsToPixelsX(120)),
+                 twipsToPixelsY(formHeight) + headingsDown);
     centreForm(this);
     readKeysFirst();
 }

@@ -76,7 +76,10 @@ void fitTimeBeatHeading(frmEditNotes &w)
     heading->adjustSize();
     const int width = std::max(heading->width(), twipsToPixelsX(400));
     heading->setGeometry(right - width + 1, heading->y(), width, twipsToPixelsY(240));
-    const int frameLeft = heading->x() - twipsToPixelsX(30);
+    // The heading's second line lies beside the panes, above the edit
+    // section: the frame ends where the edit section does.
+    const int frameLeft =
+        std::min(heading->x() - twipsToPixelsX(30), w.fraEdit->geometry().right() + 1 + twipsToPixelsX(15));
     w.fraTracksHdg->resize(std::max(1, frameLeft - w.fraTracksHdg->x() - twipsToPixelsX(15)),
                            w.fraTracksHdg->height());
 }

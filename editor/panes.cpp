@@ -11,6 +11,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -106,13 +107,20 @@ void frmEditNotes::initCtrlSizes()
     double editHeight = 4245;
     if (editTop + editHeight + 600 < instructionsTop) {
         editHeight = instructionsTop - editTop - 150;
-        setGeometryTwips(fraApplyTracks, 30, editHeight - 795 - 60, 1935, 795);
+        // Its height is what its rows need (at least its design height).
+        fraApplyTracks->move(fraApplyTracks->x(), twipsToPixelsY(editHeight - 60) - fraApplyTracks->height());
     } else if (editTop + editHeight + 60 > instructionsTop) {
         setGeometryTwips(fraKeybInstructions[0], 60, editTop + editHeight + 60, 1965, 465);
     }
     setGeometryTwips(fraEdit, 15, editTop, 2025, editHeight);
-    const double below = pixelsToTwipsY(fraKeybInstructions[0]->y()) + 465 - 15;
-    setGeometryTwips(fraKeybInstructions[1], 60, below, 3735, 240);
+    setGeometryTwips(fraKeybInstructions[1], 60, 0, 3735, 240);
+    fraKeybInstructions[1]->move(fraKeybInstructions[1]->x(),
+                                 fraKeybInstructions[0]->geometry().bottom() + 1);
+    // The instructions end above the playback frame, clear of its border.
+    const int overPlayback = fraKeybInstructions[1]->geometry().bottom() + 2 - fraPlayback->y();
+    if (overPlayback > 0)
+        for (QFrame *f : fraKeybInstructions)
+            f->move(f->x(), f->y() - overPlayback);
 }
 
 void frmEditNotes::resetScreenNum(int16_t newScreenNum)
@@ -355,7 +363,8 @@ void NotePane::paintEvent(QPaintEvent *event)
     }
 
     if (m_editor->positionShown) {
-        const double lineX = static_cast<double>(timeToX(m_editor->positionLineTime(), m_editor->twipsPerSec));
+        const double lineX =
+            static_cast<double>(timeToX(m_editor->positionLineTime(), m_editor->twipsPerSec));
         const int x = static_cast<int>(std::lround((lineX + ox) / tpx));
         p.setPen(QPen(positionLineColour, 1));
         p.drawLine(x, 0, x, height());
@@ -407,11 +416,17 @@ void RulerStrip::paintEvent(QPaintEvent *event)
     const double from = event->rect().left() * tpx - ox - 1500;
     const double to = (event->rect().right() + 1) * tpx - ox + 1500;
     p.setPen(Qt::black);
+    // With the end of the tune in view nothing lies beyond the right edge:
+    // a label that would run past it ends at the edge instead.
+    const QScrollBar *across = m_editor->hsbAcross;
+    const bool endInView = !across || across->isHidden() || across->value() >= across->maximum();
     for (const GridLabel &label : m_editor->grid.labels) {
         if (label.lineX < from || label.lineX > to)
             continue;
         p.setFont(label.italic ? italic : upright);
-        const int x = static_cast<int>(std::lround((label.x + ox) / tpx));
+        int x = static_cast<int>(std::lround((label.x + ox) / tpx));
+        if (endInView)
+            x = std::min(x, width() - 1 - p.fontMetrics().horizontalAdvance(label.text));
         const int top = label.lower ? height() / 2 : 0;
         p.drawText(QPoint(x, top + p.fontMetrics().ascent()), label.text);
         if (label.tick) {

@@ -6,6 +6,8 @@
 #include "platform/display.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
+#include "ui/wrapping_label.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -205,15 +207,17 @@ frmFirstUse::frmFirstUse(QWidget *parent) : KeyFirstDialog(parent)
     fraPrint = new QFrame(fraButtons);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
     setGeometryTwips(fraPrint, 0, 0, buttonsLeft - 2 * margin, buttonsHeight);
-    lblPrint = new QLabel(fraPrint);
+    // A file path in it breaks wherever the line ends.
+    lblPrint = new WrappingLabel(fraPrint);
     lblPrint->setObjectName(QStringLiteral("lblPrint"));
-    lblPrint->setWordWrap(true);
-    lblPrint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPrint->setAlignment(Qt::AlignRight | Qt::AlignTop);
     setGeometryTwips(lblPrint, 0, 0, buttonsLeft - 3 * margin - buttonWidth, buttonsHeight);
     cmdPrint = makeCaptionButton(QStringLiteral("Print"), 0, fraPrint);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     setGeometryTwips(cmdPrint, buttonsLeft - 2 * margin - buttonWidth, (buttonsHeight - buttonHeight) / 2,
                      buttonWidth, buttonHeight);
+    // At the frame's right edge, whatever the rounding to pixels.
+    cmdPrint->move(fraPrint->width() - cmdPrint->width(), cmdPrint->y());
     cmdBack = makeCaptionButton(QStringLiteral("Back"), 0, fraButtons);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     setGeometryTwips(cmdBack, buttonsLeft, (buttonsHeight - buttonHeight) / 2, buttonWidth, buttonHeight);
@@ -298,6 +302,7 @@ void frmFirstUse::setPageControls()
     if (m_currentPage > 1) {
         lblPrint->setText(
             QStringLiteral("Press this button if you want to print the instructions on this page:"));
+        lblPrint->setFont(programFont());
         (last ? cmdFinish : cmdNext)->setFocus();
     }
 }
@@ -335,6 +340,7 @@ void frmFirstUse::cmdPrint_Click()
                           QDir::toNativeSeparators(printer->outputFileName()) + QStringLiteral("'."));
     else
         lblPrint->setText(QStringLiteral("Instructions printed."));
+    shrinkToFit(lblPrint);
 }
 
 bool frmFirstUse::handleKey(QKeyEvent *event)

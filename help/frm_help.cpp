@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -370,6 +371,9 @@ frmHelp::frmHelp(QWidget *parent) : KeyFirstDialog(parent)
     setGeometryTwips(cmdBack, 1140, 720, 900, 330);
     cmdNext = makeCommand(QStringLiteral("Next"), fraTopicsShown, "cmdNext");
     setGeometryTwips(cmdNext, 2160, 720, 900, 330);
+    // As tall as their boxed letters need.
+    for (QPushButton *b : {cmdShowRecentTopic, cmdBack, cmdNext})
+        b->resize(b->width(), std::max(b->height(), b->sizeHint().height()));
     Label2 = makeLabel(QStringLiteral("To show a topic again: select it from the list, then press 'Go'."),
                        fraTopicsShown, "Label2", 8);
     setGeometryTwips(Label2, 120, 1110, recentWidth - 240, 420);
@@ -384,11 +388,12 @@ frmHelp::frmHelp(QWidget *parent) : KeyFirstDialog(parent)
     cmdPrint = makeCommand(QStringLiteral("Print"), fraControls, "cmdPrint");
     setGeometryTwips(cmdPrint, 2640, commandTop, commandWidth, commandHeight);
     lblTopicPrinted = makeLabel(QStringLiteral("Topic Printed."), fraControls, "lblTopicPrinted");
-    setGeometryTwips(lblTopicPrinted, 2640, commandTop, 2400, commandHeight);
+    // Up to two lines in the Print button's place and the room under it.
+    setGeometryTwips(lblTopicPrinted, 2640, commandTop - 60, 2400, controlsHeight - commandTop + 60);
     lblTopicPrinted->hide();
     lblMoreHelp = makeLabel(QStringLiteral("Please use F1 for more details about using this screen."),
                             fraControls, "lblMoreHelp", 8);
-    setGeometryTwips(lblMoreHelp, recentLeft, commandTop - 30, recentWidth, 420);
+    setGeometryTwips(lblMoreHelp, recentLeft, commandTop - 60, recentWidth, 420);
 
     cmdClose->setDefault(true);
     connect(cmdIndex, &QPushButton::clicked, this, &frmHelp::cmdIndex_Click);
@@ -673,6 +678,8 @@ void frmHelp::cmdPrint_Click()
         printed +=
             QStringLiteral(" (to '") + QFileInfo(printer->outputFileName()).fileName() + QStringLiteral("')");
     lblTopicPrinted->setText(printed);
+    lblTopicPrinted->setFont(programFont());
+    shrinkToFit(lblTopicPrinted);
     lblTopicPrinted->setToolTip(printer->outputFileName());
     cmdPrint->hide();
     lblTopicPrinted->show();
@@ -796,7 +803,12 @@ void frmHelp::resizeEvent(QResizeEvent *event)
         return;
     const int left = twipsToPixelsX(rtbLeft);
     const int top = twipsToPixelsY(rtbTop);
-    const int controls = twipsToPixelsY(controlsHeight);
+    // Tall enough for its lowest control, which rounding to pixels may
+    // take a pixel past the design height.
+    int controls = twipsToPixelsY(controlsHeight);
+    for (QWidget *w : {static_cast<QWidget *>(cmdIndex), static_cast<QWidget *>(lblMoreHelp),
+                       static_cast<QWidget *>(lblTopicPrinted)})
+        controls = std::max(controls, w->geometry().bottom() + 1);
     const int width =
         std::max(twipsToPixelsX(rtbMinWidth), this->width() - left - twipsToPixelsX(rightMargin));
     const int height = std::max(twipsToPixelsY(rtbMinHeight),

@@ -50,10 +50,8 @@ QRadioButton *makeBoxedOption(const QString &caption, const QString &digit, QWid
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     const QPixmap face = accessCaptionPixmap(digit, 0, programFont());
     picture->setPixmap(face);
-    const int gapLeft = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
-                        option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
-    picture->setGeometry(option->x() + gapLeft, option->y() + (option->height() - face.height()) / 2,
-                         face.width(), face.height());
+    picture->setGeometry(accessPictureLeft(option, face.width()),
+                         option->y() + (option->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
     return option;
 }
@@ -130,7 +128,19 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
     connect(optEditNotesScreen, &QRadioButton::clicked, this, &frmHelpIndex::optEditNotesScreen_Click);
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         connect(list, &QListWidget::itemDoubleClicked, this, &frmHelpIndex::cmdOK_Click);
-    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(formHeight));
+    // The heading and the note under the options each on one line: where
+    // the screen's font needs more than the design width, the window and
+    // everything as wide as it grow to match.
+    const int inner = std::max(
+        {twipsToPixelsX(innerWidth), lblHdg->fontMetrics().horizontalAdvance(lblHdg->text()) + 2,
+         lblAvailable->fontMetrics().horizontalAdvance(lblAvailable->text()) + 2 + twipsToPixelsX(600)});
+    const int grow = inner - twipsToPixelsX(innerWidth);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblHdg, lblAvailable, Label1, lblTopics,
+                                                       lstTopicsMainScreen, lstTopicsEditNotesScreen})
+        w->resize(w->width() + grow, w->height());
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdOK, cmdCancel})
+        w->move(w->x() + grow / 2, w->y());
+    setFixedSize(twipsToPixelsX(formWidth) + grow, twipsToPixelsY(formHeight));
     readKeysFirst();
 
     // Each list sorted by title, whatever the order of the file.

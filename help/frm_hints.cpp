@@ -56,10 +56,8 @@ QRadioButton *makeBoxedOption(const QString &caption, const QString &letter, QWi
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     const QPixmap face = accessCaptionPixmap(letter, 0, programFont());
     picture->setPixmap(face);
-    const int gapLeft = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option) +
-                        option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
-    picture->setGeometry(option->x() + gapLeft, option->y() + (option->height() - face.height()) / 2,
-                         face.width(), face.height());
+    picture->setGeometry(accessPictureLeft(option, face.width()),
+                         option->y() + (option->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
     return option;
 }

@@ -74,6 +74,9 @@ frmWelcome::frmWelcome(QWidget *parent) : QDialog(parent)
         l->setObjectName(QStringLiteral("lblMainHdg%1").arg(i));
         l->setFont(programFont(36));
         setGeometryTwips(l, partLeft[i], 90, partWidth[i], 900);
+        // A part the screen's font makes wider than its place keeps its
+        // last letter.
+        l->resize(std::max(l->width(), QFontMetrics(l->font()).horizontalAdvance(parts[i]) + 1), l->height());
         lblMainHdg[i] = l;
     }
     lblVersion = new QLabel(fraHdg);

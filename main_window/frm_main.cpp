@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleOptionGroupBox>
@@ -119,6 +120,35 @@ void SectionFrame::paintEvent(QPaintEvent *event)
                          isEnabled(), caption, QPalette::WindowText);
 }
 
+// A section's frames of details start under its caption and F-key label,
+// where the screen's font makes those taller than their design place, and
+// shrink to end where they did.
+void keepDetailsUnderCaption(SectionFrame *section)
+{
+    const int below = section->captionRect().bottom() + 2;
+    for (QObject *o : section->children()) {
+        auto *details = qobject_cast<QFrame *>(o);
+        if (!details || qobject_cast<SectionFrame *>(details) || qobject_cast<QLabel *>(details))
+            continue;
+        // What stands highest in it, pictures that rise above their row too.
+        int highest = 0;
+        for (QObject *c : details->children())
+            if (auto *w = qobject_cast<QWidget *>(c))
+                highest = std::min(highest, w->y());
+        const int down = below - (details->y() + highest);
+        if (down <= 0)
+            continue;
+        // It gives up room at its foot only where nothing stands.
+        int lowest = 0;
+        for (QObject *c : details->children())
+            if (auto *w = qobject_cast<QWidget *>(c); w && !w->isHidden())
+                lowest = std::max(lowest, w->geometry().bottom() + 1);
+        const int room = section->height() - 3 - (details->y() + down);
+        details->setGeometry(details->x(), details->y() + down, details->width(),
+                             std::max(lowest, std::min(details->height(), room)));
+    }
+}
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     theMainForm = this;
@@ -128,6 +158,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildInstrumentsSection();
     buildKeyboardSection();
     buildTimekeepingSection();
+    for (SectionFrame *section : {fraInstrument, fraRecording, fraKeyboard, fraKeepingTime})
+        keepDetailsUnderCaption(section);
     buildMenus();
     buildSectionKeys();
 }

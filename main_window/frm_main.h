@@ -56,6 +56,9 @@ private:
     QPointer<QLabel> fKeyLabel;
 };
 
+// A section's frames of details start under its caption and F-key label.
+void keepDetailsUnderCaption(SectionFrame *section);
+
 class frmMain : public QMainWindow
 {
     Q_OBJECT

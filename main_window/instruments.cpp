@@ -197,6 +197,29 @@ private:
     }
 };
 
+// The speed list's frame starts under the Recording/Playback caption, its
+// list under its heading and showing whole rows; the length and its
+// heading end before the frame, the length taking a second line where it
+// needs one.
+void fitSpeedListBesideLength(frmMain &w)
+{
+    SectionFrame *frame = w.fraPlaybackRate;
+    QListWidget *list = w.lstPlayRateTimes;
+    const int captionBottom = w.fraRecording->captionRect().bottom() + 1;
+    const int down = std::max(0, captionBottom - frame->y());
+    frame->setGeometry(frame->x(), frame->y() + down, frame->width(),
+                       std::min(frame->height(), w.fraRecording->height() - frame->y() - down - 1));
+    const int listTop = std::max(list->y(), w.picPlayRateHdg->geometry().bottom() + 1);
+    list->setGeometry(list->x(), listTop, list->width(),
+                      std::min(list->height(), frame->height() - listTop - 2));
+    fitListToWholeRows(list);
+    const int gap = twipsToPixelsX(45);
+    for (QLabel *l : {w.lblTuneLengthHdg, w.lblTotalTime})
+        l->resize(std::min(l->width(), frame->x() - gap - l->x()), l->height());
+    w.lblTotalTime->setWordWrap(true);
+    w.lblTotalTime->resize(w.lblTotalTime->width(), 2 * QFontMetrics(w.lblTotalTime->font()).lineSpacing());
+}
+
 } // namespace
 
 void frmMain::buildInstrumentsSection()
@@ -336,6 +359,7 @@ void frmMain::fillPlayRateTimes()
     lstPlayRateTimes->clear();
     lstPlayRateTimes->addItems(playRateItems());
     setListIndex(*lstPlayRateTimes, -1);
+    fitSpeedListBesideLength(*this);
 }
 
 void frmMain::showInstSelectButtons()
@@ -460,7 +484,10 @@ void frmMain::showInstrumentsChosen(int16_t occasion)
         place(rhythmRow, lblInstChosenSubHdg[4]->x() + lblInstChosenSubHdg[4]->width());
     }
     rhythmRow->setText(t.chosen[4]);
-    rhythmRow->resize(twipsToPixelsX(t.rhythmWidth), twipsToPixelsY(510));
+    // Wrapping within the frame it stands in.
+    rhythmRow->resize(
+        std::min(twipsToPixelsX(t.rhythmWidth), rhythmRow->parentWidget()->width() - rhythmRow->x()),
+        twipsToPixelsY(510));
     for (size_t row = 1; row <= 4; ++row) {
         lblInstChosenSubHdg[row]->setVisible(t.subHeadingShown[row]);
         lblInstChosen[row]->setVisible(t.chosenShown[row]);

@@ -33,6 +33,7 @@ void frmMain::FinishFormLoad()
     clearBeatLights();
     fraTimeKeepDetail->move(twipsToPixelsX(60), twipsToPixelsY(240));
     fraTimeKeepNoDetail->move(fraTimeKeepDetail->pos());
+    keepDetailsUnderCaption(fraKeepingTime);
 
     curChannel = 0;
     curTrack = 1;

@@ -567,10 +567,11 @@ void frmMain::cmdStopRecord()
         lblPlayStatus->show();
         lblFileName->hide();
         setLabelBackColour(lblFileName, recordingColour());
-        lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
+        lblFileName->move(afterStatusHeading(lblPlayStatus, cmdStopPlayRecord->x()), lblFileName->y());
         QFont f = lblFileName->font();
         f.setBold(true);
         lblFileName->setFont(f);
+        lblFileName->adjustSize();
         lblFileName->show();
     }
     stopAllKeybNotes();

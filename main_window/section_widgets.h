@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -161,7 +162,7 @@ private:
         if (!line.isValid())
             return;
         const double top = area.top() + (area.height() - height) / 2 + line.y();
-        const QPoint at(area.left() + static_cast<int>(line.cursorToX(gapEnd)) - m_picture->width() + 1,
+        const QPoint at(area.left() + static_cast<int>(line.cursorToX(gapEnd)) - m_picture->width(),
                         static_cast<int>(top + (line.height() - m_picture->height()) / 2));
         m_picture->move(this->mapToParent(at));
         m_picture->raise();
@@ -173,6 +174,13 @@ private:
 };
 
 using CaptionOption = CaptionButton<QRadioButton>;
+
+// Where a name shown after a status heading starts: at its design place,
+// or after the heading's words where the screen's font makes them longer.
+inline int afterStatusHeading(const QLabel *heading, int designLeft)
+{
+    return std::max(designLeft, heading->x() + heading->fontMetrics().horizontalAdvance(heading->text()));
+}
 using CaptionTickBox = CaptionButton<QCheckBox>;
 
 // A round light, lit in the highlight colour; put out, it takes its

@@ -9,6 +9,7 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
+#include "main_window/section_widgets.h"
 
 namespace kanolu
 {
@@ -77,11 +78,14 @@ void frmMain::showTuneName(const QString &name)
     lblFileName->hide();
     setLabelBackColour(lblFileName, recordingColour());
     lblFileName->setText(name);
-    lblFileName->adjustSize();
-    lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
+    // Sized in the bold it is shown in, and in front of the heading, whose
+    // room is kept for longer words.
     QFont f = lblFileName->font();
     f.setBold(true);
     lblFileName->setFont(f);
+    lblFileName->adjustSize();
+    lblFileName->move(afterStatusHeading(lblPlayStatus, cmdStopPlayRecord->x()), lblFileName->y());
+    lblFileName->raise();
     lblFileName->show();
 }
 

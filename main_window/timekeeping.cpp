@@ -236,6 +236,17 @@ void frmMain::buildTimekeepingSection()
                           QStringLiteral("    acking Rhythm (Drums etc)"), QStringLiteral("B"), picRhythm, 60,
                           2 * optionHeight, 3555, optionHeight);
     optNoTimeKeep->setChecked(true);
+    // Each row as tall as its boxed letter, so the boxes stand clear of the
+    // rows beside them and of the caption above.
+    const int rowHeight = std::max(optNoTimeKeep->height(), picNoTimeKeep->height() + 1);
+    const int firstTop = (picNoTimeKeep->height() - optNoTimeKeep->height() + 1) / 2;
+    int rowTop = firstTop;
+    for (QRadioButton *option :
+         {static_cast<QRadioButton *>(optNoTimeKeep), static_cast<QRadioButton *>(optMetronome),
+          static_cast<QRadioButton *>(optRhythm)}) {
+        option->move(option->x(), rowTop);
+        rowTop += rowHeight;
+    }
 
     // The metronome's beats to the bar.
     fraMetroBeats = plainFrame(fraTimeKeepDetail, QStringLiteral("fraMetroBeats"), 0, choiceTop, detailWidth,
@@ -440,11 +451,15 @@ void frmMain::buildTimekeepingSection()
 void frmMain::arrangeTimeKeepDetail()
 {
     const double choiceHeight = fraMetroBeats->isHidden() ? rhythmInstsHeight : metroBeatsHeight;
+    // The choices start under the three options however tall their rows.
+    const int down = std::max(0, picRhythm->geometry().bottom() + 1 - twipsToPixelsY(choiceTop));
+    for (QFrame *frame : {fraMetroBeats, fraRhythmInsts})
+        frame->move(frame->x(), twipsToPixelsY(choiceTop) + down);
     double top = choiceTop + choiceHeight + frameGap;
     for (auto [frame, height] : {std::pair<QFrame *, double>{fraBeatRate, beatRateHeight},
                                  std::pair<QFrame *, double>{fraTimeKeepStart, timeKeepStartHeight},
                                  std::pair<QFrame *, double>{fraRecordBacking, recordBackingHeight}}) {
-        frame->move(frame->x(), twipsToPixelsY(top));
+        frame->move(frame->x(), twipsToPixelsY(top) + down);
         top += height + frameGap;
     }
 }

@@ -1,11 +1,17 @@
 #include "platform/caption_label.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
-namespace kanolu {
+namespace kanolu
+{
 
-namespace {
+namespace
+{
 constexpr int boxPad = 2;
 
 QFont boldOf(const QFont &f)
@@ -36,7 +42,8 @@ int drawAccessCaption(QPainter &p, const QPoint &baselineLeft, const QString &te
     p.drawText(QPoint(x, y), before);
     x += fm.horizontalAdvance(before);
     const int lw = bm.horizontalAdvance(letter);
-    const QRect box(x, y - bm.ascent() - boxPad + 1, lw + 2 * boxPad, bm.ascent() + bm.descent() + 2 * boxPad - 1);
+    const QRect box(x, y - bm.ascent() - boxPad + 1, lw + 2 * boxPad,
+                    bm.ascent() + bm.descent() + 2 * boxPad - 1);
     p.save();
     p.setPen(QPen(p.pen().color(), 1));
     p.setBrush(Qt::NoBrush);
@@ -75,6 +82,31 @@ QPixmap accessCaptionPixmap(const QString &text, int accessIndex, const QFont &f
     const QFontMetrics bm(boldOf(font));
     drawAccessCaption(p, QPoint(1, 1 + boxPad + bm.ascent()), text, accessIndex, font);
     return pm;
+}
+
+int accessPictureLeft(const QAbstractButton *control, int pictureWidth)
+{
+    QStyleOptionButton option;
+    option.initFrom(control);
+    option.rect = QRect(QPoint(0, 0), control->size());
+    const bool tick = qobject_cast<const QCheckBox *>(control) != nullptr;
+    QStyle *style = control->style();
+    const QRect words = style->subElementRect(
+        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, control);
+    const QString text = control->text();
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == u' ')
+        ++blanks;
+    // A letter that begins the word after it stands against it; one that
+    // stands for itself ("A 0.2 sec") keeps a blank between.
+    const bool wordGoesOn = blanks < text.size() && text.at(blanks).isLower();
+    const int blanksWidth = control->fontMetrics().horizontalAdvance(text.left(blanks)) -
+                            (wordGoesOn ? 0 : control->fontMetrics().horizontalAdvance(u' '));
+    // Into the room between indicator and caption, when the blanks are
+    // narrower than the letter.
+    const int spacing = style->pixelMetric(
+        tick ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
+    return control->x() + std::max(words.left() - spacing / 2, words.left() + blanksWidth - pictureWidth);
 }
 
 CaptionLabel::CaptionLabel(const QString &text, int accessIndex, QWidget *parent)

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QString>
 
+class QAbstractButton;
 class QPainter;
 
-namespace kanolu {
+namespace kanolu
+{
 
 // Draws text with the character at accessIndex (-1 none) boxed; returns the
 // width used in pixels.
@@ -18,6 +20,12 @@ QSize accessCaptionSize(const QString &text, int accessIndex, const QFont &font)
 // A transparent picture of the caption, for picture buttons.
 QPixmap accessCaptionPixmap(const QString &text, int accessIndex, const QFont &font,
                             const QColor &colour = Qt::black);
+
+// Where a boxed-letter picture goes over the blanks that begin a tick
+// box's or option's caption, in the control's parent's terms: its right
+// edge just before the words go on, as the letter it stands for would be
+// (a blank before them when the letter is not the start of their word).
+int accessPictureLeft(const QAbstractButton *control, int pictureWidth);
 
 class CaptionLabel : public QLabel
 {

@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -149,6 +150,7 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
     tp.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(tp);
     setGeometryTwips(title, 60, 240, 4800, 285);
+    title->move(title->x(), std::max(title->y(), belowTitle(fraScreen)));
     struct Frame {
         const char *name;
         const char *caption;
@@ -192,9 +194,13 @@ frmColours::frmColours(QWidget *parent) : SetupDialog(parent, "frmColours", QStr
     auto *fraStdColours = new QGroupBox(QStringLiteral("(Use the arrow keys to select)"), this);
     fraStdColours->setObjectName(QStringLiteral("fraStdColours"));
     setGeometryTwips(fraStdColours, 5400, 1020, 4080, 3060);
+    // The top row stands clear of the frame's line under the caption,
+    // however tall the screen's font makes the caption.
+    const int gridDown = std::max(0, belowTitle(fraStdColours) + 3 - twipsToPixelsY(300));
     for (int i = 0; i < 36; ++i) {
         auto *cell = new ColourCell(this, i, fraStdColours);
         setGeometryTwips(cell, 180 + 630 * (i % 6), 300 + 450 * (i / 6), 540, 360);
+        cell->move(cell->x(), cell->y() + gridDown);
         picStdColour[static_cast<size_t>(i)] = cell;
     }
     cmdStdColours = addButton(this, "cmdStdColours", QStringLiteral("Standard Colours"));

@@ -41,14 +41,11 @@ SetupDialog::SetupDialog(QWidget *parent, const char *name, const QString &title
     prepareDialogWindow(this, title);
 }
 
-void SetupDialog::placePicture(QAbstractButton *button, QLabel *picture, int indicatorMetric,
-                               int spacingMetric)
+void SetupDialog::placePicture(QAbstractButton *button, QLabel *picture)
 {
-    const int gapLeft = button->style()->pixelMetric(QStyle::PixelMetric(indicatorMetric), nullptr, button) +
-                        button->style()->pixelMetric(QStyle::PixelMetric(spacingMetric), nullptr, button);
     const QPixmap face = picture->pixmap();
-    picture->setGeometry(button->x() + gapLeft, button->y() + (button->height() - face.height()) / 2,
-                         face.width(), face.height());
+    picture->setGeometry(accessPictureLeft(button, face.width()),
+                         button->y() + (button->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
 }
 
@@ -196,13 +193,8 @@ bool SetupDialog::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
     case QEvent::Show:
         if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-            if (QLabel *picture = accessPictures.value(button)) {
-                if (qobject_cast<QRadioButton *>(button))
-                    placePicture(button, picture, QStyle::PM_ExclusiveIndicatorWidth,
-                                 QStyle::PM_RadioButtonLabelSpacing);
-                else
-                    placePicture(button, picture, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing);
-            }
+            if (QLabel *picture = accessPictures.value(button))
+                placePicture(button, picture);
         }
         break;
     default:

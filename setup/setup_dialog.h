@@ -74,7 +74,7 @@ protected:
     int m_page = 0;
 
 private:
-    void placePicture(QAbstractButton *button, QLabel *picture, int indicatorMetric, int spacingMetric);
+    void placePicture(QAbstractButton *button, QLabel *picture);
     // The boxed letter of each option and tick box made by addBoxedOption
     // and addBoxedTick.
     QHash<const QObject *, QLabel *> accessPictures;

@@ -4,7 +4,13 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace kanolu
 {
@@ -99,6 +105,81 @@ void HeadingHighlight::light(bool on)
         // frame's colour reaches the heading too.
         m_heading->setAutoFillBackground(false);
         m_heading->setPalette(QPalette());
+    }
+}
+
+int belowTitle(const QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int textHeight = box->fontMetrics().height();
+    return label.top() + (label.height() - textHeight) / 2 + textHeight;
+}
+
+void fitListToWholeRows(QListWidget *list)
+{
+    const int row = list->count() > 0 ? list->sizeHintForRow(0) : -1;
+    if (row <= 0)
+        return;
+    const int frame = 2 * list->frameWidth();
+    const int rows = std::max(1, (list->height() - frame) / row);
+    list->resize(list->width(), rows * row + frame);
+}
+
+int lineUpButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    int designRight = 0; // the right edge of the one before, as designed
+    int right = 0;       // and as placed
+    bool first = true;
+    for (QPushButton *b : buttons) {
+        const QRect design = b->geometry();
+        const int left = first ? design.left() : right + 1 + (design.left() - designRight - 1);
+        b->setGeometry(left, design.top(), std::max(design.width(), b->sizeHint().width()), design.height());
+        designRight = design.right();
+        right = b->geometry().right();
+        first = false;
+    }
+    return right;
+}
+
+int growToText(QLabel *label)
+{
+    const int oldBottom = label->geometry().bottom();
+    const int grow = std::max(0, label->heightForWidth(label->width()) - label->height());
+    if (grow == 0)
+        return 0;
+    label->resize(label->width(), label->height() + grow);
+    for (QObject *o : label->parent()->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && w != label && !w->isWindow() && w->y() > oldBottom)
+            w->move(w->x(), w->y() + grow);
+    return grow;
+}
+
+void shrinkToWidth(QLabel *label, int width)
+{
+    QFont font = label->font();
+    for (double points = font.pointSizeF(); points > 6; points -= 0.25) {
+        label->setFont(font);
+        if (label->sizeHint().width() <= width)
+            break;
+        font.setPointSizeF(points - 0.25);
+    }
+    label->setFont(font);
+    label->adjustSize();
+}
+
+void shrinkToFit(QLabel *label)
+{
+    QFont font = label->font();
+    for (double points = font.pointSizeF(); points >= 6; points -= 0.25) {
+        font.setPointSizeF(points);
+        label->setFont(font);
+        if (label->heightForWidth(label->width()) <= label->height())
+            return;
     }
 }
 

@@ -8,9 +8,15 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <initializer_list>
+
+class QListWidget;
+class QPushButton;
 
 class QAbstractButton;
 class QFont;
+class QGroupBox;
 class QLabel;
 class QString;
 class QWidget;
@@ -49,6 +55,30 @@ void paintFKeyLabel(QLabel *label, bool on);
 // A label sized to its text, its top left corner at (left, top) twips.
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, double left,
                  double top);
+
+// The first row of a group box under its title's line of text.
+int belowTitle(const QGroupBox *box);
+
+// A list as tall as the whole rows that fit in its height (at least one),
+// so no row shows cut through; its top stays where it is.
+void fitListToWholeRows(QListWidget *list);
+
+// Buttons side by side, left to right: each as wide as its caption needs
+// (at least its design width), each later one moved along to keep the
+// design gap. Returns the right edge of the last.
+int lineUpButtonRow(std::initializer_list<QPushButton *> buttons);
+
+// A word-wrapped label made as tall as its text needs; whatever stands
+// below it moves down as far. Returns how far that is.
+int growToText(QLabel *label);
+
+// A one-line label whose text would run past width takes a smaller font,
+// down to 6 points, rather than being cut off; it is sized to its text.
+void shrinkToWidth(QLabel *label, int width);
+
+// A word-wrapped label whose text would run past its foot takes a
+// smaller font, down to 6 points, rather than being cut off.
+void shrinkToFit(QLabel *label);
 
 // The heading of a list or text box: light green while the control has the
 // focus; unlit it takes on whatever colour its frame has then, also once

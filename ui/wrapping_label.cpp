@@ -15,14 +15,15 @@ namespace
 // Lays the text out line by line and hands each line, with its top, to
 // draw (when given); returns the size used.
 QSize layOut(const QString &text, const QFont &font, int wrapWidth,
-             const std::function<void(const QTextLayout &, qreal top)> &draw = {})
+             const std::function<void(const QTextLayout &, qreal top)> &draw = {},
+             Qt::Alignment horizontal = Qt::AlignLeft)
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
 
-    QTextOption option(Qt::AlignLeft);
+    QTextOption option(horizontal);
     option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     const qreal lineWidth = wrapWidth > 0 ? wrapWidth : 1e6;
 
@@ -63,6 +64,11 @@ QSize WrappingLabel::textSize(const QString &text, const QFont &font, int wrapWi
     return layOut(text, font, wrapWidth);
 }
 
+int WrappingLabel::heightForWidth(int width) const
+{
+    return textSize(text(), font(), width).height();
+}
+
 QSize WrappingLabel::sizeHint() const
 {
     return textSize(text(), font(), 0);
@@ -73,8 +79,10 @@ void WrappingLabel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     p.setClipRect(rect());
-    layOut(text(), font(), width(),
-           [&p](const QTextLayout &layout, qreal top) { layout.draw(&p, QPointF(0, top)); });
+    layOut(
+        text(), font(), width(),
+        [&p](const QTextLayout &layout, qreal top) { layout.draw(&p, QPointF(0, top)); },
+        alignment() & Qt::AlignHorizontal_Mask);
 }
 
 } // namespace kanolu

@@ -1,7 +1,8 @@
 #pragma once
-// A left-aligned label for messages. Lines break at word boundaries, and a
-// word longer than the whole width is broken too rather than cut off (long
-// file paths appear in messages).
+// A label for messages, its lines from the top, left-aligned unless told
+// otherwise. Lines break at word boundaries, and a word longer than the
+// whole width is broken too rather than cut off (long file paths appear in
+// messages).
 #include <QLabel>
 
 namespace kanolu
@@ -18,6 +19,7 @@ public:
     // still takes one line.
     static QSize textSize(const QString &text, const QFont &font, int wrapWidth);
 
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -1,0 +1,775 @@
+// Every window and dialog of the program as it first shows on the screen
+// the test runs on: each visible label, button, option and tick box shows
+// its whole text, lies inside the control that holds it, and covers no
+// other control beside it. One table of windows, each opened the way the
+// program opens it; the screen comes from KANOLU_TEST_SCREEN
+// ("WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", 800x600 at 96 dpi when unset), so
+// ctest runs the table on several screens.
+#include "box_test_support.h"
+#include "core/screen_keyboard.h"
+#include "core/session_state.h"
+#include "core/tune_store.h"
+#include "core/user_settings.h"
+#include "editor/frm_add_delete_track.h"
+#include "editor/frm_choose_instrument.h"
+#include "editor/frm_choose_rhythm_inst.h"
+#include "editor/frm_edit_notes.h"
+#include "editor/frm_line_up_notes.h"
+#include "editor/frm_select_tracks.h"
+#include "editor/frm_set_volumes.h"
+#include "editor/frm_undo_redo.h"
+#include "editor_test_support.h"
+#include "gui_test_support.h"
+#include "help/frm_first_use.h"
+#include "help/frm_help.h"
+#include "help/frm_help_index.h"
+#include "help/frm_hints.h"
+#include "help/frm_welcome.h"
+#include "main_window/frm_main.h"
+#include "main_window/frm_save.h"
+#include "platform/caption_label.h"
+#include "platform/display.h"
+#include "setup/frm_colours.h"
+#include "setup/frm_data_dir.h"
+#include "setup/frm_get_user_name.h"
+#include "setup/frm_keyboard_setup.h"
+#include "setup/frm_midi_in_setup.h"
+#include "setup/frm_midi_out_setup.h"
+#include "setup/frm_recording_buttons.h"
+#include "setup/frm_time_keep.h"
+#include "setup/frm_user_setup.h"
+#include "ui/frm_my_input_box.h"
+#include "ui/frm_my_msg_box.h"
+#include "ui/wrapping_label.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <functional>
+#include <tuple>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+QString nameOf(const QWidget *w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty())
+        name = w->accessibleName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className());
+    if (auto *l = qobject_cast<const QLabel *>(w); l && !l->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(l->text().left(40));
+    if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(b->text().left(40));
+    return name;
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Text the widget shows, with an access key's & taken out.
+QString shownText(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    out.remove(u'&');
+    out.replace(u'\x01', u'&');
+    return out;
+}
+
+// Widgets that draw their own insides: the test neither looks into them
+// nor counts their parts as controls.
+bool isWhole(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QMenuBar *>(w) ||
+           qobject_cast<const QStatusBar *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLabel *>(w);
+}
+
+// A control that stands behind others it holds: a frame, a group box or a
+// label with no text (a picture or a line).
+bool isBackdrop(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text().isEmpty() && !qobject_cast<const CaptionLabel *>(w);
+    if (qobject_cast<const QGroupBox *>(w))
+        return true;
+    return qobject_cast<const QFrame *>(w) && !isWhole(w);
+}
+
+// Where the text of a label does not fit: an empty string when it fits.
+QString labelFault(const QLabel *l)
+{
+    const QFontMetrics fm(l->font());
+    QSize need;
+    QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    if (auto *c = qobject_cast<const CaptionLabel *>(l)) {
+        if (c->caption().isEmpty())
+            return {};
+        // The caption's own size less the pixel it keeps clear each side.
+        need = accessCaptionSize(c->caption(), c->accessIndex(), l->font()) - QSize(2, 2);
+        room = l->rect();
+    } else if (l->text().isEmpty()) {
+        return {};
+    } else if (qobject_cast<const WrappingLabel *>(l)) {
+        need = WrappingLabel::textSize(l->text(), l->font(), l->wordWrap() ? room.width() : 0);
+    } else if (l->textFormat() == Qt::RichText ||
+               (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(l->text());
+        if (l->wordWrap())
+            doc.setTextWidth(room.width());
+        need = QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+    } else {
+        int flags = int(l->alignment());
+        if (l->wordWrap())
+            flags |= Qt::TextWordWrap;
+        const QString text = l->buddy() ? shownText(l->text()) : l->text();
+        need = fm.boundingRect(room, flags, text).size();
+    }
+    if (need.width() <= room.width() && need.height() <= room.height())
+        return {};
+    return QStringLiteral("text needs %1 x %2 in %3 x %4")
+        .arg(need.width())
+        .arg(need.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+QString buttonFault(QAbstractButton *b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.rect = b->rect();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QRadioButton *>(b))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<QCheckBox *>(b))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (!qobject_cast<QPushButton *>(b))
+        return {};
+    const QRect room = b->style()->subElementRect(contents, &opt, b);
+    const QFontMetrics fm(b->font());
+    QSize need(0, 0);
+    if (!b->text().isEmpty())
+        need = fm.boundingRect(QRect(), Qt::TextShowMnemonic, b->text()).size();
+    if (!b->icon().isNull()) {
+        const QSize icon = b->iconSize();
+        need = QSize(need.width() + icon.width() + (b->text().isEmpty() ? 0 : 4),
+                     std::max(need.height(), icon.height()));
+    }
+    if (need.isEmpty() || (need.width() <= room.width() && need.height() <= room.height()))
+        return {};
+    return QStringLiteral("text needs %1 x %2 in %3 x %4")
+        .arg(need.width())
+        .arg(need.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+bool showsText(const QWidget *w)
+{
+    if (auto *c = qobject_cast<const CaptionLabel *>(w))
+        return !c->caption().isEmpty();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->text().isEmpty();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return !b->text().isEmpty();
+    return false;
+}
+
+QList<QWidget *> shownChildren(const QWidget *container)
+{
+    QList<QWidget *> shown;
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && w->isVisible() && !w->size().isEmpty())
+            shown << w;
+    }
+    return shown;
+}
+
+bool holdsText(const QWidget *w)
+{
+    if (showsText(w))
+        return true;
+    if (isWhole(w))
+        return false;
+    for (QWidget *c : shownChildren(w))
+        if (holdsText(c))
+            return true;
+    return false;
+}
+
+// A holder that draws nothing of its own: no border, no background.
+bool isInvisibleHolder(const QWidget *w)
+{
+    if (isWhole(w) || qobject_cast<const QGroupBox *>(w) || w->autoFillBackground())
+        return false;
+    if (auto *f = qobject_cast<const QFrame *>(w))
+        return f->frameShape() == QFrame::NoFrame;
+    return QString::fromLatin1(w->metaObject()->className()) == QLatin1String("QWidget");
+}
+
+// A control filling its background in another colour than its holder's.
+bool paintsOver(const QWidget *w)
+{
+    return w->autoFillBackground() &&
+           w->palette().color(QPalette::Window) != w->parentWidget()->palette().color(QPalette::Window);
+}
+
+// What a control shows of itself, in its holder's terms: the control, or
+// for a holder that draws nothing, what it holds.
+QList<std::pair<QWidget *, QRect>> drawnParts(QWidget *w, const QRect &at)
+{
+    if (!isInvisibleHolder(w))
+        return {{w, at}};
+    QList<std::pair<QWidget *, QRect>> parts;
+    for (QWidget *c : shownChildren(w))
+        parts << drawnParts(c, c->geometry().translated(at.topLeft()));
+    return parts;
+}
+
+// The control's own drawing (no background, no children): a pixel with any
+// colour is ink.
+QImage inkOf(QWidget *w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // A filled background is drawn even without the window background;
+    // it is left out for the drawing and put back.
+    const bool filled = w->autoFillBackground();
+    w->setAutoFillBackground(false);
+    w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    w->setAutoFillBackground(filled);
+    return image;
+}
+
+bool inkIn(const QImage &ink, const QRect &area)
+{
+    const QRect a = area & ink.rect();
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (qAlpha(ink.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+// A picture with no text, or a caption of one boxed letter.
+bool isLetterPicture(const QWidget *w)
+{
+    if (auto *c = qobject_cast<const CaptionLabel *>(w))
+        return c->caption().size() == 1;
+    return !showsText(w) && shownChildren(w).isEmpty();
+}
+
+// A boxed letter is a picture laid over blanks left for it in the text of
+// the control beneath: it may hide none of that text, and the text goes on
+// right after it, as the letter it stands for would.
+QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, const QRect &pictureRect)
+{
+    const QImage ink = inkOf(text);
+    const QImage letter = inkOf(picture);
+    const QRect over = (textRect & pictureRect).translated(-textRect.topLeft());
+    // Where both draw, or where the picture's background covers the text.
+    const QPoint toPicture = textRect.topLeft() - pictureRect.topLeft();
+    const bool filled = paintsOver(picture);
+    for (int y = over.top(); y <= over.bottom(); ++y)
+        for (int x = over.left(); x <= over.right(); ++x)
+            if (qAlpha(ink.pixel(x, y)) != 0 &&
+                (filled || qAlpha(letter.pixel(QPoint(x, y) + toPicture)) != 0))
+                return QStringLiteral("hides part of the text");
+    // The letters go on beside the picture's own ink, as close as letters
+    // stand.
+    int letterRight = -1;
+    for (int x = letter.width() - 1; x >= 0 && letterRight < 0; --x)
+        if (inkIn(letter, QRect(x, 0, 1, letter.height())))
+            letterRight = x;
+    const int after = pictureRect.left() + letterRight + 1 - textRect.left();
+    // A letter that begins a word stands as close to the rest of it as
+    // letters stand: a pixel or two clear of the box, and the next letter's
+    // own bearing. One that stands for itself ("A 0.2 sec") may keep a
+    // blank before the words. Neither touches them.
+    QString words;
+    if (auto *b = qobject_cast<QAbstractButton *>(text))
+        words = b->text().trimmed();
+    const QFontMetrics fm(text->font());
+    const int space = fm.horizontalAdvance(u' ');
+    const bool wordGoesOn = !words.isEmpty() && words.at(0).isLower();
+    const int widest = wordGoesOn ? 2 + std::max(0, fm.leftBearing(words.at(0))) : 2 * space;
+    for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
+        if (inkIn(ink, QRect(x, over.top(), 1, over.height()))) {
+            if (x == after)
+                return QStringLiteral("touches the text after it");
+            if (x - after > widest)
+                return QStringLiteral("leaves a gap of %1 pixels before the text").arg(x - after);
+            break;
+        }
+    return {};
+}
+
+// Whether two controls beside each other cover each other where it shows;
+// rects are in the same holder's terms.
+QString overlapFault(QWidget *a, const QRect &ra, QWidget *b, const QRect &rb, bool aAbove)
+{
+    if (!ra.intersects(rb))
+        return {};
+    // A frame or picture drawn behind the controls it surrounds.
+    if ((isBackdrop(a) && ra.contains(rb)) || (isBackdrop(b) && rb.contains(ra)))
+        return {};
+    // A holder that draws nothing covers only what it holds.
+    for (auto [holder, rh, other, ro, above] :
+         {std::tuple{a, ra, b, rb, aAbove}, std::tuple{b, rb, a, ra, !aAbove}})
+        if (isInvisibleHolder(holder)) {
+            for (const auto &[part, at] : drawnParts(holder, rh)) {
+                const QString f = overlapFault(part, at, other, ro, above);
+                if (!f.isEmpty())
+                    return f;
+            }
+            return {};
+        }
+    // A boxed letter over its control's blanks.
+    for (auto [t, rt, p, rp, pAbove] : {std::tuple{a, ra, b, rb, !aAbove}, std::tuple{b, rb, a, ra, aAbove}})
+        if (showsText(t) && isLetterPicture(p) && (pAbove || !t->autoFillBackground())) {
+            const QString f = overlayFault(t, rt, p, rp);
+            return f.isEmpty() ? f : nameOf(p) + u' ' + f;
+        }
+    // Pictures and keys may lie over one another.
+    if (!holdsText(a) && !holdsText(b))
+        return {};
+    // Text beside text: their letters may not meet, and the one in front
+    // may not paint over the letters of the one behind.
+    if (showsText(a) && showsText(b)) {
+        const QRect both = ra & rb;
+        const bool aInk = inkIn(inkOf(a), both.translated(-ra.topLeft()));
+        const bool bInk = inkIn(inkOf(b), both.translated(-rb.topLeft()));
+        const bool behindHidden = aAbove ? bInk && paintsOver(a) : aInk && paintsOver(b);
+        if (!(aInk && bInk) && !behindHidden)
+            return {};
+    }
+    return QStringLiteral("%1 at %2 covers %3 at %4").arg(nameOf(a), rectText(ra), nameOf(b), rectText(rb));
+}
+
+// Every fault the window shows: text cut off, a control reaching outside
+// the one that holds it, controls side by side that cover each other.
+void collectFaults(QWidget *container, const QString &path, QStringList &faults)
+{
+    const QList<QWidget *> shown = shownChildren(container);
+    const QRect inside = container->rect();
+    // A frame's caption is drawn by the frame itself: nothing drawn may lie
+    // over its line of text.
+    if (auto *box = qobject_cast<QGroupBox *>(container); box && !box->title().isEmpty()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        QRect line =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        if (auto *section = qobject_cast<SectionFrame *>(box))
+            line = section->captionRect();
+        const int textHeight = QFontMetrics(box->font()).height();
+        const QRect caption(line.left(), line.top() + (line.height() - textHeight) / 2, line.width(),
+                            textHeight);
+        for (QWidget *w : shown)
+            for (const auto &[part, at] : drawnParts(w, w->geometry()))
+                if (at.intersects(caption) &&
+                    (paintsOver(part) || inkIn(inkOf(part), (at & caption).translated(-at.topLeft()))))
+                    faults << path + QStringLiteral(": %1 at %2 covers the caption \"%3\" at %4")
+                                         .arg(nameOf(part), rectText(at), box->title(), rectText(caption));
+    }
+    for (QWidget *w : shown) {
+        const QString here = path + u'/' + nameOf(w);
+        QString fault;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            fault = labelFault(l);
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            fault = buttonFault(b);
+        if (!fault.isEmpty())
+            faults << here + QStringLiteral(": ") + fault;
+        if (!inside.contains(w->geometry()))
+            faults << here + QStringLiteral(": at %1, outside its holder's %2")
+                                 .arg(rectText(w->geometry()), rectText(inside));
+        if (!isWhole(w))
+            collectFaults(w, here, faults);
+    }
+    // Children are listed bottom first, as they are stacked.
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QString f =
+                overlapFault(shown[i], shown[i]->geometry(), shown[j], shown[j]->geometry(), false);
+            if (!f.isEmpty())
+                faults << path + QStringLiteral(": ") + f;
+        }
+}
+
+QStringList faultsOf(QWidget *window)
+{
+    QStringList faults;
+    const QRect screen = window->screen()->geometry();
+    if (window->width() > screen.width() || window->height() > screen.height())
+        faults << QStringLiteral("%1: %2 x %3, larger than the screen")
+                      .arg(nameOf(window))
+                      .arg(window->width())
+                      .arg(window->height());
+    collectFaults(window, nameOf(window), faults);
+    return faults;
+}
+
+// A melody of two notes on each track the tune has; track 4 is the rhythm
+// track.
+TrackLists listsWithTracks(int tracks)
+{
+    TrackLists lists;
+    const std::array<int, 4> used = tracks == 1   ? std::array<int, 4>{1, 0, 0, 0}
+                                    : tracks == 2 ? std::array<int, 4>{1, 4, 0, 0}
+                                                  : std::array<int, 4>{1, 2, 3, 4};
+    for (int t : used) {
+        if (t == 0)
+            continue;
+        const int status = t == 4 ? 153 : 143 + t;
+        const int note = t == 4 ? 38 : 55 + 5 * t;
+        lists[t] = QStringList{QStringLiteral("0000.25|1|%1,%2,99").arg(status).arg(note),
+                               QStringLiteral("0000.75|2|%1,%2,0").arg(status).arg(note),
+                               QStringLiteral("0004.00|1|%1,%2,90").arg(status).arg(note + 2),
+                               QStringLiteral("0004.60|2|%1,%2,0").arg(status).arg(note + 2)};
+    }
+    return lists;
+}
+
+// Where a row's window opens from.
+enum class From { mainWindow, mainWithTune, editor };
+
+struct WindowCase {
+    const char *name;
+    From from;
+    int tracks; // in the tune opened, 0 for none
+    // Opens the window: a modal box is checked while it is open; a window
+    // that does not block is returned to be checked. Null for the window
+    // the row opens from.
+    std::function<QWidget *(frmMain &, frmEditNotes *)> open;
+    // What the user does in the box before it is checked (a later page,
+    // a print); null for nothing.
+    std::function<void(QDialog *)> act = {};
+};
+
+// The printers of the help screen and the tips write PDF files here.
+QTemporaryDir &printFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    // A long path, as a user's documents folder may have.
+    const QString folder = printFolder().filePath(QStringLiteral("Documents/Kanolu/Printed help topics"));
+    QDir().mkpath(folder);
+    printer->setOutputFileName(folder + QStringLiteral("/help-topic-instructions-page.pdf"));
+    return printer;
+}
+
+void pressKeys(QDialog *d, std::initializer_list<Qt::Key> keys)
+{
+    for (Qt::Key k : keys)
+        QTest::keyClick(keyTarget(d), k);
+}
+
+template <typename Dialog> QWidget *execDialog(QWidget *parent)
+{
+    Dialog d(parent);
+    d.exec();
+    return nullptr;
+}
+
+QWidget *trigger(QAction *a)
+{
+    a->trigger();
+    return nullptr;
+}
+
+const std::vector<WindowCase> &windowCases()
+{
+    static const std::vector<WindowCase> cases{
+        {"main window", From::mainWindow, 0, {}},
+        {"main window with a tune", From::mainWithTune, 4, {}},
+        {"note editor, one track", From::editor, 1, {}},
+        {"note editor, two tracks", From::editor, 2, {}},
+        {"note editor, four tracks", From::editor, 4, {}},
+        {"Add Track", From::mainWithTune, 2,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
+        {"Add Track, every track used", From::mainWithTune, 4,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
+        {"Delete Track", From::mainWithTune, 4,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuDeleteTrack); }},
+        {"Track Volumes", From::mainWithTune, 4,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuTracksVolumes); }},
+        {"Choose Instrument", From::mainWithTune, 2,
+         [](frmMain &m, frmEditNotes *) {
+             instrDialogMode = true;
+             return execDialog<frmInstrument>(&m);
+         }},
+        {"Choose Rhythm Instruments", From::editor, 4,
+         [](frmMain &, frmEditNotes *e) { return execDialog<frmChooseRhythmInst>(e); }},
+        {"Select Tracks", From::editor, 4,
+         [](frmMain &, frmEditNotes *e) {
+             e->mnuSelectTracks_Click();
+             return nullptr;
+         }},
+        {"Line Up Notes", From::editor, 2,
+         [](frmMain &, frmEditNotes *e) { return execDialog<frmLineUpNotes>(e); }},
+        {"Undo Several", From::editor, 2,
+         [](frmMain &, frmEditNotes *e) {
+             frmUndoRedo d(e, 2, 2,
+                           [](long n, QString &) { return QStringLiteral("Delete notes %1").arg(n); });
+             d.exec();
+             return nullptr;
+         }},
+        {"Save Tune", From::mainWithTune, 1,
+         [](frmMain &m, frmEditNotes *) {
+             frmSave d(&m, &m);
+             d.exec();
+             return nullptr;
+         }},
+        {"Help Index", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuHelpIndex); }},
+        {"Help", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHelp>(&m); }},
+        {"Help, topic printed", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             frmHelp::setPrinterFactory(pdfPrinter);
+             return execDialog<frmHelp>(&m);
+         },
+         [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
+        {"Hints", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHints>(&m); }},
+        {"First Use", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmFirstUse>(&m); }},
+        {"First Use, page 2 printed", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             frmFirstUse::setPrinterFactory(pdfPrinter);
+             return execDialog<frmFirstUse>(&m);
+         },
+         [](QDialog *d) {
+             pressKeys(d, {Qt::Key_N});
+             static_cast<frmFirstUse *>(d)->cmdPrint->click();
+         }},
+        {"Welcome", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmWelcome>(&m); }},
+        {"User Name", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmGetUserName>(&m); }},
+        {"Colours", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmColours>(&m); }},
+        {"Keyboard Set-up", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); }},
+        {"Keyboard Set-up, page 2", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
+         [](QDialog *d) { pressKeys(d, {Qt::Key_N}); }},
+        {"Keyboard Set-up, page 2, more options", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
+         [](QDialog *d) {
+             pressKeys(d, {Qt::Key_N, Qt::Key_M});
+         }},
+        {"Keyboard Set-up, page 3", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
+         [](QDialog *d) {
+             pressKeys(d, {Qt::Key_N, Qt::Key_N});
+         }},
+        {"Recording Buttons", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmRecordingButtons>(&m); }},
+        {"Timekeeping", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmTimeKeep>(&m); }},
+        {"MIDI Output", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmMidiOutSetup>(&m); }},
+        {"MIDI Input", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmMidiInSetup>(&m); }},
+        {"Users", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmUserSetup>(&m); }},
+        {"Data Folder", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) { return execDialog<frmDataDir>(&m); }},
+        {"message box", From::mainWindow, 0,
+         [](frmMain &, frmEditNotes *) {
+             myMsgBox(QStringLiteral("Do you want to save the changes you have made to this tune before you "
+                                     "open another one?"),
+                      msgYesNoCancel, QStringLiteral("Kanolu Music"));
+             return nullptr;
+         }},
+        {"input box", From::mainWindow, 0,
+         [](frmMain &, frmEditNotes *) {
+             frmMyInputBox d(QStringLiteral("Please type the name for this tune:"),
+                             QStringLiteral("Save Tune"), QStringLiteral("My tune"));
+             d.exec();
+             return nullptr;
+         }},
+    };
+    return cases;
+}
+
+// Checks the next modal box that opens, then closes it.
+class ModalChecker : public QObject
+{
+public:
+    explicit ModalChecker(std::function<void(QDialog *)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    QStringList faults;
+    int checked = 0;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        // Windows that lay themselves out once shown have done so by the
+        // time they are active.
+        if (!QTest::qWaitForWindowActive(box))
+            return;
+        if (m_act && !m_acted) {
+            // Once: what it does may open boxes of its own.
+            m_acted = true;
+            m_act(box);
+            QCoreApplication::processEvents();
+        }
+        faults << faultsOf(box);
+        ++checked;
+        box->reject();
+    }
+    QTimer m_timer;
+    std::function<void(QDialog *)> m_act;
+    bool m_acted = false;
+};
+
+} // namespace
+
+class WholeTextTest : public QObject
+{
+    Q_OBJECT
+
+    EditorFixture fx;
+
+private slots:
+    void init() { fx.setUp(); }
+    void cleanup()
+    {
+        frmHelp::setPrinterFactory({});
+        frmFirstUse::setPrinterFactory({});
+        fx.tearDown();
+    }
+
+    void everyControlShowsItsWholeText_data()
+    {
+        QTest::addColumn<int>("row");
+        const auto &cases = windowCases();
+        for (size_t i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].name) << int(i);
+    }
+
+    void everyControlShowsItsWholeText()
+    {
+        QFETCH(int, row);
+        const WindowCase &c = windowCases()[size_t(row)];
+        showKeyboard = true;
+        numberOfOctaves = 3;
+        keySize = 1;
+        showTimeKeepButtons = true;
+        selectInstInKanolu = true;
+        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
+        if (c.from == From::mainWindow) {
+            fx.w = std::make_unique<frmMain>();
+            fx.w->Form_Load();
+            fx.w->FinishFormLoad();
+        } else {
+            InstrumentSlots insts;
+            insts.fill(-1);
+            const TrackLists lists = listsWithTracks(c.tracks);
+            for (int t = 1; t <= 3; ++t)
+                if (!lists[t].isEmpty())
+                    insts[size_t(t)] = int16_t(t * 20);
+            if (!lists[4].isEmpty())
+                insts[4] = 38;
+            fx.openTune(lists, insts, 0, 4.6);
+        }
+        frmEditNotes *editor = c.from == From::editor ? fx.editNotes() : nullptr;
+        QVERIFY(c.from != From::editor || editor);
+        QWidget *window = editor ? static_cast<QWidget *>(editor) : fx.w.get();
+        QStringList faults;
+        if (c.open) {
+            ModalChecker checker(c.act);
+            if (QWidget *opened = c.open(*fx.w, editor)) {
+                QVERIFY(QTest::qWaitForWindowExposed(opened));
+                faults = faultsOf(opened);
+            } else {
+                QCOMPARE(checker.checked, 1);
+                faults = checker.faults;
+            }
+        } else {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCoreApplication::processEvents();
+            faults = faultsOf(window);
+        }
+        const QRect screen = window->screen()->geometry();
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("on %1 x %2 at %3 dpi:\n")
+                                                  .arg(screen.width())
+                                                  .arg(screen.height())
+                                                  .arg(window->screen()->logicalDotsPerInchY()) +
+                                              faults.join(u'\n')));
+    }
+};
+
+// The screen the table runs on, set before the application starts.
+int main(int argc, char **argv)
+{
+    prepareGuiTestEnvironment();
+    static QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/kanolu-screen-XXXXXX.json"));
+    const QString wanted = qEnvironmentVariable("KANOLU_TEST_SCREEN", QStringLiteral("800x600@96"));
+    static const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+))?$"));
+    const QRegularExpressionMatch m = form.match(wanted);
+    if (!m.hasMatch() || !screens.open()) {
+        qWarning("KANOLU_TEST_SCREEN should be WIDTHxHEIGHT or WIDTHxHEIGHT@DPI");
+        return 2;
+    }
+    const QString dpi = m.captured(3).isEmpty() ? QStringLiteral("96") : m.captured(3);
+    screens.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                 "\"height\": %2, \"logicalDpi\": %3, \"logicalBaseDpi\": %3, \"dpr\": 1}]}")
+                      .arg(m.captured(1), m.captured(2), dpi)
+                      .toUtf8());
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens.fileName().toUtf8());
+    QApplication app(argc, argv);
+    prepareGuiApplication();
+    WholeTextTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "whole_text_test.moc"
