@@ -528,22 +528,62 @@ std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
     size_t total = 0;
     for (const SmfTrack &t : file.tracks)
         total += t.events.size();
-    std::vector<SmfTimedEvent> events;
-    events.reserve(total);
+    std::vector<SmfTimedEvent> events(total);
+    // Where each track's run begins in `events`, and the end of the last.
+    std::vector<size_t> runs;
+    runs.reserve(file.tracks.size() + 1);
+    bool inOrder = true;
+    size_t at = 0;
     for (size_t t = 0; t < file.tracks.size(); ++t) {
+        runs.push_back(at);
         const TempoMap &map = maps[file.format == 2 ? t : 0];
         uint64_t tick = 0;
         size_t hint = 0;
+        double last = 0;
         const std::vector<SmfEvent> &track = file.tracks[t].events;
         for (size_t i = 0; i < track.size(); ++i) {
             tick += track[i].delta;
-            events.push_back({map.msAt(tick, hint), static_cast<uint32_t>(t), static_cast<uint32_t>(i)});
+            const double ms = map.msAt(tick, hint);
+            inOrder = inOrder && !(ms < last);
+            last = ms;
+            events[at++] = {ms, static_cast<uint32_t>(t), static_cast<uint32_t>(i)};
         }
     }
-    // Gathered track by track, each in its own order: a stable sort by
+    runs.push_back(at);
+    const auto earlier = [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; };
+    // Gathered track by track, each in its own order: a stable ordering by
     // time leaves ties by track, then by place.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; });
+    if (!inOrder) {
+        std::stable_sort(events.begin(), events.end(), earlier);
+        return events;
+    }
+    // Each track's times only grow, so its run is already sorted: merging
+    // neighbouring runs pairwise (the earlier track's event first on a tie)
+    // costs a pass per doubling instead of a whole sort.
+    std::vector<SmfTimedEvent> merged(events.size());
+    while (runs.size() > 2) {
+        std::vector<size_t> joined;
+        joined.reserve(runs.size() / 2 + 2);
+        size_t r = 0;
+        for (; r + 2 < runs.size(); r += 2) {
+            joined.push_back(runs[r]);
+            std::merge(events.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                       events.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                       events.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                       events.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
+                       merged.begin() + static_cast<std::ptrdiff_t>(runs[r]), earlier);
+        }
+        if (r + 1 < runs.size()) {
+            // An odd run out: carried over as it is.
+            joined.push_back(runs[r]);
+            std::copy(events.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                      events.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                      merged.begin() + static_cast<std::ptrdiff_t>(runs[r]));
+        }
+        joined.push_back(runs.back());
+        runs = std::move(joined);
+        events.swap(merged);
+    }
     return events;
 }
 
