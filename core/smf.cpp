@@ -520,6 +520,22 @@ std::vector<TempoMap> tempoMapsOf(const SmfFile &file)
     return maps;
 }
 
+// Merges two runs sorted by time, the first run's event first on a tie.
+// Which run gives the next event is a coin toss where tracks interleave,
+// so it is chosen without a branch the processor would mispredict.
+void mergeRuns(const SmfTimedEvent *a, const SmfTimedEvent *aEnd, const SmfTimedEvent *b,
+               const SmfTimedEvent *bEnd, SmfTimedEvent *out)
+{
+    while (a != aEnd && b != bEnd) {
+        const bool takeB = b->ms < a->ms;
+        *out++ = *(takeB ? b : a);
+        b += takeB;
+        a += !takeB;
+    }
+    out = std::copy(a, aEnd, out);
+    std::copy(b, bEnd, out);
+}
+
 } // namespace
 
 std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
@@ -528,14 +544,14 @@ std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
     size_t total = 0;
     for (const SmfTrack &t : file.tracks)
         total += t.events.size();
-    std::vector<SmfTimedEvent> events(total);
+    std::vector<SmfTimedEvent> events;
+    events.reserve(total);
     // Where each track's run begins in `events`, and the end of the last.
     std::vector<size_t> runs;
     runs.reserve(file.tracks.size() + 1);
     bool inOrder = true;
-    size_t at = 0;
     for (size_t t = 0; t < file.tracks.size(); ++t) {
-        runs.push_back(at);
+        runs.push_back(events.size());
         const TempoMap &map = maps[file.format == 2 ? t : 0];
         uint64_t tick = 0;
         size_t hint = 0;
@@ -546,15 +562,15 @@ std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
             const double ms = map.msAt(tick, hint);
             inOrder = inOrder && !(ms < last);
             last = ms;
-            events[at++] = {ms, static_cast<uint32_t>(t), static_cast<uint32_t>(i)};
+            events.push_back({ms, static_cast<uint32_t>(t), static_cast<uint32_t>(i)});
         }
     }
-    runs.push_back(at);
-    const auto earlier = [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; };
+    runs.push_back(events.size());
     // Gathered track by track, each in its own order: a stable ordering by
     // time leaves ties by track, then by place.
     if (!inOrder) {
-        std::stable_sort(events.begin(), events.end(), earlier);
+        std::stable_sort(events.begin(), events.end(),
+                         [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; });
         return events;
     }
     // Each track's times only grow, so its run is already sorted: merging
@@ -567,18 +583,13 @@ std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
         size_t r = 0;
         for (; r + 2 < runs.size(); r += 2) {
             joined.push_back(runs[r]);
-            std::merge(events.begin() + static_cast<std::ptrdiff_t>(runs[r]),
-                       events.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
-                       events.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
-                       events.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
-                       merged.begin() + static_cast<std::ptrdiff_t>(runs[r]), earlier);
+            mergeRuns(events.data() + runs[r], events.data() + runs[r + 1], events.data() + runs[r + 1],
+                      events.data() + runs[r + 2], merged.data() + runs[r]);
         }
         if (r + 1 < runs.size()) {
             // An odd run out: carried over as it is.
             joined.push_back(runs[r]);
-            std::copy(events.begin() + static_cast<std::ptrdiff_t>(runs[r]),
-                      events.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
-                      merged.begin() + static_cast<std::ptrdiff_t>(runs[r]));
+            std::copy(events.data() + runs[r], events.data() + runs[r + 1], merged.data() + runs[r]);
         }
         joined.push_back(runs.back());
         runs = std::move(joined);
