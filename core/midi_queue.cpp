@@ -129,10 +129,9 @@ void MidiQueue::add(MidiQueueBatch &batch)
     // A file's messages come in time order into an emptied queue: in that
     // order they already form a heap, and sifting each one would only
     // confirm it.
-    const bool inOrder = wasEmpty && std::is_sorted(entries.begin(), entries.end(),
-                                                    [](const Entry &a, const Entry &b) {
-                                                        return a.timeMs < b.timeMs;
-                                                    });
+    const bool inOrder =
+        wasEmpty && std::is_sorted(entries.begin(), entries.end(),
+                                   [](const Entry &a, const Entry &b) { return a.timeMs < b.timeMs; });
     for (const Entry &entry : entries) {
         m_heap.push_back(entry);
         Entry &queued = m_heap.back();

@@ -138,8 +138,9 @@ TEST_F(MidiOutputTest, ABatchQueuesAsItsMessagesWouldOneByOne)
         for (const auto &[ms, message] : sent())
             if (static_cast<uint8_t>(message.front()) == 0xF0)
                 sysEx.push_back(message);
-        const std::vector<QByteArray> expected =
-            c.queuedFirst ? std::vector<QByteArray>{batchSysEx, queuedSysEx} : std::vector<QByteArray>{batchSysEx};
+        const std::vector<QByteArray> expected = c.queuedFirst
+                                                     ? std::vector<QByteArray>{batchSysEx, queuedSysEx}
+                                                     : std::vector<QByteArray>{batchSysEx};
         EXPECT_EQ(sysEx, expected) << c.name;
     }
 }
