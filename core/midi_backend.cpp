@@ -39,6 +39,14 @@ int messageLength(int status)
 }
 } // namespace
 
+int shortMessageLength(int status, int data1, int data2)
+{
+    const int length = messageLength(status);
+    if ((length >= 2 && !isDataByte(data1)) || (length >= 3 && !isDataByte(data2)))
+        return 0;
+    return length;
+}
+
 std::optional<MidiMessage> makeMidiMessage(int status, int data1, int data2, const QByteArray &sysEx)
 {
     MidiMessage message;
@@ -52,12 +60,8 @@ std::optional<MidiMessage> makeMidiMessage(int status, int data1, int data2, con
         message.sysEx = sysEx;
         return message;
     }
-    const int length = messageLength(status);
+    const int length = shortMessageLength(status, data1, data2);
     if (length == 0)
-        return std::nullopt;
-    if (length >= 2 && !isDataByte(data1))
-        return std::nullopt;
-    if (length >= 3 && !isDataByte(data2))
         return std::nullopt;
     message.length = static_cast<uint8_t>(length);
     message.bytes = {static_cast<uint8_t>(status), static_cast<uint8_t>(length >= 2 ? data1 : 0),

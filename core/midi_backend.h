@@ -42,6 +42,10 @@ struct MidiMessage {
 // meta event (status 255), a status below 128, a data byte outside 0..127
 // or an empty or unframed system-exclusive message.
 std::optional<MidiMessage> makeMidiMessage(int status, int data1, int data2, const QByteArray &sysEx);
+// The length of the message of makeMidiMessage for a status other than
+// system-exclusive, 0 where it gives none; for the queue, which keeps such
+// messages as three bytes and a length.
+int shortMessageLength(int status, int data1, int data2);
 // The same for bytes as they arrive from a device.
 MidiMessage midiMessageFromBytes(const uint8_t *bytes, size_t length);
 

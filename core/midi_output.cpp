@@ -158,6 +158,11 @@ void MidiOutput::queueMessage(int timeMs, int tag, int status, int data1, int da
     queueMessage();
 }
 
+void MidiOutput::queueMessages(MidiQueueBatch &batch)
+{
+    m_queue->add(batch);
+}
+
 void MidiOutput::startQueue()
 {
     if (m_backend)

@@ -37,6 +37,7 @@ namespace kanolu
 
 class MidiOutputBackend;
 class MidiQueue;
+class MidiQueueBatch;
 class MidiQueueThread;
 
 // Names of the two devices of the built-in synthesizer.
@@ -102,6 +103,8 @@ public:
     void queueMessage();
     // Sets the fields (time, tag, status, data) and queues them.
     void queueMessage(int timeMs, int tag, int status, int data1, int data2);
+    // Queues a whole batch at once, in its order; the fields stay as they are.
+    void queueMessages(MidiQueueBatch &batch);
     // Nothing happens while the output is closed.
     void startQueue();
     void stopQueue();

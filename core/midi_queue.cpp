@@ -40,6 +40,8 @@ void MidiQueue::prepare()
 {
     std::lock_guard lock(m_mutex);
     m_heap.clear();
+    // Nothing queued refers to them any more.
+    m_sysEx.clear();
     m_running = false;
     m_events.clear();
     m_firstEvent = 0;
@@ -59,24 +61,89 @@ int MidiQueue::speedChange() const
     return m_speedChange;
 }
 
-void MidiQueue::add(int timeMs, int tag, std::optional<MidiMessage> message)
+MidiQueue::Entry MidiQueue::entryOf(int timeMs, int tag, const std::optional<MidiMessage> &message,
+                                    std::vector<QByteArray> &sysEx)
 {
-    std::lock_guard lock(m_mutex);
-    Entry entry{timeMs, tag, m_nextOrder++, {}, 0, 0};
+    Entry entry{timeMs, tag, 0, {}, 0, 0};
     if (message && !message->sysEx.isEmpty()) {
-        m_sysEx.push_back(message->sysEx);
-        entry.sysEx = static_cast<uint32_t>(m_sysEx.size());
+        sysEx.push_back(message->sysEx);
+        entry.sysEx = static_cast<uint32_t>(sysEx.size());
     } else if (message) {
         entry.bytes = message->bytes;
         entry.length = message->length;
     }
+    return entry;
+}
+
+MidiQueue::Entry MidiQueue::entryOf(int timeMs, int tag, int status, int data1, int data2)
+{
+    const int length = shortMessageLength(status, data1, data2);
+    if (length == 0)
+        return Entry{timeMs, tag, 0, {}, 0, 0};
+    return Entry{timeMs,
+                 tag,
+                 0,
+                 {static_cast<uint8_t>(status), static_cast<uint8_t>(length >= 2 ? data1 : 0),
+                  static_cast<uint8_t>(length >= 3 ? data2 : 0)},
+                 static_cast<uint8_t>(length),
+                 0};
+}
+
+void MidiQueue::pushEntryLocked(const Entry &entry)
+{
     m_heap.push_back(entry);
+    m_heap.back().order = m_nextOrder++;
     std::push_heap(m_heap.begin(), m_heap.end(), later);
+}
+
+void MidiQueue::notifyAddedLocked(bool wasEmpty, uint64_t firstNewOrder)
+{
+    if (!m_running || m_heap.empty())
+        return;
     // Only a new first message can bring the driver's next wake forward.
-    if (m_running && m_heap.front().order == m_nextOrder - 1)
+    if (m_heap.front().order >= firstNewOrder)
         m_changed.notify_all();
-    if (m_running && m_heap.size() == 1 && m_driverWake)
+    if (wasEmpty && m_driverWake)
         m_driverWake();
+}
+
+void MidiQueue::add(int timeMs, int tag, const std::optional<MidiMessage> &message)
+{
+    std::lock_guard lock(m_mutex);
+    const bool wasEmpty = m_heap.empty();
+    const uint64_t firstNew = m_nextOrder;
+    pushEntryLocked(entryOf(timeMs, tag, message, m_sysEx));
+    notifyAddedLocked(wasEmpty, firstNew);
+}
+
+void MidiQueue::add(MidiQueueBatch &batch)
+{
+    std::lock_guard lock(m_mutex);
+    const bool wasEmpty = m_heap.empty();
+    const uint64_t firstNew = m_nextOrder;
+    const auto sysExBase = static_cast<uint32_t>(m_sysEx.size());
+    m_sysEx.insert(m_sysEx.end(), std::make_move_iterator(batch.m_sysEx.begin()),
+                   std::make_move_iterator(batch.m_sysEx.end()));
+    const std::vector<Entry> &entries = batch.m_entries;
+    m_heap.reserve(m_heap.size() + entries.size());
+    // A file's messages come in time order into an emptied queue: in that
+    // order they already form a heap, and sifting each one would only
+    // confirm it.
+    const bool inOrder =
+        wasEmpty && std::is_sorted(entries.begin(), entries.end(),
+                                   [](const Entry &a, const Entry &b) { return a.timeMs < b.timeMs; });
+    for (const Entry &entry : entries) {
+        m_heap.push_back(entry);
+        Entry &queued = m_heap.back();
+        queued.order = m_nextOrder++;
+        if (queued.sysEx != 0)
+            queued.sysEx += sysExBase;
+        if (!inOrder)
+            std::push_heap(m_heap.begin(), m_heap.end(), later);
+    }
+    batch.m_entries.clear();
+    batch.m_sysEx.clear();
+    notifyAddedLocked(wasEmpty, firstNew);
 }
 
 void MidiQueue::reserve(size_t messages)

@@ -26,6 +26,8 @@
 namespace kanolu
 {
 
+class MidiQueueBatch;
+
 // Nanoseconds from the queue's start at which a message queued at ms plays:
 // the queue runs 1 + s/100 times as fast for s >= 0 and 1 + |s|/100 times
 // as slow for s < 0.
@@ -49,7 +51,10 @@ public:
     void setSpeedChange(int percent);
     int speedChange() const;
     // An empty message is never sent, yet raises its tag in its turn.
-    void add(int timeMs, int tag, std::optional<MidiMessage> message);
+    void add(int timeMs, int tag, const std::optional<MidiMessage> &message);
+    // Adds every message of the batch, in its order, as add() would one by
+    // one, under one hold of the lock; the batch is left empty.
+    void add(MidiQueueBatch &batch);
     // Room for that many more messages, taken at once rather than grown
     // step by step while a large file is queued.
     void reserve(size_t messages);
@@ -84,6 +89,7 @@ public:
 
 private:
     friend class MidiQueueThread;
+    friend class MidiQueueBatch;
 
     // Small and plain, so that a large file's entries move quickly through
     // the heap and take few pages: a system-exclusive message's bytes are
@@ -97,6 +103,16 @@ private:
         uint32_t sysEx;
     };
     static bool later(const Entry &a, const Entry &b);
+    // The entry of a message, its system-exclusive bytes (if any) put at
+    // the end of `sysEx`; its order is given when it is queued.
+    static Entry entryOf(int timeMs, int tag, const std::optional<MidiMessage> &message,
+                         std::vector<QByteArray> &sysEx);
+    // A message other than system-exclusive from its fields, as
+    // makeMidiMessage would make it, with no message in between.
+    static Entry entryOf(int timeMs, int tag, int status, int data1, int data2);
+    void pushEntryLocked(const Entry &entry);
+    // Wakes the drivers when a running queue's first message is new.
+    void notifyAddedLocked(bool wasEmpty, uint64_t firstNewOrder);
     void pushEventLocked(Event event);
     void dispatchLocked(int64_t limitNs, MidiOutputBackend &backend, double originMs);
 
@@ -114,6 +130,30 @@ private:
     bool m_notifyPending = false;
     std::function<void()> m_notifier;
     std::function<void()> m_driverWake;
+};
+
+// Messages gathered away from the queue's lock and added at once, so that
+// a large file takes the lock once instead of once per message: the
+// sending thread is never kept waiting while the file is read through.
+class MidiQueueBatch
+{
+public:
+    void reserve(size_t messages) { m_entries.reserve(messages); }
+    void add(int timeMs, int tag, const std::optional<MidiMessage> &message)
+    {
+        m_entries.push_back(MidiQueue::entryOf(timeMs, tag, message, m_sysEx));
+    }
+    // Any status but system-exclusive (240), checked as makeMidiMessage does.
+    void add(int timeMs, int tag, int status, int data1, int data2)
+    {
+        m_entries.push_back(MidiQueue::entryOf(timeMs, tag, status, data1, data2));
+    }
+    size_t size() const { return m_entries.size(); }
+
+private:
+    friend class MidiQueue;
+    std::vector<MidiQueue::Entry> m_entries;
+    std::vector<QByteArray> m_sysEx;
 };
 
 // Sends the queue to a device on the monotonic clock from a thread of its

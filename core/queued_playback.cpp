@@ -3,6 +3,7 @@
 #include "core/live_notes.h"
 #include "core/midi_file.h"
 #include "core/midi_output.h"
+#include "core/midi_queue.h"
 #include "core/numbers.h"
 
 #include <QObject>
@@ -259,6 +260,10 @@ bool queueMidiFile(int16_t speedChange)
     const double endMs = soundingLengthMs(contents);
 
     const std::vector<SmfTimedEvent> playOrder = eventsInPlayOrder(contents);
+    // Gathered first and queued at once: the sending thread takes the
+    // queue's lock too, and would otherwise contend for it on every event.
+    MidiQueueBatch batch;
+    batch.reserve(playOrder.size());
     // The end mark as well.
     out.reserveQueue(
         static_cast<int>(std::min<size_t>(playOrder.size() + 1, std::numeric_limits<int>::max())));
@@ -284,13 +289,12 @@ bool queueMidiFile(int16_t speedChange)
             // the sounds our own tunes and the metronome have set.
             if (isBlockedSysEx(sysEx))
                 continue;
-            out.setMessageSysEx(sysEx);
-            out.queueMessage(time, tuneTag, smfSysExStatus, 0, 0);
-            out.setMessageSysEx({});
+            batch.add(time, tuneTag, makeMidiMessage(smfSysExStatus, 0, 0, sysEx));
             continue;
         }
-        out.queueMessage(time, tuneTag, e.status, e.data1, e.data2);
+        batch.add(time, tuneTag, e.status, e.data1, e.data2);
     }
+    out.queueMessages(batch);
     queueTuneEnd(queueTimeOf(endMs));
     tuneLen = endMs / 1000.0;
     return true;

@@ -520,6 +520,22 @@ std::vector<TempoMap> tempoMapsOf(const SmfFile &file)
     return maps;
 }
 
+// Merges two runs sorted by time, the first run's event first on a tie.
+// Which run gives the next event is a coin toss where tracks interleave,
+// so it is chosen without a branch the processor would mispredict.
+void mergeRuns(const SmfTimedEvent *a, const SmfTimedEvent *aEnd, const SmfTimedEvent *b,
+               const SmfTimedEvent *bEnd, SmfTimedEvent *out)
+{
+    while (a != aEnd && b != bEnd) {
+        const bool takeB = b->ms < a->ms;
+        *out++ = *(takeB ? b : a);
+        b += takeB;
+        a += !takeB;
+    }
+    out = std::copy(a, aEnd, out);
+    std::copy(b, bEnd, out);
+}
+
 } // namespace
 
 std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
@@ -530,20 +546,55 @@ std::vector<SmfTimedEvent> eventsInPlayOrder(const SmfFile &file)
         total += t.events.size();
     std::vector<SmfTimedEvent> events;
     events.reserve(total);
+    // Where each track's run begins in `events`, and the end of the last.
+    std::vector<size_t> runs;
+    runs.reserve(file.tracks.size() + 1);
+    bool inOrder = true;
     for (size_t t = 0; t < file.tracks.size(); ++t) {
+        runs.push_back(events.size());
         const TempoMap &map = maps[file.format == 2 ? t : 0];
         uint64_t tick = 0;
         size_t hint = 0;
+        double last = 0;
         const std::vector<SmfEvent> &track = file.tracks[t].events;
         for (size_t i = 0; i < track.size(); ++i) {
             tick += track[i].delta;
-            events.push_back({map.msAt(tick, hint), static_cast<uint32_t>(t), static_cast<uint32_t>(i)});
+            const double ms = map.msAt(tick, hint);
+            inOrder = inOrder && !(ms < last);
+            last = ms;
+            events.push_back({ms, static_cast<uint32_t>(t), static_cast<uint32_t>(i)});
         }
     }
-    // Gathered track by track, each in its own order: a stable sort by
+    runs.push_back(events.size());
+    // Gathered track by track, each in its own order: a stable ordering by
     // time leaves ties by track, then by place.
-    std::stable_sort(events.begin(), events.end(),
-                     [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; });
+    if (!inOrder) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const SmfTimedEvent &a, const SmfTimedEvent &b) { return a.ms < b.ms; });
+        return events;
+    }
+    // Each track's times only grow, so its run is already sorted: merging
+    // neighbouring runs pairwise (the earlier track's event first on a tie)
+    // costs a pass per doubling instead of a whole sort.
+    std::vector<SmfTimedEvent> merged(events.size());
+    while (runs.size() > 2) {
+        std::vector<size_t> joined;
+        joined.reserve(runs.size() / 2 + 2);
+        size_t r = 0;
+        for (; r + 2 < runs.size(); r += 2) {
+            joined.push_back(runs[r]);
+            mergeRuns(events.data() + runs[r], events.data() + runs[r + 1], events.data() + runs[r + 1],
+                      events.data() + runs[r + 2], merged.data() + runs[r]);
+        }
+        if (r + 1 < runs.size()) {
+            // An odd run out: carried over as it is.
+            joined.push_back(runs[r]);
+            std::copy(events.data() + runs[r], events.data() + runs[r + 1], merged.data() + runs[r]);
+        }
+        joined.push_back(runs.back());
+        runs = std::move(joined);
+        events.swap(merged);
+    }
     return events;
 }
 

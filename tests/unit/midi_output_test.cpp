@@ -89,6 +89,62 @@ TEST_F(MidiOutputTest, SendsInTimeOrderAndEqualTimesInTheOrderQueued)
     EXPECT_EQ(events(), QStringList({"t5", "t1", "t4", "t2", "t3", "empty"}));
 }
 
+// A batch goes into the queue as its messages would one by one: into an
+// empty queue in time order, out of order, and behind messages (and a
+// system-exclusive one) already queued.
+TEST_F(MidiOutputTest, ABatchQueuesAsItsMessagesWouldOneByOne)
+{
+    const QByteArray queuedSysEx = bytes({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+    const QByteArray batchSysEx = bytes({0xF0, 0x41, 0x10, 0xF7});
+    struct Case {
+        const char *name;
+        bool queuedFirst;
+        std::vector<int> times; // of the batch's messages, tags 10, 11, ...
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"in order", false, {0, 100, 100, 200}, {"t10", "t11", "t12", "t13", "empty"}},
+        {"out of order", false, {200, 100, 0, 100}, {"t12", "t11", "t13", "t10", "empty"}},
+        {"behind others", true, {100, 0, 300}, {"t1", "t11", "t2", "t10", "t3", "t12", "empty"}},
+    };
+    for (const Case &c : cases) {
+        capture->clearMessages();
+        out.prepareQueue();
+        if (c.queuedFirst) {
+            out.queueMessage(0, 1, 0x90, 60, 80);
+            out.queueMessage(100, 2, 0x80, 60, 0);
+            out.setMessageSysEx(queuedSysEx);
+            out.queueMessage(300, 3, 0xF0, 0, 0);
+            out.setMessageSysEx({});
+        }
+        MidiQueueBatch batch;
+        for (size_t i = 0; i < c.times.size(); ++i) {
+            const int tag = 10 + static_cast<int>(i);
+            if (i == 1)
+                batch.add(c.times[i], tag, makeMidiMessage(0xF0, 0, 0, batchSysEx));
+            else if (i == 2)
+                batch.add(c.times[i], tag, 0xFF, 0x2F, 0); // sends nothing, keeps its turn
+            else
+                batch.add(c.times[i], tag, 0xB0, 7, static_cast<int>(i));
+        }
+        out.queueMessages(batch);
+        EXPECT_EQ(batch.size(), 0u) << c.name;
+        EXPECT_EQ(out.queuedMessageCount(), static_cast<int>(c.times.size()) + (c.queuedFirst ? 3 : 0))
+            << c.name;
+        out.startQueue();
+        capture->advanceTo(capture->now() + 1000);
+        EXPECT_EQ(events(), c.order) << c.name;
+        std::vector<QByteArray> sysEx;
+        for (const auto &[ms, message] : sent())
+            if (static_cast<uint8_t>(message.front()) == 0xF0)
+                sysEx.push_back(message);
+        const std::vector<QByteArray> expected = c.queuedFirst
+                                                     ? std::vector<QByteArray>{batchSysEx, queuedSysEx}
+                                                     : std::vector<QByteArray>{batchSysEx};
+        EXPECT_EQ(sysEx, expected) << c.name;
+    }
+}
+
 TEST_F(MidiOutputTest, SpeedChangeScalesQueueTimes)
 {
     // The speed steps +4 and -4 give 100 and -100; quarter steps 25 and -25.

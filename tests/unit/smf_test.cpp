@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kanolu;
@@ -359,6 +361,41 @@ TEST(TempoMap, FollowsEveryTempoChangeInAnyTrack)
     plain.setTicksPerQuarter(480);
     plain.tracks.resize(1);
     EXPECT_DOUBLE_EQ(TempoMap(plain).msAt(960), 1000.0);
+}
+
+// Five tracks (one empty, an odd number of runs to merge) whose events
+// meet at the same ticks and cross tempo changes: the play order is by
+// time, then by track, then by place in the track.
+TEST(TempoMap, PlayOrderIsByTimeThenTrackThenPlace)
+{
+    SmfFile file;
+    file.setTicksPerQuarter(96);
+    SmfTrack tempo;
+    tempo.addTempo(0, 500000);
+    tempo.addTempo(96, 250000);
+    file.tracks.push_back(tempo);
+    file.tracks.emplace_back();
+    const uint32_t deltas[3][6] = {{0, 48, 48, 0, 100, 3}, {96, 0, 1, 47, 0, 0}, {0, 0, 192, 5, 5, 200}};
+    for (const auto &row : deltas) {
+        SmfTrack track;
+        for (const uint32_t delta : row)
+            track.addChannel(delta, 0x90, 60, 1);
+        file.tracks.push_back(track);
+    }
+
+    std::vector<std::tuple<double, uint32_t, uint32_t>> expected;
+    const TempoMap map(file);
+    for (uint32_t t = 0; t < file.tracks.size(); ++t) {
+        const std::vector<double> times = map.eventTimesMs(file.tracks[t]);
+        for (uint32_t i = 0; i < times.size(); ++i)
+            expected.emplace_back(times[i], t, i);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    std::vector<std::tuple<double, uint32_t, uint32_t>> order;
+    for (const SmfTimedEvent &e : eventsInPlayOrder(file))
+        order.emplace_back(e.ms, e.track, e.index);
+    EXPECT_EQ(order, expected);
 }
 
 TEST(TempoMap, FormatTwoTracksKeepTheirOwnTempo)
