@@ -267,7 +267,7 @@ void frmEditNotes::cmdPlay_Click()
     if (tmrSelNoteFlash)
         tmrSelNoteFlash->stop();
     for (size_t t = 1; t <= 4; ++t) {
-        const int16_t current = currentNote[t];
+        const NoteIndex current = currentNote[t];
         if (current > 0 && current <= static_cast<int>(lblNote[t].size()))
             lblNote[t][static_cast<size_t>(current - 1)].backColour = selectedColour;
     }
@@ -356,7 +356,7 @@ void frmEditNotes::cmdStopPlay_Click()
 
     hidePlayLine();
     const bool anyCurrent =
-        std::any_of(currentNote.begin() + 1, currentNote.end(), [](int16_t n) { return n > 0; });
+        std::any_of(currentNote.begin() + 1, currentNote.end(), [](NoteIndex n) { return n > 0; });
     if (anyCurrent && tmrSelNoteFlash)
         tmrSelNoteFlash->start();
 }

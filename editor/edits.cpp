@@ -172,8 +172,8 @@ void frmEditNotes::stepNotesTimes(int track, bool earlier, int actionType,
     startEditAction(actionType);
     const StepGrid g = stepGridOf(*this);
     // A copy: a message from the undo writers lets other handlers run.
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
-    for (const int16_t idx : list) {
+    const std::vector<NoteIndex> list = noteSelected.at(static_cast<size_t>(track));
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -194,10 +194,10 @@ void frmEditNotes::stepNotesPitch(int track, bool down, bool hear)
     tuneChanged = true;
     startEditAction(actionPitch);
     const int step = pitchStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
+    const std::vector<NoteIndex> list = noteSelected.at(static_cast<size_t>(track));
     int heard = -1;
     bool oneValue = true;
-    for (const int16_t idx : list) {
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -223,10 +223,10 @@ void frmEditNotes::changeSelectedNotesVolume(int track, bool higher, bool hear)
     tuneChanged = true;
     startEditAction(actionVolume);
     const int step = volumeStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
+    const std::vector<NoteIndex> list = noteSelected.at(static_cast<size_t>(track));
     int first = -1;
     bool close = true;
-    for (const int16_t idx : list) {
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -332,8 +332,8 @@ void frmEditNotes::moveSelectedNotes(int track, bool left)
     tuneChanged = true;
     startEditAction(actionMove);
     const StepGrid g = stepGridOf(*this);
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
-    for (const int16_t idx : list) {
+    const std::vector<NoteIndex> list = noteSelected.at(static_cast<size_t>(track));
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -414,7 +414,7 @@ void frmEditNotes::insertNote(int track, int32_t mouseX, int32_t mouseY)
     n.value = value;
     n.volume = insertVolume;
     n.present = true;
-    const int16_t idx = notes.appendNote(track, n);
+    const NoteIndex idx = notes.appendNote(track, n);
     positionNote(track, idx, start, end, shown);
     lblNote[static_cast<size_t>(track)][static_cast<size_t>(idx - 1)].visible = true;
 
@@ -445,8 +445,8 @@ void frmEditNotes::deleteSelNotes(int track)
     if (track < 1 || track > 4)
         return;
     startEditAction(actionDelete);
-    const std::vector<int16_t> list = noteSelected[static_cast<size_t>(track)];
-    for (const int16_t idx : list) {
+    const std::vector<NoteIndex> list = noteSelected[static_cast<size_t>(track)];
+    for (const NoteIndex idx : list) {
         deleteOrReinstateNote(track, idx, true);
         writeEditActionInt(track, idx);
     }
@@ -480,7 +480,7 @@ void frmEditNotes::mnuPopupDeleteNote_Click()
     if (!validNote(notes, t, idx) || !notes.note(t, idx).present)
         return;
     // A deleted note is no longer one the edits may act on.
-    const std::vector<int16_t> &list = noteSelected[static_cast<size_t>(t)];
+    const std::vector<NoteIndex> &list = noteSelected[static_cast<size_t>(t)];
     if (std::find(list.begin(), list.end(), idx) != list.end())
         deselectNote(t, idx);
     startEditAction(actionDelete);

@@ -3,6 +3,7 @@
 // hand-back to the main window and the close.
 #include "editor/frm_edit_notes.h"
 
+#include "core/builtin_tables.h"
 #include "core/common_routines.h"
 #include "core/session_state.h"
 #include "core/settings_keys.h"
@@ -548,6 +549,13 @@ frmEditNotes *openNoteEditor()
 {
     if (frmEditNotes *open = editNotesForm())
         return open;
+    if (const int track = trackBeyondCapacity(lstTrackTimes)) {
+        myMsgBox(QStringLiteral("The ") + trackTypeNames[static_cast<size_t>(track)] +
+                     QStringLiteral(" track has more notes than the note editor can hold (") +
+                     QString::number(maxTrackNotes) + QStringLiteral("), so this tune cannot be edited."),
+                 msgOKOnly, title);
+        return nullptr;
+    }
     auto *editor = new frmEditNotes();
     QPointer<frmEditNotes> guard(editor);
     editor->Form_Load();

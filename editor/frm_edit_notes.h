@@ -122,11 +122,11 @@ public:
     // ---- Note selection (selection.cpp) ----
     // Each track's selected notes in the order selected; the first is the
     // track's current note, which flashes.
-    std::array<std::vector<int16_t>, 5> noteSelected;
+    std::array<std::vector<NoteIndex>, 5> noteSelected;
     // 1 one note at a time, 2 add to selection, 3 range, 4 chord.
     int16_t selectMode = 1;
     bool rangeStarted = false;
-    std::array<int16_t, 5> rangeAnchor{-1, -1, -1, -1, -1};
+    std::array<NoteIndex, 5> rangeAnchor{-1, -1, -1, -1, -1};
     QTimer *tmrSelNoteFlash = nullptr;
     void buildSelectionMenu();
     void selectNote(int track, int noteIdx);
@@ -139,7 +139,7 @@ public:
     void noteLblClick(int track, int noteIdx);
     // The note whose rectangle lies under a point of track's pane (pixels
     // of the pane), -1 for none.
-    int16_t noteAt(int track, QPoint panePos) const;
+    NoteIndex noteAt(int track, QPoint panePos) const;
     // Whether a note is there to be seen and selected: neither deleted
     // nor hidden.
     bool noteShown(int track, int noteIdx) const;
@@ -198,8 +198,8 @@ public:
     void hearNote(int track, int instrument, int note, int velocity, float seconds);
     void hearRhythmNote(int slot, int note, int velocity);
     // The listed notes of the track together, each with the one velocity.
-    void hearChord(int track, const std::vector<int16_t> &noteIdxs, int velocity, float seconds);
-    void hearRhythmChord(int track, const std::vector<int16_t> &noteIdxs, int velocity);
+    void hearChord(int track, const std::vector<NoteIndex> &noteIdxs, int velocity, float seconds);
+    void hearRhythmChord(int track, const std::vector<NoteIndex> &noteIdxs, int velocity);
 
     // ---- Playback and the speed (editor_playback.cpp) ----
     void buildPlaybackMenu();
@@ -459,7 +459,7 @@ public:
     void mnuPopupSelectAllNotes_Click();
     void mnuPopupDeselectAllNotes_Click();
     int16_t popupTrack = -1;
-    int16_t popupNote = -1;
+    NoteIndex popupNote = -1;
     int32_t popupX = 0;
     int32_t popupY = 0;
 
@@ -485,7 +485,7 @@ public:
     int16_t editSpeed = 0;
     int16_t tipCount = 0;
     bool firstUseHelpShown = false;
-    std::array<int16_t, 5> currentNote{-1, -1, -1, -1, -1};
+    std::array<NoteIndex, 5> currentNote{-1, -1, -1, -1, -1};
     std::array<float, 3> timeStep{0.01f, 0.1f, 0.5f};
     std::array<int16_t, 3> pitchStep{1, 6, 12};
     std::array<int16_t, 3> volumeStep{1, 5, 10};

@@ -101,8 +101,8 @@ void frmEditNotes::selectNote(int track, int noteIdx)
     if (!noteShown(track, noteIdx))
         return;
     const auto t = static_cast<size_t>(track);
-    const auto idx = static_cast<int16_t>(noteIdx);
-    std::vector<int16_t> &list = noteSelected[t];
+    const auto idx = static_cast<NoteIndex>(noteIdx);
+    std::vector<NoteIndex> &list = noteSelected[t];
     bool first = false;
     if (!isSelectedEntry(list, idx))
         addNoteSelectedEntry(list, idx, first);
@@ -121,7 +121,7 @@ void frmEditNotes::deselectNote(int track, int noteIdx)
     if (!validTrack(track) || noteIdx < 1)
         return;
     const auto t = static_cast<size_t>(track);
-    deleteNoteSelectedEntry(noteSelected[t], static_cast<int16_t>(noteIdx), currentNote[t], rangeAnchor[t]);
+    deleteNoteSelectedEntry(noteSelected[t], static_cast<NoteIndex>(noteIdx), currentNote[t], rangeAnchor[t]);
     std::vector<NoteLabel> &labels = lblNote[t];
     if (static_cast<size_t>(noteIdx) <= labels.size()) {
         NoteLabel &label = labels[static_cast<size_t>(noteIdx - 1)];
@@ -181,7 +181,7 @@ void frmEditNotes::setSelectionFlashing(bool on)
     tmrSelNoteFlash->stop();
     // A current note caught in its white phase would look unselected.
     for (size_t t = 1; t <= 4; ++t) {
-        const int16_t c = currentNote[t];
+        const NoteIndex c = currentNote[t];
         if (c > 0 && static_cast<size_t>(c) <= lblNote[t].size() && isSelectedEntry(noteSelected[t], c)) {
             lblNote[t][static_cast<size_t>(c - 1)].backColour = selectedColour;
             fraExternal[t]->update();
@@ -192,7 +192,7 @@ void frmEditNotes::setSelectionFlashing(bool on)
 void frmEditNotes::tmrSelNoteFlash_Timer()
 {
     for (size_t t = 1; t <= 4; ++t) {
-        const int16_t c = currentNote[t];
+        const NoteIndex c = currentNote[t];
         if (c <= 0 || static_cast<size_t>(c) > lblNote[t].size())
             continue;
         NoteLabel &label = lblNote[t][static_cast<size_t>(c - 1)];
@@ -209,7 +209,7 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
         return;
     QPointer<frmEditNotes> self(this);
     const auto t = static_cast<size_t>(track);
-    const auto idx = static_cast<int16_t>(noteIdx);
+    const auto idx = static_cast<NoteIndex>(noteIdx);
     picTrackHdg[t]->setFocus();
     picTrackHdg_Click(track);
 
@@ -240,7 +240,7 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
         selectNote(track, noteIdx);
         break;
     case NoteClick::FinishRange:
-        for (const int16_t i : rangeIndexes(rangeAnchor[t], idx))
+        for (const NoteIndex i : rangeIndexes(rangeAnchor[t], idx))
             selectNote(track, i);
         rangeStarted = false;
         rangeAnchor[t] = idx;
@@ -277,7 +277,7 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
     }
 }
 
-int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
+NoteIndex frmEditNotes::noteAt(int track, QPoint panePos) const
 {
     if (!validTrack(track))
         return -1;
@@ -290,7 +290,7 @@ int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
     for (size_t i = labels.size(); i-- > 0;) {
         const int idx = static_cast<int>(i + 1);
         if (noteShown(track, idx) && pane->pixelRectOf(labels[i].rect).contains(panePos))
-            return static_cast<int16_t>(idx);
+            return static_cast<NoteIndex>(idx);
     }
     return -1;
 }
@@ -299,7 +299,7 @@ int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
 
 void frmEditNotes::picInternal_MouseDown(int track, Qt::MouseButton button, QPoint panePos, QPoint globalPos)
 {
-    const int16_t noteIdx = noteAt(track, panePos);
+    const NoteIndex noteIdx = noteAt(track, panePos);
     if (button == Qt::RightButton) {
         showPopupMenu(track, noteIdx);
         return;

@@ -311,9 +311,9 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
     const int track = activeTrack;
     const auto ti = static_cast<size_t>(track);
     // A copy: the notes placed below must not follow changes to the list.
-    const std::vector<int16_t> selected = noteSelected[ti];
+    const std::vector<NoteIndex> selected = noteSelected[ti];
     std::vector<NoteToPlace> toPlace;
-    for (const int16_t n : selected) {
+    for (const NoteIndex n : selected) {
         if (n < 1 || n > notes.numNotes(track))
             continue;
         const EditorNote &note = notes.note(track, n);
@@ -376,7 +376,7 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
         const EditorNote from = notes.note(track, p.index);
         const int shown = track == 4 ? rhythmNoteValue(from.value) : from.value;
         if (copying) {
-            const int16_t k =
+            const NoteIndex k =
                 notes.appendNote(track, EditorNote{p.start, p.end, from.value, from.volume, true});
             positionNote(track, k, p.start, p.end, shown);
             lblNote[ti][static_cast<size_t>(k - 1)].visible = true;

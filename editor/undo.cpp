@@ -1,12 +1,14 @@
 // The undo log of the editor's actions, and undoing and redoing them.
 #include "core/program_title.h"
 #include "core/session_state.h"
+#include "core/tune_store.h"
 #include "editor/frm_edit_notes.h"
 #include "editor/frm_undo_redo.h"
 #include "ui/frm_my_msg_box.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace kanolu
@@ -228,6 +230,14 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                         .arg(track)
                         .arg(idx);
         }
+    }
+    // Values out of place (a pitch of 200, a time of 9e37) would land in the
+    // notes and later in the file: the action is refused whole.
+    QString why;
+    if (fits && !undoValuesInRange(
+                    action, std::max(editLengthFor(maxRecordSecs), static_cast<float>(tuneLen)), why)) {
+        fits = false;
+        error = QStringLiteral("Action %1 of the Undo/Redo list is damaged (%2).").arg(actionNum).arg(why);
     }
     if (!fits) {
         showUndoError(QStringLiteral("Error performing action from Undo/Redo list: "),

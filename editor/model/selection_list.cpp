@@ -5,19 +5,19 @@
 namespace kanolu
 {
 
-bool isSelectedEntry(const std::vector<int16_t> &list, int16_t note)
+bool isSelectedEntry(const std::vector<NoteIndex> &list, NoteIndex note)
 {
     return std::find(list.begin(), list.end(), note) != list.end();
 }
 
-void addNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, bool &first)
+void addNoteSelectedEntry(std::vector<NoteIndex> &list, NoteIndex note, bool &first)
 {
     list.push_back(note);
     first = list.size() == 1;
 }
 
-void deleteNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, int16_t &currentNote,
-                             int16_t &rangeAnchor)
+void deleteNoteSelectedEntry(std::vector<NoteIndex> &list, NoteIndex note, NoteIndex &currentNote,
+                             NoteIndex &rangeAnchor)
 {
     const auto at = std::find(list.begin(), list.end(), note);
     if (at != list.end())
@@ -30,15 +30,15 @@ void deleteNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, int16_t &
     }
 }
 
-std::vector<int16_t> rangeIndexes(int16_t anchor, int16_t note)
+std::vector<NoteIndex> rangeIndexes(NoteIndex anchor, NoteIndex note)
 {
-    std::vector<int16_t> indexes;
+    std::vector<NoteIndex> indexes;
     if (anchor < 1 || note < 1 || anchor == note)
         return indexes;
     const int from = note < anchor ? note : anchor + 1;
     const int to = note < anchor ? anchor - 1 : note;
     for (int i = from; i <= to; ++i)
-        indexes.push_back(static_cast<int16_t>(i));
+        indexes.push_back(i);
     return indexes;
 }
 
@@ -60,7 +60,7 @@ bool boxTouches(const QRectF &box, const QRectF &note)
            box.top() + box.height() >= note.top() && note.top() + note.height() >= box.top();
 }
 
-NoteClick noteClickFor(int16_t mode, bool selected, bool rangeStarted, int16_t rangeAnchor)
+NoteClick noteClickFor(int16_t mode, bool selected, bool rangeStarted, NoteIndex rangeAnchor)
 {
     if (selected) {
         if (mode == selectAddNotes)

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include "editor/model/note_index.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -13,26 +15,26 @@ namespace kanolu
 {
 
 // Whether the note index stands in the list.
-bool isSelectedEntry(const std::vector<int16_t> &list, int16_t note);
+bool isSelectedEntry(const std::vector<NoteIndex> &list, NoteIndex note);
 
 // Appends the note index as the list's last entry; first tells whether it
 // is now the list's only entry. It does not look for the index among the
 // entries already there: callers that may hold it already ask
 // isSelectedEntry first.
-void addNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, bool &first);
+void addNoteSelectedEntry(std::vector<NoteIndex> &list, NoteIndex note, bool &first);
 
 // Removes the first entry that equals the note index (none when it is
 // absent). While entries remain, a current note that left the list is
 // replaced by the oldest entry; once the list is empty the current note
 // and the range anchor are -1.
-void deleteNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, int16_t &currentNote,
-                             int16_t &rangeAnchor);
+void deleteNoteSelectedEntry(std::vector<NoteIndex> &list, NoteIndex note, NoteIndex &currentNote,
+                             NoteIndex &rangeAnchor);
 
 // The note indexes that a range from the anchor to the note adds, in
 // ascending order: those after the anchor up to and including the note,
 // or from the note up to the one before the anchor when the note lies
 // below it. None when the anchor is not a note or is the note itself.
-std::vector<int16_t> rangeIndexes(int16_t anchor, int16_t note);
+std::vector<NoteIndex> rangeIndexes(NoteIndex anchor, NoteIndex note);
 
 // Whether two notes sound together: neither starts after the other ends
 // (notes that only touch count).
@@ -67,6 +69,6 @@ enum class NoteClick {
 
 // The click's effect by the mode, whether the note is selected, whether a
 // range waits for its end, and the track's range anchor (-1 none).
-NoteClick noteClickFor(int16_t mode, bool selected, bool rangeStarted, int16_t rangeAnchor);
+NoteClick noteClickFor(int16_t mode, bool selected, bool rangeStarted, NoteIndex rangeAnchor);
 
 } // namespace kanolu

@@ -282,6 +282,48 @@ bool undoTypeHasLengthRecord(int type)
     return type == 11 || type == 12 || type == 16;
 }
 
+bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why)
+{
+    const auto inRange = [&why](const char *what, double value, double low, double high) {
+        if (std::isfinite(value) && value >= low && value <= high)
+            return true;
+        why = QStringLiteral("%1 %2 is out of range").arg(QLatin1String(what)).arg(value);
+        return false;
+    };
+    const double latest = latestTime;
+    const bool amountNegative = action.type == actionRemoveSpaceEnd;
+    for (const UndoRecord &r : action.records) {
+        switch (r.kind) {
+        case UndoRecordKind::noteChange: {
+            const UndoNoteChange &c = r.note;
+            if (!inRange("a pitch of", c.oldNote, 0, 127) || !inRange("a pitch of", c.newNote, 0, 127) ||
+                !inRange("a velocity of", c.oldVolume, 1, 127) ||
+                !inRange("a velocity of", c.newVolume, 1, 127))
+                return false;
+            for (const float t : {c.oldStart, c.oldEnd, c.newStart, c.newEnd})
+                if (!inRange("a time of", t, 0, latest))
+                    return false;
+            break;
+        }
+        case UndoRecordKind::instChange:
+            if (!inRange("an instrument of", r.ints[1], -1, 129) ||
+                !inRange("an instrument of", r.ints[2], -1, 129))
+                return false;
+            break;
+        case UndoRecordKind::twoInts:
+            // Notes and playback rates are checked as the log is read.
+            break;
+        case UndoRecordKind::twoSingles:
+            if (!inRange("a time of", r.singles[0], 0, latest) ||
+                !inRange("an amount of", r.singles[1], amountNegative ? -latest : 0,
+                         amountNegative ? 0 : latest))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
 UndoRecordKind undoRecordKindOf(int type)
 {
     switch (type) {

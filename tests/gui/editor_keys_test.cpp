@@ -521,7 +521,7 @@ private slots:
         QTest::mouseClick(pane, Qt::RightButton, {}, empty);
         QTRY_VERIFY(ed->mnuPopup->isVisible());
         QCOMPARE(ed->popupTrack, int16_t(1));
-        QCOMPARE(ed->popupNote, int16_t(-1));
+        QCOMPARE(ed->popupNote, NoteIndex(-1));
         QCOMPARE(QPoint(ed->popupX, ed->popupY), pane->mapToGlobal(empty));
         QVERIFY(ed->mnuPopupInsertNote->isEnabled());
         QVERIFY(!ed->mnuPopupDeleteNote->isEnabled());
@@ -536,7 +536,7 @@ private slots:
         ed->lblSilentPlay[4]->show();
         ed->showPopupMenu(4, 1);
         QCOMPARE(ed->activeTrack, int16_t(4));
-        QCOMPARE(ed->popupNote, int16_t(1));
+        QCOMPARE(ed->popupNote, NoteIndex(1));
         QVERIFY(!ed->mnuPopupInsertNote->isEnabled());
         QVERIFY(ed->mnuPopupDeleteNote->isEnabled());
         QVERIFY(ed->mnuPopupHearAllTracks->isEnabled());

@@ -7,18 +7,18 @@ using namespace kanolu;
 
 TEST(SelectionList, RemovingTheCurrentNoteHandsOverToTheOldestEntry)
 {
-    std::vector<int16_t> list;
+    std::vector<NoteIndex> list;
     bool first = false;
     addNoteSelectedEntry(list, 4, first);
     EXPECT_TRUE(first);
     addNoteSelectedEntry(list, 9, first);
     EXPECT_FALSE(first);
     addNoteSelectedEntry(list, 2, first);
-    int16_t current = 4;
-    int16_t anchor = 4;
+    NoteIndex current = 4;
+    NoteIndex anchor = 4;
 
     deleteNoteSelectedEntry(list, 4, current, anchor);
-    EXPECT_EQ(list, (std::vector<int16_t>{9, 2}));
+    EXPECT_EQ(list, (std::vector<NoteIndex>{9, 2}));
     EXPECT_EQ(current, 9);
     EXPECT_EQ(anchor, 4);
 
@@ -28,7 +28,7 @@ TEST(SelectionList, RemovingTheCurrentNoteHandsOverToTheOldestEntry)
 
     // A note that is not there changes nothing while entries remain.
     deleteNoteSelectedEntry(list, 7, current, anchor);
-    EXPECT_EQ(list, (std::vector<int16_t>{9}));
+    EXPECT_EQ(list, (std::vector<NoteIndex>{9}));
     EXPECT_EQ(current, 9);
 
     deleteNoteSelectedEntry(list, 9, current, anchor);
@@ -40,9 +40,9 @@ TEST(SelectionList, RemovingTheCurrentNoteHandsOverToTheOldestEntry)
 TEST(SelectionList, ClearingAnEmptyListForgetsTheAnchor)
 {
     // A range started and then cleared: the anchor goes with the list.
-    std::vector<int16_t> list;
-    int16_t current = 0;
-    int16_t anchor = 5;
+    std::vector<NoteIndex> list;
+    NoteIndex current = 0;
+    NoteIndex anchor = 5;
     deleteNoteSelectedEntry(list, 5, current, anchor);
     EXPECT_EQ(current, -1);
     EXPECT_EQ(anchor, -1);
@@ -50,11 +50,18 @@ TEST(SelectionList, ClearingAnEmptyListForgetsTheAnchor)
 
 TEST(SelectionList, RangesRunFromTheAnchorEitherWay)
 {
-    EXPECT_EQ(rangeIndexes(4, 9), (std::vector<int16_t>{5, 6, 7, 8, 9}));
-    EXPECT_EQ(rangeIndexes(7, 3), (std::vector<int16_t>{3, 4, 5, 6}));
-    EXPECT_EQ(rangeIndexes(2, 1), (std::vector<int16_t>{1}));
+    EXPECT_EQ(rangeIndexes(4, 9), (std::vector<NoteIndex>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(rangeIndexes(7, 3), (std::vector<NoteIndex>{3, 4, 5, 6}));
+    EXPECT_EQ(rangeIndexes(2, 1), (std::vector<NoteIndex>{1}));
     EXPECT_TRUE(rangeIndexes(7, 7).empty());
     EXPECT_TRUE(rangeIndexes(-1, 3).empty());
+    // Indexes of a track of more than 32,767 notes.
+    EXPECT_EQ(rangeIndexes(40000, 40002), (std::vector<NoteIndex>{40001, 40002}));
+    std::vector<NoteIndex> list;
+    bool first = false;
+    addNoteSelectedEntry(list, 40000, first);
+    EXPECT_TRUE(isSelectedEntry(list, 40000));
+    EXPECT_FALSE(isSelectedEntry(list, 40000 - 65536));
 }
 
 TEST(SelectionList, NotesThatTouchSoundTogether)
@@ -86,7 +93,7 @@ TEST(SelectionList, AClickActsByModeAndWhetherTheNoteIsSelected)
         int16_t mode;
         bool selected;
         bool rangeStarted;
-        int16_t anchor;
+        NoteIndex anchor;
         NoteClick expected;
     };
     const Case cases[] = {
