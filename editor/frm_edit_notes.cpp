@@ -310,7 +310,6 @@ void frmEditNotes::Form_Load()
     playRateStep = playRate;
     playFactor = setPlaybackFactor(playbackStep());
     isPlaying = false;
-    currentNote.fill(-1);
 
     baseTwipsPerSec = static_cast<float>(twipsPerPixelX() * 100);
     twipsPerSec = baseTwipsPerSec;

@@ -10,6 +10,7 @@
 // closing here (frm_edit_notes.cpp), the panes and their layout
 // (panes.cpp), the grid (grid_lines.cpp), and one file for each section
 // below. The notes and the scales are plain code in editor/model/.
+#include "editor/model/edit_session.h"
 #include "editor/model/grid.h"
 #include "editor/model/layout.h"
 #include "editor/model/note_model.h"
@@ -63,7 +64,12 @@ public:
     void Form_Activate();
 
     // ---- The working copy of the tune and the note rectangles ----
-    NoteModel notes;
+    // The notes and the selections; the window shows them.
+    EditSession session;
+    NoteModel &notes = session.notes;
+    // Each track's selected notes in the order selected; the first is the
+    // track's current note, which flashes.
+    std::array<TrackSelection, 5> &selection = session.selection;
     // One rectangle per note of each track (index = note index - 1).
     std::array<std::vector<NoteLabel>, 5> lblNote;
     float editLength = 0;
@@ -120,16 +126,14 @@ public:
     void redrawTimeLines();
 
     // ---- Note selection (selection.cpp) ----
-    // Each track's selected notes in the order selected; the first is the
-    // track's current note, which flashes.
-    std::array<std::vector<NoteIndex>, 5> noteSelected;
     // 1 one note at a time, 2 add to selection, 3 range, 4 chord.
     int16_t selectMode = 1;
     bool rangeStarted = false;
-    std::array<NoteIndex, 5> rangeAnchor{-1, -1, -1, -1, -1};
     QTimer *tmrSelNoteFlash = nullptr;
     void buildSelectionMenu();
     void selectNote(int track, int noteIdx);
+    // Draws a note as selected (its border by its length) or not.
+    void showSelected(int track, NoteIndex noteIdx, bool selected);
     void deselectNote(int track, int noteIdx);
     void deselectAllNotesInTrack(int track);
     void deselectAllNotes();
@@ -485,7 +489,6 @@ public:
     int16_t editSpeed = 0;
     int16_t tipCount = 0;
     bool firstUseHelpShown = false;
-    std::array<NoteIndex, 5> currentNote{-1, -1, -1, -1, -1};
     std::array<float, 3> timeStep{0.01f, 0.1f, 0.5f};
     std::array<int16_t, 3> pitchStep{1, 6, 12};
     std::array<int16_t, 3> volumeStep{1, 5, 10};

@@ -96,55 +96,57 @@ bool frmEditNotes::noteShown(int track, int noteIdx) const
 
 void frmEditNotes::selectNote(int track, int noteIdx)
 {
-    // A deleted note is never selected: an edit of the selection would
-    // bring it back to life.
+    // A hidden note is not one the user can select.
     if (!noteShown(track, noteIdx))
         return;
     const auto t = static_cast<size_t>(track);
-    const auto idx = static_cast<NoteIndex>(noteIdx);
-    std::vector<NoteIndex> &list = noteSelected[t];
-    bool first = false;
-    if (!isSelectedEntry(list, idx))
-        addNoteSelectedEntry(list, idx, first);
-    const EditorNote &n = notes.note(track, noteIdx);
-    giveNoteBorder(track, noteIdx, n.startTime, n.endTime);
-    lblNote[t][static_cast<size_t>(noteIdx - 1)].backColour = selectedColour;
-    if (first) {
-        currentNote[t] = idx;
+    const bool first = !session.selectNote(track, noteIdx).empty() && selection[t].size() == 1;
+    // Drawn as selected even when it was already: its length, and so its
+    // border, may have changed meanwhile.
+    showSelected(track, noteIdx, true);
+    if (first)
         setSelectionFlashing(true);
-    }
     fraExternal[t]->update();
+}
+
+void frmEditNotes::showSelected(int track, NoteIndex noteIdx, bool selected)
+{
+    std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
+    if (noteIdx < 1 || static_cast<size_t>(noteIdx) > labels.size())
+        return;
+    NoteLabel &label = labels[static_cast<size_t>(noteIdx - 1)];
+    if (selected) {
+        const EditorNote &n = notes.note(track, noteIdx);
+        // Very short notes keep no border so that their colour still shows.
+        label.border = n.endTime - n.startTime >= 0.1f;
+        label.backColour = selectedColour;
+    } else {
+        label.border = false;
+        label.backColour = noteColour;
+    }
 }
 
 void frmEditNotes::deselectNote(int track, int noteIdx)
 {
     if (!validTrack(track) || noteIdx < 1)
         return;
-    const auto t = static_cast<size_t>(track);
-    deleteNoteSelectedEntry(noteSelected[t], static_cast<NoteIndex>(noteIdx), currentNote[t], rangeAnchor[t]);
-    std::vector<NoteLabel> &labels = lblNote[t];
-    if (static_cast<size_t>(noteIdx) <= labels.size()) {
-        NoteLabel &label = labels[static_cast<size_t>(noteIdx - 1)];
-        label.border = false;
-        label.backColour = noteColour;
-    }
-    if (fraExternal[t])
-        fraExternal[t]->update();
+    session.deselectNote(track, noteIdx);
+    showSelected(track, noteIdx, false);
+    if (NotePane *pane = fraExternal[static_cast<size_t>(track)])
+        pane->update();
 }
 
 void frmEditNotes::deselectAllNotesInTrack(int track)
 {
     if (!validTrack(track))
         return;
-    const auto t = static_cast<size_t>(track);
     setSelectionFlashing(false);
-    const int count = std::max<int>(notes.numNotes(track), static_cast<int>(lblNote[t].size()));
-    for (int i = 1; i <= count; ++i)
-        deselectNote(track, i);
-    // Entries the labels did not account for (none when the list keeps to
-    // its rules) go too.
-    while (!noteSelected[t].empty())
-        deselectNote(track, noteSelected[t].front());
+    // Only the notes selected change: the rest of the track is left alone,
+    // however long it is.
+    for (const NoteIndex n : session.deselectAll(track))
+        showSelected(track, n, false);
+    if (NotePane *pane = fraExternal[static_cast<size_t>(track)])
+        pane->update();
     // The other tracks' current notes go on flashing.
     setSelectionFlashing(true);
 }
@@ -160,8 +162,10 @@ void frmEditNotes::selectAllNotesInTrack(int track)
     if (!validTrack(track))
         return;
     deselectAllNotesInTrack(track);
-    for (int i = 1; i <= notes.numNotes(track); ++i)
-        selectNote(track, i);
+    for (const NoteIndex n : session.selectAll(track))
+        showSelected(track, n, true);
+    fraExternal[static_cast<size_t>(track)]->update();
+    setSelectionFlashing(true);
 }
 
 // ---- The flash ----
@@ -172,7 +176,7 @@ void frmEditNotes::setSelectionFlashing(bool on)
         return;
     bool anySelected = false;
     for (size_t t = 1; t <= 4; ++t)
-        anySelected = anySelected || currentNote[t] > 0;
+        anySelected = anySelected || selection[t].currentNote > 0;
     if (on && anySelected && !isPlaying) {
         if (!tmrSelNoteFlash->isActive())
             tmrSelNoteFlash->start();
@@ -181,8 +185,8 @@ void frmEditNotes::setSelectionFlashing(bool on)
     tmrSelNoteFlash->stop();
     // A current note caught in its white phase would look unselected.
     for (size_t t = 1; t <= 4; ++t) {
-        const NoteIndex c = currentNote[t];
-        if (c > 0 && static_cast<size_t>(c) <= lblNote[t].size() && isSelectedEntry(noteSelected[t], c)) {
+        const NoteIndex c = selection[t].currentNote;
+        if (c > 0 && static_cast<size_t>(c) <= lblNote[t].size() && selection[t].contains(c)) {
             lblNote[t][static_cast<size_t>(c - 1)].backColour = selectedColour;
             fraExternal[t]->update();
         }
@@ -192,7 +196,7 @@ void frmEditNotes::setSelectionFlashing(bool on)
 void frmEditNotes::tmrSelNoteFlash_Timer()
 {
     for (size_t t = 1; t <= 4; ++t) {
-        const NoteIndex c = currentNote[t];
+        const NoteIndex c = selection[t].currentNote;
         if (c <= 0 || static_cast<size_t>(c) > lblNote[t].size())
             continue;
         NoteLabel &label = lblNote[t][static_cast<size_t>(c - 1)];
@@ -214,10 +218,10 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
     picTrackHdg_Click(track);
 
     // The flashing current note counts as selected in its white phase too.
-    const bool selected = isSelectedEntry(noteSelected[t], idx) || currentNote[t] == idx;
+    const bool selected = selection[t].contains(idx) || selection[t].currentNote == idx;
     bool hearOne = false;
     bool hearAll = false;
-    switch (noteClickFor(selectMode, selected, rangeStarted, rangeAnchor[t])) {
+    switch (noteClickFor(selectMode, selected, rangeStarted, selection[t].rangeAnchor)) {
     case NoteClick::Nothing:
         break;
     case NoteClick::Deselect:
@@ -225,7 +229,7 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
         break;
     case NoteClick::SelectOnly:
         deselectAllNotesInTrack(track);
-        rangeAnchor[t] = idx;
+        selection[t].rangeAnchor = idx;
         selectNote(track, noteIdx);
         hearOne = true;
         break;
@@ -236,14 +240,14 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
     case NoteClick::StartRange:
         deselectAllNotesInTrack(track);
         rangeStarted = true;
-        rangeAnchor[t] = idx;
+        selection[t].rangeAnchor = idx;
         selectNote(track, noteIdx);
         break;
     case NoteClick::FinishRange:
-        for (const NoteIndex i : rangeIndexes(rangeAnchor[t], idx))
+        for (const NoteIndex i : rangeIndexes(selection[t].rangeAnchor, idx))
             selectNote(track, i);
         rangeStarted = false;
-        rangeAnchor[t] = idx;
+        selection[t].rangeAnchor = idx;
         break;
     case NoteClick::Chord: {
         deselectAllNotesInTrack(track);
@@ -271,9 +275,9 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
             hearNote(track, instrument, n.value, n.volume, auditionSeconds);
     } else if (hearAll) {
         if (track == 4 || instrument == 129)
-            hearRhythmChord(track, noteSelected[t], n.volume);
+            hearRhythmChord(track, selection[t].entries(), n.volume);
         else
-            hearChord(track, noteSelected[t], n.volume, auditionSeconds);
+            hearChord(track, selection[t].entries(), n.volume, auditionSeconds);
     }
 }
 

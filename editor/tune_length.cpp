@@ -311,7 +311,7 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
     const int track = activeTrack;
     const auto ti = static_cast<size_t>(track);
     // A copy: the notes placed below must not follow changes to the list.
-    const std::vector<NoteIndex> selected = noteSelected[ti];
+    const std::vector<NoteIndex> selected = selection[ti].entries();
     std::vector<NoteToPlace> toPlace;
     for (const NoteIndex n : selected) {
         if (n < 1 || n > notes.numNotes(track))
@@ -320,7 +320,7 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
         if (note.present)
             toPlace.push_back({n, note.startTime, note.endTime});
     }
-    if (currentNote[ti] < 1 || toPlace.empty()) {
+    if (selection[ti].currentNote < 1 || toPlace.empty()) {
         myMsgBox(QStringLiteral("Please select the notes you want to ") + word + QLatin1Char('.'), msgOKOnly,
                  title);
         return;

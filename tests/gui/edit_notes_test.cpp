@@ -328,17 +328,17 @@ private slots:
 
         // The last note selected, deleted and brought back by an undo.
         editor->noteLblClick(1, count);
-        QCOMPARE(editor->currentNote[1], NoteIndex(count));
-        QCOMPARE(editor->noteSelected[1], std::vector<NoteIndex>{count});
+        QCOMPARE(editor->selection[1].currentNote, NoteIndex(count));
+        QCOMPARE(editor->selection[1].entries(), std::vector<NoteIndex>{count});
         whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Y); });
         QTest::keyClick(editor->windowHandle(), Qt::Key_Delete);
         QVERIFY(!editor->notes.note(1, count).present);
-        QVERIFY(editor->noteSelected[1].empty());
+        QVERIFY(editor->selection[1].entries().empty());
         // The undo says there is no more to undo.
         whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_O); });
         QTest::keyClick(editor->windowHandle(), Qt::Key_F8);
         QVERIFY(editor->notes.note(1, count).present);
-        QCOMPARE(editor->noteSelected[1], std::vector<NoteIndex>{count});
+        QCOMPARE(editor->selection[1].entries(), std::vector<NoteIndex>{count});
     }
 
     void aTrackTheEditorCannotHoldIsRefused()

@@ -346,8 +346,7 @@ private slots:
         QScrollBar *bar = ed->vsbDown[1];
         // A note to step, so that no message takes the focus away.
         ed->picTrackHdg_Click(1);
-        ed->noteSelected[1] = {1};
-        ed->currentNote[1] = 1;
+        ed->selection[1].assign({1});
         bar->setFocus();
         const int before = bar->value();
         key(Qt::Key_Shift);
@@ -546,10 +545,10 @@ private slots:
 
         // Select and deselect work on the track it was opened on.
         ed->mnuPopupSelectAllNotes->trigger();
-        QCOMPARE(ed->noteSelected[4].size(), size_t(1));
-        QVERIFY(ed->noteSelected[1].empty());
+        QCOMPARE(ed->selection[4].entries().size(), size_t(1));
+        QVERIFY(ed->selection[1].entries().empty());
         ed->mnuPopupDeselectAllNotes->trigger();
-        QVERIFY(ed->noteSelected[4].empty());
+        QVERIFY(ed->selection[4].entries().empty());
     }
 
     void clicksOnATracksPartsMakeItActive()
@@ -571,7 +570,7 @@ private slots:
     {
         QVERIFY(open(twoTrackLists()));
         ed->selectNote(1, 1);
-        QCOMPARE(ed->noteSelected[1].size(), size_t(1));
+        QCOMPARE(ed->selection[1].entries().size(), size_t(1));
         const EditorNote before = ed->notes.note(1, 1);
         key(Qt::Key_Shift);
         key(Qt::Key_Up);
@@ -602,7 +601,7 @@ private slots:
     {
         QVERIFY(open(twoTrackLists()));
         ed->noteLblClick(1, 1);
-        QCOMPARE(ed->noteSelected[1].size(), size_t(1));
+        QCOMPARE(ed->selection[1].entries().size(), size_t(1));
         {
             MessageBoxAnswerer yes(msgYes);
             key(Qt::Key_Delete);
@@ -611,7 +610,7 @@ private slots:
                 QStringList{"Are you sure you want to delete the selected notes from the Melody track?"});
         }
         QVERIFY(!ed->notes.note(1, 1).present);
-        QVERIFY(ed->noteSelected[1].empty());
+        QVERIFY(ed->selection[1].entries().empty());
         {
             // Nothing is selected now: C says what copying needs.
             MessageBoxAnswerer ok;

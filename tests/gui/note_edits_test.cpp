@@ -199,8 +199,7 @@ class NoteEditsTest : public QObject
     void select(frmEditNotes *editor, int track, std::vector<NoteIndex> idxs)
     {
         editor->picTrackHdg_Click(track);
-        editor->noteSelected[static_cast<size_t>(track)] = idxs;
-        editor->currentNote[static_cast<size_t>(track)] = idxs.empty() ? NoteIndex(-1) : idxs.front();
+        editor->selection[static_cast<size_t>(track)].assign(idxs);
     }
 
 private slots:

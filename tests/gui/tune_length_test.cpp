@@ -152,8 +152,7 @@ class TuneLengthTest : public QObject
     static void select(frmEditNotes *editor, int track, std::vector<NoteIndex> notes)
     {
         editor->picTrackHdg_Click(track);
-        editor->currentNote[static_cast<size_t>(track)] = notes.front();
-        editor->noteSelected[static_cast<size_t>(track)] = std::move(notes);
+        editor->selection[static_cast<size_t>(track)].assign(notes);
     }
 
 private slots:

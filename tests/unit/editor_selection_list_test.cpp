@@ -7,45 +7,66 @@ using namespace kanolu;
 
 TEST(SelectionList, RemovingTheCurrentNoteHandsOverToTheOldestEntry)
 {
-    std::vector<NoteIndex> list;
-    bool first = false;
-    addNoteSelectedEntry(list, 4, first);
-    EXPECT_TRUE(first);
-    addNoteSelectedEntry(list, 9, first);
-    EXPECT_FALSE(first);
-    addNoteSelectedEntry(list, 2, first);
-    NoteIndex current = 4;
-    NoteIndex anchor = 4;
+    TrackSelection s;
+    EXPECT_TRUE(s.add(4));
+    EXPECT_EQ(s.currentNote, 4);
+    EXPECT_TRUE(s.add(9));
+    EXPECT_FALSE(s.add(9));
+    EXPECT_TRUE(s.add(2));
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{4, 9, 2}));
+    s.rangeAnchor = 4;
 
-    deleteNoteSelectedEntry(list, 4, current, anchor);
-    EXPECT_EQ(list, (std::vector<NoteIndex>{9, 2}));
-    EXPECT_EQ(current, 9);
-    EXPECT_EQ(anchor, 4);
+    s.remove(4);
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{9, 2}));
+    EXPECT_FALSE(s.contains(4));
+    EXPECT_EQ(s.currentNote, 9);
+    EXPECT_EQ(s.rangeAnchor, 4);
 
     // Another entry leaving keeps the current note.
-    deleteNoteSelectedEntry(list, 2, current, anchor);
-    EXPECT_EQ(current, 9);
+    s.remove(2);
+    EXPECT_EQ(s.currentNote, 9);
 
     // A note that is not there changes nothing while entries remain.
-    deleteNoteSelectedEntry(list, 7, current, anchor);
-    EXPECT_EQ(list, (std::vector<NoteIndex>{9}));
-    EXPECT_EQ(current, 9);
+    s.remove(7);
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{9}));
+    EXPECT_EQ(s.currentNote, 9);
 
-    deleteNoteSelectedEntry(list, 9, current, anchor);
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(current, -1);
-    EXPECT_EQ(anchor, -1);
+    s.remove(9);
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(s.currentNote, -1);
+    EXPECT_EQ(s.rangeAnchor, -1);
 }
 
 TEST(SelectionList, ClearingAnEmptyListForgetsTheAnchor)
 {
     // A range started and then cleared: the anchor goes with the list.
-    std::vector<NoteIndex> list;
-    NoteIndex current = 0;
-    NoteIndex anchor = 5;
-    deleteNoteSelectedEntry(list, 5, current, anchor);
-    EXPECT_EQ(current, -1);
-    EXPECT_EQ(anchor, -1);
+    TrackSelection s;
+    s.currentNote = 0;
+    s.rangeAnchor = 5;
+    s.remove(5);
+    EXPECT_EQ(s.currentNote, -1);
+    EXPECT_EQ(s.rangeAnchor, -1);
+}
+
+TEST(SelectionList, ClearingAndAssigningStartAfresh)
+{
+    TrackSelection s;
+    s.assign({40000, 3, 40000, 7});
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{40000, 3, 7}));
+    EXPECT_EQ(s.currentNote, 40000);
+    EXPECT_TRUE(s.contains(40000));
+    EXPECT_FALSE(s.contains(40000 - 65536));
+    EXPECT_FALSE(s.contains(0));
+    s.rangeAnchor = 3;
+    s.clear();
+    EXPECT_TRUE(s.empty());
+    EXPECT_FALSE(s.contains(3));
+    EXPECT_EQ(s.currentNote, -1);
+    EXPECT_EQ(s.rangeAnchor, -1);
+    // Notes selected again after a clear are found again.
+    EXPECT_TRUE(s.add(3));
+    EXPECT_TRUE(s.contains(3));
+    EXPECT_EQ(s.currentNote, 3);
 }
 
 TEST(SelectionList, RangesRunFromTheAnchorEitherWay)
@@ -57,11 +78,6 @@ TEST(SelectionList, RangesRunFromTheAnchorEitherWay)
     EXPECT_TRUE(rangeIndexes(-1, 3).empty());
     // Indexes of a track of more than 32,767 notes.
     EXPECT_EQ(rangeIndexes(40000, 40002), (std::vector<NoteIndex>{40001, 40002}));
-    std::vector<NoteIndex> list;
-    bool first = false;
-    addNoteSelectedEntry(list, 40000, first);
-    EXPECT_TRUE(isSelectedEntry(list, 40000));
-    EXPECT_FALSE(isSelectedEntry(list, 40000 - 65536));
 }
 
 TEST(SelectionList, NotesThatTouchSoundTogether)
