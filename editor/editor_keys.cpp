@@ -415,13 +415,18 @@ void frmEditNotes::buildControlPanel()
     for (QWidget *w :
          std::initializer_list<QWidget *>{picBasVolumeHdg, lblBasVolumeHdg[0], lblBasVolumeHdg[1]})
         onClick(w, [this] { startChangeVolume(); });
-    for (int m = 0; m <= 2; ++m) {
-        onClick(picArrowLeft[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::LeftArrow); });
-        onClick(picArrowRight[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::RightArrow); });
+    // The arrow pictures by heading: Move, Start time, End time, Volume.
+    static constexpr std::array<EditMode, 4> headingModes{EditMode::movingNotes, EditMode::startTimes,
+                                                          EditMode::endTimes, EditMode::volumes};
+    for (size_t h = 0; h <= 2; ++h) {
+        const EditMode m = headingModes[h];
+        onClick(picArrowLeft[h], [this, m] { picArrow_Click(m, Qt::LeftArrow); });
+        onClick(picArrowRight[h], [this, m] { picArrow_Click(m, Qt::RightArrow); });
     }
-    for (int m : {0, 3}) {
-        onClick(picArrowUp[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::UpArrow); });
-        onClick(picArrowDown[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::DownArrow); });
+    for (size_t h : {size_t(0), size_t(3)}) {
+        const EditMode m = headingModes[h];
+        onClick(picArrowUp[h], [this, m] { picArrow_Click(m, Qt::UpArrow); });
+        onClick(picArrowDown[h], [this, m] { picArrow_Click(m, Qt::DownArrow); });
     }
     connect(cmdOtherTracks, &QPushButton::clicked, this, &frmEditNotes::cmdOtherTracks_Click);
 
@@ -472,7 +477,7 @@ void frmEditNotes::lblFKey_Click(int section)
         break;
     case 2:
         allArrowHdgsOff();
-        arrowMode = 0;
+        session.editMode = EditMode::none;
         paintBack(lblPlaybackHdg, onColour);
         break;
     default:
@@ -504,7 +509,7 @@ void frmEditNotes::startMoving()
     showQuickKeyboardTip();
     if (!self)
         return;
-    arrowMode = 3;
+    session.editMode = EditMode::movingNotes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picMoveHdg, arrowModeColour);
@@ -516,7 +521,7 @@ void frmEditNotes::startChangeStartTime()
     showQuickKeyboardTip();
     if (!self)
         return;
-    arrowMode = 4;
+    session.editMode = EditMode::startTimes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picBasStartHdg, arrowModeColour);
@@ -528,7 +533,7 @@ void frmEditNotes::startChangeEndTime()
     showQuickKeyboardTip();
     if (!self)
         return;
-    arrowMode = 5;
+    session.editMode = EditMode::endTimes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picBasEndHdg, arrowModeColour);
@@ -536,7 +541,7 @@ void frmEditNotes::startChangeEndTime()
 
 void frmEditNotes::startChangeVolume()
 {
-    arrowMode = 6;
+    session.editMode = EditMode::volumes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picBasVolumeHdg, arrowModeColour);
@@ -574,7 +579,7 @@ bool frmEditNotes::allTracksChosen() const
     return optAllTracks && optAllTracks->isChecked();
 }
 
-void frmEditNotes::picArrow_Click(int mode, Qt::ArrowType direction)
+void frmEditNotes::picArrow_Click(EditMode mode, Qt::ArrowType direction)
 {
     if (editRunning)
         return;
@@ -590,33 +595,35 @@ void frmEditNotes::picArrow_Click(int mode, Qt::ArrowType direction)
             return;
     }
     switch (mode) {
-    case 0:
+    case EditMode::movingNotes:
         startMoving();
         break;
-    case 1:
+    case EditMode::startTimes:
         startChangeStartTime();
         break;
-    case 2:
+    case EditMode::endTimes:
         startChangeEndTime();
         break;
-    default:
+    case EditMode::volumes:
         startChangeVolume();
         break;
+    default:
+        return;
     }
     if (!self)
         return;
     const bool leftOrUp = direction == Qt::LeftArrow || direction == Qt::UpArrow;
     switch (mode) {
-    case 0:
+    case EditMode::movingNotes:
         if (direction == Qt::LeftArrow || direction == Qt::RightArrow)
             moveNotesLeftOrRight(leftOrUp);
         else
             moveNotesUpOrDown(!leftOrUp);
         break;
-    case 1:
+    case EditMode::startTimes:
         changeNotesStartTime(leftOrUp);
         break;
-    case 2:
+    case EditMode::endTimes:
         changeNotesEndTime(leftOrUp);
         break;
     default:
@@ -671,13 +678,14 @@ bool frmEditNotes::Form_KeyDown(int key)
 
 bool frmEditNotes::editsNotes(int key) const
 {
+    const EditMode mode = session.editMode;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
-        return arrowMode >= 3 && arrowMode <= 5;
+        return mode == EditMode::movingNotes || mode == EditMode::startTimes || mode == EditMode::endTimes;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        return arrowMode == 3 || arrowMode == 6;
+        return mode == EditMode::movingNotes || mode == EditMode::volumes;
     case Qt::Key_Delete:
     case Qt::Key_Insert:
     case Qt::Key_X:
@@ -744,7 +752,7 @@ bool frmEditNotes::keyDown(int key)
         lblFKey_Click(key - Qt::Key_F2 + 1);
         return false;
     case Qt::Key_F6: {
-        arrowMode = 1;
+        session.editMode = EditMode::scrolling;
         allArrowHdgsOff();
         paintBack(lblScrollInstructions[1], arrowModeColour);
         setCaption(lblScrollInstructions[1], QStringLiteral("Scrolling"));
@@ -761,7 +769,7 @@ bool frmEditNotes::keyDown(int key)
         return false;
     }
     case Qt::Key_F7: {
-        arrowMode = 2;
+        session.editMode = EditMode::movingPointer;
         allArrowHdgsOff();
         paintBack(lblMoveInstructions[1], arrowModeColour);
         setCaption(lblMoveInstructions[1], QStringLiteral("Moving pointer"));
@@ -789,51 +797,54 @@ bool frmEditNotes::keyDown(int key)
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const bool left = key == Qt::Key_Left;
-        if (arrowMode < 2 || arrowMode > 5)
-            return false;
-        keyPane();
-        switch (arrowMode) {
-        case 2:
+        switch (session.editMode) {
+        case EditMode::movingPointer:
+            keyPane();
             movePointer(left ? -step : step, 0);
             return false;
-        case 3:
+        case EditMode::movingNotes:
+            keyPane();
             focusOn(picMoveHdg);
             moveNotesLeftOrRight(left);
-            break;
-        case 4:
+            return true;
+        case EditMode::startTimes:
+            keyPane();
             focusOn(picBasStartHdg);
             changeNotesStartTime(left);
-            break;
-        default:
+            return true;
+        case EditMode::endTimes:
+            keyPane();
             focusOn(picBasEndHdg);
             changeNotesEndTime(left);
-            break;
+            return true;
+        default:
+            return false;
         }
-        return true;
     }
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const bool up = key == Qt::Key_Up;
-        if (arrowMode != 2 && arrowMode != 3 && arrowMode != 6)
-            return false;
-        keyPane();
-        switch (arrowMode) {
-        case 2:
+        switch (session.editMode) {
+        case EditMode::movingPointer:
+            keyPane();
             movePointer(0, up ? -step : step);
             return false;
-        case 3:
+        case EditMode::movingNotes:
+            keyPane();
             focusOn(picMoveHdg);
             moveNotesUpOrDown(!up);
-            break;
-        default:
+            return true;
+        case EditMode::volumes:
+            keyPane();
             focusOn(picBasVolumeHdg);
             changeNotesVolume(up);
-            break;
+            return true;
+        default:
+            return false;
         }
-        return true;
     }
     case Qt::Key_Space:
-        if (arrowMode == 2)
+        if (session.editMode == EditMode::movingPointer)
             cMouse().Click();
         return false;
     case Qt::Key_G:
@@ -858,7 +869,7 @@ bool frmEditNotes::keyDown(int key)
         return false;
     case Qt::Key_Control:
         tipCount = 7;
-        if (arrowMode == 4) {
+        if (session.editMode == EditMode::startTimes) {
             focusOn(picBasEndHdg);
             startChangeEndTime();
         } else {

@@ -358,7 +358,7 @@ void frmEditNotes::Form_Load()
 
     if (notes.focusTrack > 0)
         picTrackHdg_Click(notes.focusTrack);
-    arrowMode = 0;
+    session.editMode = EditMode::none;
     allArrowHdgsOff();
     mnuChangeSpeed_Click(0);
     positionShown = false;

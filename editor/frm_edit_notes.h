@@ -410,9 +410,9 @@ public:
     bool editRunning = false;
     void mnuChangeSpeed_Click(int index);
     void cmdOtherTracks_Click();
-    // One step of an arrow picture: mode 0 Move, 1 Start time, 2 End
-    // time, 3 Volume.
-    void picArrow_Click(int mode, Qt::ArrowType direction);
+    // One step of an arrow picture of a heading: the heading's mode is
+    // chosen, then the step made.
+    void picArrow_Click(EditMode mode, Qt::ArrowType direction);
     // Where the keyboard keeps the mouse pointer (pointer mode), screen
     // pixels.
     int32_t pointerX = 0;
@@ -485,7 +485,6 @@ public:
     float positionTime = 0;
     bool positionShown = false;
     int16_t activeTrack = -1;
-    int16_t arrowMode = 0;
     int16_t editSpeed = 0;
     int16_t tipCount = 0;
     bool firstUseHelpShown = false;

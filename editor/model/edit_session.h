@@ -14,12 +14,25 @@
 namespace kanolu
 {
 
+// What the arrow keys do, as F6, F7 and the control panel's headings (or
+// Ctrl and Shift) choose.
+enum class EditMode : int16_t {
+    none,          // the arrows go to the control with the focus
+    scrolling,     // the scroll bars
+    movingPointer, // the mouse pointer; Space clicks
+    movingNotes,   // the selected notes, in time and in pitch
+    startTimes,    // the selected notes' start times
+    endTimes,      // their end times
+    volumes,       // their volumes
+};
+
 class EditSession : public QObject
 {
     Q_OBJECT
 public:
     NoteModel notes;
     std::array<TrackSelection, 5> selection;
+    EditMode editMode = EditMode::none;
 
     // Whether a note is there to be selected: held and not deleted.
     bool notePresent(int track, NoteIndex note) const;
