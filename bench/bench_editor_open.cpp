@@ -1,8 +1,11 @@
 // The note editor on a long, full tune: 300 seconds, four tracks, 20,000
 // notes in all. Measures the opening, from the command to the first
 // painted frame of the whole window, and the repaint of one full pane as
-// the panes scroll. Goals: under 300 ms to open, under 8 ms a repaint.
-// Runs on the offscreen platform with settings of its own.
+// the panes scroll. Then one track of 50,000 notes in a 1920 x 1080
+// window, scrolled a step at a time: the scroll bar moved and every pane
+// and the ruler painted. Goals: under 300 ms to open, under 8 ms a repaint
+// and a scroll step. Runs on the offscreen platform with settings of its
+// own.
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -32,8 +35,9 @@ double msSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// 5,000 notes a track, overlapping in chords, over 300 seconds.
-void makeTune()
+// 5,000 notes a track, overlapping in chords, over 300 seconds; or the
+// melody alone with 50,000 notes.
+void makeTune(int melodyNotes = 5000)
 {
     lstTrackTimes.clear();
     uint32_t state = 12345;
@@ -45,9 +49,10 @@ void makeTune()
     };
     for (int t = 1; t <= 4; ++t) {
         const int status = 144 + (t == 4 ? 9 : t - 1);
+        const int count = melodyNotes == 5000 ? 5000 : t == 1 ? melodyNotes : 0;
         QStringList lines;
-        for (int i = 0; i < 5000; ++i) {
-            const double start = 0.06 * i;
+        for (int i = 0; i < count; ++i) {
+            const double start = 300.0 / count * i;
             const int note = t == 4 ? 36 + static_cast<int>(next() % 6) : 36 + static_cast<int>(next() % 48);
             const double length = t == 4 ? 0.05 : 0.1 + (next() % 40) / 100.0;
             lines << formatTrackEvent(start, kindNoteOn, status, note, 90)
@@ -117,5 +122,30 @@ int main(int argc, char **argv)
         median(opening), *std::max_element(opening.begin(), opening.end()));
     std::printf("full pane repaint while scrolling: median %.2f ms, worst %.2f ms (goal 8 ms)\n",
                 median(repaint), *std::max_element(repaint.begin(), repaint.end()));
+
+    makeTune(50000);
+    std::vector<double> scrolling;
+    for (int run = 0; run < 3; ++run) {
+        frmEditNotes *editor = openNoteEditor();
+        editor->showNormal();
+        editor->setGeometry(0, 0, 1920, 1080);
+        editor->initWidths();
+        editor->initCtrlSizes();
+        static_cast<void>(editor->grab());
+        QScrollBar *bar = editor->hsbAcross;
+        for (int step = 0; step < 60; ++step) {
+            const Clock::time_point s0 = Clock::now();
+            bar->setValue(bar->value() + bar->pageStep());
+            editor->repaint();
+            QCoreApplication::processEvents();
+            scrolling.push_back(msSince(s0));
+        }
+        tuneChanged = false;
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::printf(
+        "scroll step, 1920 x 1080, 50000 notes in a track: median %.2f ms, worst %.2f ms (goal 8 ms)\n",
+        median(scrolling), *std::max_element(scrolling.begin(), scrolling.end()));
     return 0;
 }

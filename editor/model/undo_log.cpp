@@ -225,7 +225,7 @@ bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord 
     case UndoRecordKind::twoInts:
         if (!integer(0, record.ints[0]) || !integer(1, record.ints[1]))
             return false;
-        if (type == 6) {
+        if (type == actionPlaybackRate) {
             for (int i = 0; i < 2; ++i) {
                 if (record.ints[static_cast<size_t>(i)] < -20 || record.ints[static_cast<size_t>(i)] > 20) {
                     why = QStringLiteral("it holds no playback rate (%1)")
@@ -279,7 +279,7 @@ QString formatUndoSingle(float value)
 
 bool undoTypeHasLengthRecord(int type)
 {
-    return type == 11 || type == 12 || type == 16;
+    return type == actionAddSpaceStart || type == actionAddSpaceInside || type == actionRemoveSpaceStart;
 }
 
 bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why)
@@ -327,15 +327,15 @@ bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why)
 UndoRecordKind undoRecordKindOf(int type)
 {
     switch (type) {
-    case 5:
+    case actionInstrument:
         return UndoRecordKind::instChange;
-    case 6:
-    case 7:
-    case 8:
-    case 14:
+    case actionPlaybackRate:
+    case actionDelete:
+    case actionInsert:
+    case actionCopyToLine:
         return UndoRecordKind::twoInts;
-    case 13:
-    case 17:
+    case actionAddSpaceEnd:
+    case actionRemoveSpaceEnd:
         return UndoRecordKind::twoSingles;
     default:
         return UndoRecordKind::noteChange;

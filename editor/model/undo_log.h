@@ -85,8 +85,9 @@ struct UndoAction {
     std::vector<UndoRecord> records;
 };
 
-// What records an action of a type holds, in order: for types 11, 12 and
-// 16 a two-Singles record of the length change, then note changes.
+// What records an action of a type holds, in order: space added at the
+// start or inside, or removed from the start, holds a two-Singles record of
+// the length change, then note changes.
 bool undoTypeHasLengthRecord(int type);
 // The kind every other record of the type is.
 UndoRecordKind undoRecordKindOf(int type);
