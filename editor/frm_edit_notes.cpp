@@ -108,6 +108,7 @@ frmEditNotes::frmEditNotes() : QMainWindow(nullptr)
     buildMenus();
     buildControls();
     connectEditControls();
+    connect(&session, &EditSession::selectionChanged, this, &frmEditNotes::repaintNotes);
     theEditor = this;
 }
 

@@ -134,6 +134,9 @@ public:
     void selectNote(int track, int noteIdx);
     // Draws a note as selected (its border by its length) or not.
     void showSelected(int track, NoteIndex noteIdx, bool selected);
+    // Repaints the part of a track's pane where the notes lie: what the
+    // session reports changed, once per call.
+    void repaintNotes(int track, const std::vector<NoteIndex> &changed);
     void deselectNote(int track, int noteIdx);
     void deselectAllNotesInTrack(int track);
     void deselectAllNotes();

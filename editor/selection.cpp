@@ -99,14 +99,33 @@ void frmEditNotes::selectNote(int track, int noteIdx)
     // A hidden note is not one the user can select.
     if (!noteShown(track, noteIdx))
         return;
-    const auto t = static_cast<size_t>(track);
-    const bool first = !session.selectNote(track, noteIdx).empty() && selection[t].size() == 1;
+    const bool added = !session.selectNote(track, noteIdx).empty();
     // Drawn as selected even when it was already: its length, and so its
-    // border, may have changed meanwhile.
+    // border, may have changed meanwhile. The session's change signal
+    // repaints a note it added.
     showSelected(track, noteIdx, true);
-    if (first)
+    if (!added)
+        repaintNotes(track, {noteIdx});
+    else if (selection[static_cast<size_t>(track)].size() == 1)
         setSelectionFlashing(true);
-    fraExternal[t]->update();
+}
+
+void frmEditNotes::repaintNotes(int track, const std::vector<NoteIndex> &changed)
+{
+    if (!validTrack(track))
+        return;
+    NotePane *pane = fraExternal[static_cast<size_t>(track)];
+    if (!pane)
+        return;
+    const std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
+    QRect region;
+    for (const NoteIndex n : changed)
+        if (n >= 1 && static_cast<size_t>(n) <= labels.size())
+            region |= pane->pixelRectOf(labels[static_cast<size_t>(n - 1)].rect);
+    // A pixel round each note covers the rounding of its edges.
+    region = region.adjusted(-1, -1, 1, 1) & pane->rect();
+    if (!region.isEmpty())
+        pane->update(region);
 }
 
 void frmEditNotes::showSelected(int track, NoteIndex noteIdx, bool selected)
@@ -130,10 +149,10 @@ void frmEditNotes::deselectNote(int track, int noteIdx)
 {
     if (!validTrack(track) || noteIdx < 1)
         return;
-    session.deselectNote(track, noteIdx);
+    const bool removed = !session.deselectNote(track, noteIdx).empty();
     showSelected(track, noteIdx, false);
-    if (NotePane *pane = fraExternal[static_cast<size_t>(track)])
-        pane->update();
+    if (!removed)
+        repaintNotes(track, {noteIdx});
 }
 
 void frmEditNotes::deselectAllNotesInTrack(int track)
@@ -145,8 +164,6 @@ void frmEditNotes::deselectAllNotesInTrack(int track)
     // however long it is.
     for (const NoteIndex n : session.deselectAll(track))
         showSelected(track, n, false);
-    if (NotePane *pane = fraExternal[static_cast<size_t>(track)])
-        pane->update();
     // The other tracks' current notes go on flashing.
     setSelectionFlashing(true);
 }
@@ -164,7 +181,6 @@ void frmEditNotes::selectAllNotesInTrack(int track)
     deselectAllNotesInTrack(track);
     for (const NoteIndex n : session.selectAll(track))
         showSelected(track, n, true);
-    fraExternal[static_cast<size_t>(track)]->update();
     setSelectionFlashing(true);
 }
 
