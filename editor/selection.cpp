@@ -117,6 +117,13 @@ void frmEditNotes::repaintNotes(int track, const std::vector<NoteIndex> &changed
     NotePane *pane = fraExternal[static_cast<size_t>(track)];
     if (!pane)
         return;
+    // Past a screenful of notes, working out where they lie costs more than
+    // the pane's repaint saves.
+    constexpr size_t fewNotes = 256;
+    if (changed.size() > fewNotes) {
+        pane->update();
+        return;
+    }
     const std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
     QRect region;
     for (const NoteIndex n : changed)
