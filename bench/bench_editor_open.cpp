@@ -5,7 +5,9 @@
 // whole scroll step: the scroll bar moved and the four panes and the ruler
 // painted anew. Goals: under 300 ms to open, under 8 ms a scroll step, on
 // screens of 800 x 600 and 1920 x 1080. The program runs itself afresh for
-// each screen, on the offscreen platform with settings of its own.
+// each screen, on the offscreen platform with settings of its own. On the
+// large screen, also one track of 50,000 notes scrolled a step at a time
+// (goal: the worst step under 8 ms).
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -41,8 +43,9 @@ double msSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// 5,000 notes a track, overlapping in chords, over 300 seconds.
-void makeTune()
+// 5,000 notes a track, overlapping in chords, over 300 seconds; or the
+// melody alone with 50,000 notes.
+void makeTune(int melodyNotes = 5000)
 {
     lstTrackTimes.clear();
     uint32_t state = 12345;
@@ -54,9 +57,10 @@ void makeTune()
     };
     for (int t = 1; t <= 4; ++t) {
         const int status = 144 + (t == 4 ? 9 : t - 1);
+        const int count = melodyNotes == 5000 ? 5000 : t == 1 ? melodyNotes : 0;
         QStringList lines;
-        for (int i = 0; i < 5000; ++i) {
-            const double start = 0.06 * i;
+        for (int i = 0; i < count; ++i) {
+            const double start = 300.0 / count * i;
             const int note = t == 4 ? 36 + static_cast<int>(next() % 6) : 36 + static_cast<int>(next() % 48);
             const double length = t == 4 ? 0.05 : 0.1 + (next() % 40) / 100.0;
             lines << formatTrackEvent(start, kindNoteOn, status, note, 90)
@@ -180,5 +184,34 @@ int main(int argc, char **argv)
     std::printf(
         "  scroll step, four panes and the ruler: median %.2f ms, worst %.2f ms (goal %.0f ms, median): %s\n",
         scrollMedian, scrollWorst, goalScrollMs, verdict(scrollMedian < goalScrollMs));
+
+    if (width < 1920)
+        return 0;
+    makeTune(50000);
+    scrolling.clear();
+    for (int run = 0; run < 3; ++run) {
+        frmEditNotes *editor = openNoteEditor();
+        editor->showNormal();
+        editor->setGeometry(0, 0, 1920, 1080);
+        editor->initWidths();
+        editor->initCtrlSizes();
+        static_cast<void>(editor->grab());
+        QScrollBar *bar = editor->hsbAcross;
+        for (int step = 0; step < 60; ++step) {
+            const Clock::time_point s0 = Clock::now();
+            bar->setValue(bar->value() + bar->pageStep());
+            for (int t = 1; t <= 4; ++t)
+                editor->fraExternal[static_cast<size_t>(t)]->repaint();
+            editor->fraRuler->repaint();
+            scrolling.push_back(msSince(s0));
+        }
+        tuneChanged = false;
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::printf(
+        "  scroll step, 50000 notes in a track: median %.2f ms, worst %.2f ms (goal %.0f ms, worst): %s\n",
+        median(scrolling), *std::max_element(scrolling.begin(), scrolling.end()), goalScrollMs,
+        verdict(*std::max_element(scrolling.begin(), scrolling.end()) < goalScrollMs));
     return 0;
 }

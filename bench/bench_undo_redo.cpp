@@ -1,8 +1,9 @@
 // The note editor's undo and redo on a long log: 1,000 recorded moves of
 // 50 notes each, all undone one step at a time and then all redone, as
-// F8 and F9 do, in tunes of 1,000, 20,000 and 50,000 notes (a track holds
-// at most 32,767, so they are shared among three tracks). Goal: under
-// 200 ms each way. Runs on the offscreen platform with settings of its own.
+// F8 and F9 do, in a track of 1,000, 20,000 and 50,000 notes. Goal: under
+// 100 ms each way whatever the track's size. Also selecting every note of
+// the track, as Select All does: goal under 5 ms at 50,000 notes. Runs on
+// the offscreen platform with settings of its own.
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -33,22 +34,23 @@ double msSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-constexpr int tuneSizes[] = {1000, 20000, 50000};
 constexpr int actions = 1000;
 constexpr int notesPerAction = 50;
-constexpr double goalMs = 200.0;
 
-// That many notes a track on the three melodic tracks, 0.2 s apart.
+// The melody track holds notesPerTrack notes over four minutes, the
+// accompaniment and the bass 400 each, 0.2 s apart.
 void makeTune(int notesPerTrack)
 {
     lstTrackTimes.clear();
     for (int t = 1; t <= 3; ++t) {
         const int status = 143 + t;
+        const int count = t == 1 ? notesPerTrack : 400;
+        const double gap = 240.0 / count;
         QStringList lines;
-        for (int i = 0; i < notesPerTrack; ++i) {
+        for (int i = 0; i < count; ++i) {
             const int note = 40 + (i * 7 + t) % 40;
-            lines << formatTrackEvent(0.2 * i, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(0.2 * i + 0.15, kindNoteOff, status, note, 0);
+            lines << formatTrackEvent(gap * i, kindNoteOn, status, note, 90)
+                  << formatTrackEvent(gap * i + 0.15, kindNoteOff, status, note, 0);
         }
         std::sort(lines.begin(), lines.end());
         lstTrackTimes[t] = lines;
@@ -57,7 +59,7 @@ void makeTune(int notesPerTrack)
     trackInst[1] = 1;
     trackInst[2] = 25;
     trackInst[3] = 33;
-    tuneLen = 0.2 * notesPerTrack;
+    tuneLen = 240.2;
     tuneBeatRate = 0;
     tuneFileName = QStringLiteral("/tmp/bench.mid");
 }
@@ -94,22 +96,20 @@ int main(int argc, char **argv)
     });
     answer.start(0);
 
-    bool allMet = true;
-    for (const int tuneNotes : tuneSizes) {
-        const int notesPerTrack = tuneNotes / 3;
+    for (const int notesPerTrack : {1000, 20000, 50000}) {
         makeTune(notesPerTrack);
-        std::vector<double> recording, undoing, redoing;
+        std::vector<double> recording, undoing, redoing, selecting;
         for (int run = 0; run < 3; ++run) {
             frmEditNotes *editor = openNoteEditor();
             Clock::time_point t0 = Clock::now();
             for (int a = 0; a < actions; ++a) {
-                const int track = 1 + a % 3;
+                // The melody track's notes, a different run of them each time.
                 const int first = 1 + (a * 13) % (notesPerTrack - notesPerAction);
                 const float by = a % 2 ? -0.01f : 0.01f;
                 editor->startEditAction(9);
                 for (int i = first; i < first + notesPerAction; ++i) {
-                    EditorNote &n = editor->notes.note(track, i);
-                    editor->addChangeNoteToUndoList(track, i, n.startTime, n.endTime, n.value, n.volume,
+                    EditorNote &n = editor->notes.note(1, i);
+                    editor->addChangeNoteToUndoList(1, i, n.startTime, n.endTime, n.value, n.volume,
                                                     n.startTime + by, n.endTime + by, n.value, n.volume);
                     n.startTime += by;
                     n.endTime += by;
@@ -132,21 +132,30 @@ int main(int argc, char **argv)
             if (editor->undoLastDone != actions)
                 std::printf("redo stopped at action %ld\n", editor->undoLastDone);
 
+            editor->picTrackHdg_Click(1);
+            t0 = Clock::now();
+            editor->mnuSelectAllCurr_Click();
+            selecting.push_back(msSince(t0));
+            if (editor->selection[1].size() != static_cast<size_t>(notesPerTrack))
+                std::printf("select all took %zu notes\n", editor->selection[1].size());
+
             tuneChanged = false;
             editor->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        const double undoWorst = *std::max_element(undoing.begin(), undoing.end());
-        const double redoWorst = *std::max_element(redoing.begin(), redoing.end());
-        std::printf("%d notes (%d a track): recording 1000 actions of 50 note changes: median %.1f ms\n",
-                    tuneNotes, notesPerTrack, median(recording));
-        std::printf(
-            "%d notes: undo of them one step at a time: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
-            tuneNotes, median(undoing), undoWorst, goalMs, undoWorst < goalMs ? "met" : "NOT MET");
-        std::printf("%d notes: redo of the same: median %.1f ms, worst %.1f ms (goal %.0f ms): %s\n",
-                    tuneNotes, median(redoing), redoWorst, goalMs, redoWorst < goalMs ? "met" : "NOT MET");
-        allMet = allMet && undoWorst < goalMs && redoWorst < goalMs;
+        std::printf("%d notes in the track:\n", notesPerTrack);
+        std::printf("  recording 1000 actions of 50 note changes: median %.1f ms\n", median(recording));
+        const auto verdict = [](double ms, double goal) { return ms < goal ? "met" : "NOT MET"; };
+        std::printf("  undo of 1000 actions of 50 note changes, one step at a time: median %.1f ms, "
+                    "worst %.1f ms (goal 100 ms, median): %s\n",
+                    median(undoing), *std::max_element(undoing.begin(), undoing.end()),
+                    verdict(median(undoing), 100));
+        std::printf("  redo of the same: median %.1f ms, worst %.1f ms (goal 100 ms, median): %s\n",
+                    median(redoing), *std::max_element(redoing.begin(), redoing.end()),
+                    verdict(median(redoing), 100));
+        std::printf("  select all: median %.2f ms, worst %.2f ms (goal 5 ms at 50000 notes)%s\n",
+                    median(selecting), *std::max_element(selecting.begin(), selecting.end()),
+                    notesPerTrack == 50000 ? (median(selecting) < 5 ? ": met" : ": NOT MET") : "");
     }
-    std::printf("undo and redo goal %s\n", allMet ? "met" : "NOT MET");
     return 0;
 }

@@ -121,7 +121,7 @@ void frmEditNotes::hearRhythmNote([[maybe_unused]] int slot, int note, int veloc
     audition(this, rhythmChannel, 0, {note}, velocity, rhythmSeconds);
 }
 
-void frmEditNotes::hearChord(int track, const std::vector<int16_t> &noteIdxs, int velocity, float seconds)
+void frmEditNotes::hearChord(int track, const std::vector<NoteIndex> &noteIdxs, int velocity, float seconds)
 {
     const int instrument = track >= 1 && track <= 3 ? notes.editTrackInst[static_cast<size_t>(track)] : 0;
     if (instrument == drumKit || track == 4) {
@@ -129,16 +129,16 @@ void frmEditNotes::hearChord(int track, const std::vector<int16_t> &noteIdxs, in
         return;
     }
     std::vector<int> values;
-    for (const int16_t i : noteIdxs)
+    for (const NoteIndex i : noteIdxs)
         if (i >= 1 && i <= notes.numNotes(track))
             values.push_back(notes.note(track, i).value);
     audition(this, static_cast<int16_t>(notes.channelOfTrack(track)), instrument, values, velocity, seconds);
 }
 
-void frmEditNotes::hearRhythmChord(int track, const std::vector<int16_t> &noteIdxs, int velocity)
+void frmEditNotes::hearRhythmChord(int track, const std::vector<NoteIndex> &noteIdxs, int velocity)
 {
     std::vector<int> values;
-    for (const int16_t i : noteIdxs)
+    for (const NoteIndex i : noteIdxs)
         if (i >= 1 && i <= notes.numNotes(track))
             values.push_back(notes.note(track, i).value);
     audition(this, rhythmChannel, 0, values, velocity, rhythmSeconds);

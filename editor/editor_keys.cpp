@@ -458,13 +458,18 @@ void frmEditNotes::buildControlPanel()
     for (QWidget *w :
          std::initializer_list<QWidget *>{picBasVolumeHdg, lblBasVolumeHdg[0], lblBasVolumeHdg[1]})
         onClick(w, [this] { startChangeVolume(); });
-    for (int m = 0; m <= 2; ++m) {
-        onClick(picArrowLeft[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::LeftArrow); });
-        onClick(picArrowRight[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::RightArrow); });
+    // The arrow pictures by heading: Move, Start time, End time, Volume.
+    static constexpr std::array<EditMode, 4> headingModes{EditMode::movingNotes, EditMode::startTimes,
+                                                          EditMode::endTimes, EditMode::volumes};
+    for (size_t h = 0; h <= 2; ++h) {
+        const EditMode m = headingModes[h];
+        onClick(picArrowLeft[h], [this, m] { picArrow_Click(m, Qt::LeftArrow); });
+        onClick(picArrowRight[h], [this, m] { picArrow_Click(m, Qt::RightArrow); });
     }
-    for (int m : {0, 3}) {
-        onClick(picArrowUp[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::UpArrow); });
-        onClick(picArrowDown[static_cast<size_t>(m)], [this, m] { picArrow_Click(m, Qt::DownArrow); });
+    for (size_t h : {size_t(0), size_t(3)}) {
+        const EditMode m = headingModes[h];
+        onClick(picArrowUp[h], [this, m] { picArrow_Click(m, Qt::UpArrow); });
+        onClick(picArrowDown[h], [this, m] { picArrow_Click(m, Qt::DownArrow); });
     }
     connect(cmdOtherTracks, &QPushButton::clicked, this, &frmEditNotes::cmdOtherTracks_Click);
 
@@ -515,7 +520,7 @@ void frmEditNotes::lblFKey_Click(int section)
         break;
     case 2:
         allArrowHdgsOff();
-        arrowMode = 0;
+        session.editMode = EditMode::none;
         paintBack(lblPlaybackHdg, onColour);
         break;
     default:
@@ -547,7 +552,7 @@ void frmEditNotes::startMoving()
     showQuickKeyboardTip();
     if (!self)
         return;
-    arrowMode = 3;
+    session.editMode = EditMode::movingNotes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picMoveHdg, arrowModeColour);
@@ -559,7 +564,7 @@ void frmEditNotes::startChangeStartTime()
     showQuickKeyboardTip();
     if (!self)
         return;
-    arrowMode = 4;
+    session.editMode = EditMode::startTimes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picBasStartHdg, arrowModeColour);
@@ -571,7 +576,7 @@ void frmEditNotes::startChangeEndTime()
     showQuickKeyboardTip();
     if (!self)
         return;
-    arrowMode = 5;
+    session.editMode = EditMode::endTimes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picBasEndHdg, arrowModeColour);
@@ -579,7 +584,7 @@ void frmEditNotes::startChangeEndTime()
 
 void frmEditNotes::startChangeVolume()
 {
-    arrowMode = 6;
+    session.editMode = EditMode::volumes;
     lblFKey_Click(3);
     allArrowHdgsOff();
     paintBack(picBasVolumeHdg, arrowModeColour);
@@ -617,7 +622,7 @@ bool frmEditNotes::allTracksChosen() const
     return optAllTracks && optAllTracks->isChecked();
 }
 
-void frmEditNotes::picArrow_Click(int mode, Qt::ArrowType direction)
+void frmEditNotes::picArrow_Click(EditMode mode, Qt::ArrowType direction)
 {
     if (editRunning)
         return;
@@ -633,33 +638,35 @@ void frmEditNotes::picArrow_Click(int mode, Qt::ArrowType direction)
             return;
     }
     switch (mode) {
-    case 0:
+    case EditMode::movingNotes:
         startMoving();
         break;
-    case 1:
+    case EditMode::startTimes:
         startChangeStartTime();
         break;
-    case 2:
+    case EditMode::endTimes:
         startChangeEndTime();
         break;
-    default:
+    case EditMode::volumes:
         startChangeVolume();
         break;
+    default:
+        return;
     }
     if (!self)
         return;
     const bool leftOrUp = direction == Qt::LeftArrow || direction == Qt::UpArrow;
     switch (mode) {
-    case 0:
+    case EditMode::movingNotes:
         if (direction == Qt::LeftArrow || direction == Qt::RightArrow)
             moveNotesLeftOrRight(leftOrUp);
         else
             moveNotesUpOrDown(!leftOrUp);
         break;
-    case 1:
+    case EditMode::startTimes:
         changeNotesStartTime(leftOrUp);
         break;
-    case 2:
+    case EditMode::endTimes:
         changeNotesEndTime(leftOrUp);
         break;
     default:
@@ -714,13 +721,14 @@ bool frmEditNotes::Form_KeyDown(int key)
 
 bool frmEditNotes::editsNotes(int key) const
 {
+    const EditMode mode = session.editMode;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
-        return arrowMode >= 3 && arrowMode <= 5;
+        return mode == EditMode::movingNotes || mode == EditMode::startTimes || mode == EditMode::endTimes;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        return arrowMode == 3 || arrowMode == 6;
+        return mode == EditMode::movingNotes || mode == EditMode::volumes;
     case Qt::Key_Delete:
     case Qt::Key_Insert:
     case Qt::Key_X:
@@ -787,7 +795,7 @@ bool frmEditNotes::keyDown(int key)
         lblFKey_Click(key - Qt::Key_F2 + 1);
         return false;
     case Qt::Key_F6: {
-        arrowMode = 1;
+        session.editMode = EditMode::scrolling;
         allArrowHdgsOff();
         paintBack(lblScrollInstructions[1], arrowModeColour);
         setCaption(lblScrollInstructions[1], QStringLiteral("Scrolling"));
@@ -804,7 +812,7 @@ bool frmEditNotes::keyDown(int key)
         return false;
     }
     case Qt::Key_F7: {
-        arrowMode = 2;
+        session.editMode = EditMode::movingPointer;
         allArrowHdgsOff();
         paintBack(lblMoveInstructions[1], arrowModeColour);
         setCaption(lblMoveInstructions[1], QStringLiteral("Moving pointer"));
@@ -832,51 +840,54 @@ bool frmEditNotes::keyDown(int key)
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const bool left = key == Qt::Key_Left;
-        if (arrowMode < 2 || arrowMode > 5)
-            return false;
-        keyPane();
-        switch (arrowMode) {
-        case 2:
+        switch (session.editMode) {
+        case EditMode::movingPointer:
+            keyPane();
             movePointer(left ? -step : step, 0);
             return false;
-        case 3:
+        case EditMode::movingNotes:
+            keyPane();
             focusOn(picMoveHdg);
             moveNotesLeftOrRight(left);
-            break;
-        case 4:
+            return true;
+        case EditMode::startTimes:
+            keyPane();
             focusOn(picBasStartHdg);
             changeNotesStartTime(left);
-            break;
-        default:
+            return true;
+        case EditMode::endTimes:
+            keyPane();
             focusOn(picBasEndHdg);
             changeNotesEndTime(left);
-            break;
+            return true;
+        default:
+            return false;
         }
-        return true;
     }
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const bool up = key == Qt::Key_Up;
-        if (arrowMode != 2 && arrowMode != 3 && arrowMode != 6)
-            return false;
-        keyPane();
-        switch (arrowMode) {
-        case 2:
+        switch (session.editMode) {
+        case EditMode::movingPointer:
+            keyPane();
             movePointer(0, up ? -step : step);
             return false;
-        case 3:
+        case EditMode::movingNotes:
+            keyPane();
             focusOn(picMoveHdg);
             moveNotesUpOrDown(!up);
-            break;
-        default:
+            return true;
+        case EditMode::volumes:
+            keyPane();
             focusOn(picBasVolumeHdg);
             changeNotesVolume(up);
-            break;
+            return true;
+        default:
+            return false;
         }
-        return true;
     }
     case Qt::Key_Space:
-        if (arrowMode == 2)
+        if (session.editMode == EditMode::movingPointer)
             cMouse().Click();
         return false;
     case Qt::Key_G:
@@ -901,7 +912,7 @@ bool frmEditNotes::keyDown(int key)
         return false;
     case Qt::Key_Control:
         tipCount = 7;
-        if (arrowMode == 4) {
+        if (session.editMode == EditMode::startTimes) {
             focusOn(picBasEndHdg);
             startChangeEndTime();
         } else {

@@ -277,7 +277,7 @@ void frmEditNotes::cmdPlay_Click()
     if (tmrSelNoteFlash)
         tmrSelNoteFlash->stop();
     for (size_t t = 1; t <= 4; ++t) {
-        const int16_t current = currentNote[t];
+        const NoteIndex current = selection[t].currentNote;
         if (current > 0 && current <= static_cast<int>(lblNote[t].size()))
             lblNote[t][static_cast<size_t>(current - 1)].backColour = selectedColour;
     }
@@ -365,8 +365,8 @@ void frmEditNotes::cmdStopPlay_Click()
         return;
 
     hidePlayLine();
-    const bool anyCurrent =
-        std::any_of(currentNote.begin() + 1, currentNote.end(), [](int16_t n) { return n > 0; });
+    const bool anyCurrent = std::any_of(selection.begin() + 1, selection.end(),
+                                        [](const TrackSelection &s) { return s.currentNote > 0; });
     if (anyCurrent && tmrSelNoteFlash)
         tmrSelNoteFlash->start();
 }

@@ -172,8 +172,8 @@ void frmEditNotes::stepNotesTimes(int track, bool earlier, int actionType,
     startEditAction(actionType);
     const StepGrid g = stepGridOf(*this);
     // A copy: a message from the undo writers lets other handlers run.
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
-    for (const int16_t idx : list) {
+    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -194,10 +194,10 @@ void frmEditNotes::stepNotesPitch(int track, bool down, bool hear)
     tuneChanged = true;
     startEditAction(actionPitch);
     const int step = pitchStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
+    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
     int heard = -1;
     bool oneValue = true;
-    for (const int16_t idx : list) {
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -223,10 +223,10 @@ void frmEditNotes::changeSelectedNotesVolume(int track, bool higher, bool hear)
     tuneChanged = true;
     startEditAction(actionVolume);
     const int step = volumeStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
+    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
     int first = -1;
     bool close = true;
-    for (const int16_t idx : list) {
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -272,7 +272,7 @@ void dispatch(frmEditNotes *editor, int lastTrack, const std::function<void(int)
     const bool all = editor->allTracksChosen();
     if (refuseActive && refuseActive()) {
         // refuseActive gave its own message.
-    } else if (active >= 1 && active <= 4 && !editor->noteSelected[static_cast<size_t>(active)].empty()) {
+    } else if (active >= 1 && active <= 4 && !editor->selection[static_cast<size_t>(active)].empty()) {
         worker(active);
     } else {
         myMsgBox(selectToChangeMessage(), msgOKOnly, title);
@@ -281,7 +281,7 @@ void dispatch(frmEditNotes *editor, int lastTrack, const std::function<void(int)
         return;
     for (int t = 1; t <= lastTrack; ++t) {
         if (t == active || !editor->notes.trackUsed[static_cast<size_t>(t)] ||
-            editor->noteSelected[static_cast<size_t>(t)].empty())
+            editor->selection[static_cast<size_t>(t)].empty())
             continue;
         worker(t);
         if (!self)
@@ -332,8 +332,8 @@ void frmEditNotes::moveSelectedNotes(int track, bool left)
     tuneChanged = true;
     startEditAction(actionMove);
     const StepGrid g = stepGridOf(*this);
-    const std::vector<int16_t> list = noteSelected.at(static_cast<size_t>(track));
-    for (const int16_t idx : list) {
+    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
+    for (const NoteIndex idx : list) {
         if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
             continue;
         const EditorNote old = notes.note(track, idx);
@@ -414,7 +414,7 @@ void frmEditNotes::insertNote(int track, int32_t mouseX, int32_t mouseY)
     n.value = value;
     n.volume = insertVolume;
     n.present = true;
-    const int16_t idx = notes.appendNote(track, n);
+    const NoteIndex idx = notes.appendNote(track, n);
     positionNote(track, idx, start, end, shown);
     lblNote[static_cast<size_t>(track)][static_cast<size_t>(idx - 1)].visible = true;
 
@@ -445,8 +445,8 @@ void frmEditNotes::deleteSelNotes(int track)
     if (track < 1 || track > 4)
         return;
     startEditAction(actionDelete);
-    const std::vector<int16_t> list = noteSelected[static_cast<size_t>(track)];
-    for (const int16_t idx : list) {
+    const std::vector<NoteIndex> list = selection[static_cast<size_t>(track)].entries();
+    for (const NoteIndex idx : list) {
         deleteOrReinstateNote(track, idx, true);
         writeEditActionInt(track, idx);
     }
@@ -459,8 +459,8 @@ void frmEditNotes::mnuDeleteNotes_Click()
 {
     QPointer<frmEditNotes> self(this);
     const int a = activeTrack;
-    if (a < 1 || a > 4 || currentNote[static_cast<size_t>(a)] < 1 ||
-        noteSelected[static_cast<size_t>(a)].empty()) {
+    if (a < 1 || a > 4 || selection[static_cast<size_t>(a)].currentNote < 1 ||
+        selection[static_cast<size_t>(a)].empty()) {
         myMsgBox(QStringLiteral("Please select the notes you want to delete."), msgOKOnly, title);
         return;
     }
@@ -480,8 +480,7 @@ void frmEditNotes::mnuPopupDeleteNote_Click()
     if (!validNote(notes, t, idx) || !notes.note(t, idx).present)
         return;
     // A deleted note is no longer one the edits may act on.
-    const std::vector<int16_t> &list = noteSelected[static_cast<size_t>(t)];
-    if (std::find(list.begin(), list.end(), idx) != list.end())
+    if (selection[static_cast<size_t>(t)].contains(idx))
         deselectNote(t, idx);
     startEditAction(actionDelete);
     deleteOrReinstateNote(t, idx, true);

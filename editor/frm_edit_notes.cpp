@@ -3,6 +3,7 @@
 // hand-back to the main window and the close.
 #include "editor/frm_edit_notes.h"
 
+#include "core/builtin_tables.h"
 #include "core/common_routines.h"
 #include "core/session_state.h"
 #include "core/settings_keys.h"
@@ -114,6 +115,7 @@ frmEditNotes::frmEditNotes() : QMainWindow(nullptr)
     buildMenus();
     buildControls();
     connectEditControls();
+    connect(&session, &EditSession::selectionChanged, this, &frmEditNotes::repaintNotes);
     theEditor = this;
 }
 
@@ -322,7 +324,6 @@ void frmEditNotes::Form_Load()
     playRateStep = playRate;
     playFactor = setPlaybackFactor(playbackStep());
     isPlaying = false;
-    currentNote.fill(-1);
 
     baseTwipsPerSec = static_cast<float>(twipsPerPixelX() * 100);
     twipsPerSec = baseTwipsPerSec;
@@ -378,7 +379,7 @@ void frmEditNotes::Form_Load()
 
     if (notes.focusTrack > 0)
         picTrackHdg_Click(notes.focusTrack);
-    arrowMode = 0;
+    session.editMode = EditMode::none;
     allArrowHdgsOff();
     mnuChangeSpeed_Click(0);
     positionShown = false;
@@ -575,6 +576,13 @@ frmEditNotes *openNoteEditor()
 {
     if (frmEditNotes *open = editNotesForm())
         return open;
+    if (const int track = trackBeyondCapacity(lstTrackTimes)) {
+        myMsgBox(QStringLiteral("The ") + trackTypeNames[static_cast<size_t>(track)] +
+                     QStringLiteral(" track has more notes than the note editor can hold (") +
+                     QString::number(maxTrackNotes) + QStringLiteral("), so this tune cannot be edited."),
+                 msgOKOnly, title);
+        return nullptr;
+    }
     auto *editor = new frmEditNotes();
     QPointer<frmEditNotes> guard(editor);
     editor->Form_Load();

@@ -10,6 +10,7 @@
 // closing here (frm_edit_notes.cpp), the panes and their layout
 // (panes.cpp), the grid (grid_lines.cpp), and one file for each section
 // below. The notes and the scales are plain code in editor/model/.
+#include "editor/model/edit_session.h"
 #include "editor/model/grid.h"
 #include "editor/model/layout.h"
 #include "editor/model/note_model.h"
@@ -63,7 +64,12 @@ public:
     void Form_Activate();
 
     // ---- The working copy of the tune and the note rectangles ----
-    NoteModel notes;
+    // The notes and the selections; the window shows them.
+    EditSession session;
+    NoteModel &notes = session.notes;
+    // Each track's selected notes in the order selected; the first is the
+    // track's current note, which flashes.
+    std::array<TrackSelection, 5> &selection = session.selection;
     // One rectangle per note of each track (index = note index - 1).
     std::array<std::vector<NoteLabel>, 5> lblNote;
     float editLength = 0;
@@ -120,16 +126,17 @@ public:
     void redrawTimeLines();
 
     // ---- Note selection (selection.cpp) ----
-    // Each track's selected notes in the order selected; the first is the
-    // track's current note, which flashes.
-    std::array<std::vector<int16_t>, 5> noteSelected;
     // 1 one note at a time, 2 add to selection, 3 range, 4 chord.
     int16_t selectMode = 1;
     bool rangeStarted = false;
-    std::array<int16_t, 5> rangeAnchor{-1, -1, -1, -1, -1};
     QTimer *tmrSelNoteFlash = nullptr;
     void buildSelectionMenu();
     void selectNote(int track, int noteIdx);
+    // Draws a note as selected (its border by its length) or not.
+    void showSelected(int track, NoteIndex noteIdx, bool selected);
+    // Repaints the part of a track's pane where the notes lie: what the
+    // session reports changed, once per call.
+    void repaintNotes(int track, const std::vector<NoteIndex> &changed);
     void deselectNote(int track, int noteIdx);
     void deselectAllNotesInTrack(int track);
     void deselectAllNotes();
@@ -139,7 +146,7 @@ public:
     void noteLblClick(int track, int noteIdx);
     // The note whose rectangle lies under a point of track's pane (pixels
     // of the pane), -1 for none.
-    int16_t noteAt(int track, QPoint panePos) const;
+    NoteIndex noteAt(int track, QPoint panePos) const;
     // Whether a note is there to be seen and selected: neither deleted
     // nor hidden.
     bool noteShown(int track, int noteIdx) const;
@@ -198,8 +205,8 @@ public:
     void hearNote(int track, int instrument, int note, int velocity, float seconds);
     void hearRhythmNote(int slot, int note, int velocity);
     // The listed notes of the track together, each with the one velocity.
-    void hearChord(int track, const std::vector<int16_t> &noteIdxs, int velocity, float seconds);
-    void hearRhythmChord(int track, const std::vector<int16_t> &noteIdxs, int velocity);
+    void hearChord(int track, const std::vector<NoteIndex> &noteIdxs, int velocity, float seconds);
+    void hearRhythmChord(int track, const std::vector<NoteIndex> &noteIdxs, int velocity);
 
     // ---- Playback and the speed (editor_playback.cpp) ----
     void buildPlaybackMenu();
@@ -406,9 +413,9 @@ public:
     bool editRunning = false;
     void mnuChangeSpeed_Click(int index);
     void cmdOtherTracks_Click();
-    // One step of an arrow picture: mode 0 Move, 1 Start time, 2 End
-    // time, 3 Volume.
-    void picArrow_Click(int mode, Qt::ArrowType direction);
+    // One step of an arrow picture of a heading: the heading's mode is
+    // chosen, then the step made.
+    void picArrow_Click(EditMode mode, Qt::ArrowType direction);
     // Where the keyboard keeps the mouse pointer (pointer mode), screen
     // pixels.
     int32_t pointerX = 0;
@@ -459,7 +466,7 @@ public:
     void mnuPopupSelectAllNotes_Click();
     void mnuPopupDeselectAllNotes_Click();
     int16_t popupTrack = -1;
-    int16_t popupNote = -1;
+    NoteIndex popupNote = -1;
     int32_t popupX = 0;
     int32_t popupY = 0;
 
@@ -481,11 +488,9 @@ public:
     float positionTime = 0;
     bool positionShown = false;
     int16_t activeTrack = -1;
-    int16_t arrowMode = 0;
     int16_t editSpeed = 0;
     int16_t tipCount = 0;
     bool firstUseHelpShown = false;
-    std::array<int16_t, 5> currentNote{-1, -1, -1, -1, -1};
     std::array<float, 3> timeStep{0.01f, 0.1f, 0.5f};
     std::array<int16_t, 3> pitchStep{1, 6, 12};
     std::array<int16_t, 3> volumeStep{1, 5, 10};

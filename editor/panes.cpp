@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kanolu
@@ -149,9 +150,12 @@ void frmEditNotes::positionNote(int aTrackNum, int aNoteIdx, float aStartTime, f
     std::vector<NoteLabel> &labels = lblNote.at(static_cast<size_t>(aTrackNum));
     if (aNoteIdx > static_cast<int>(labels.size()))
         labels.resize(static_cast<size_t>(aNoteIdx), NoteLabel{QRectF(), false, true, noteColour});
+    // A note that runs on past the time line (a tune longer than the editor
+    // shows) is drawn to the line's end: its full width could be more
+    // pixels than a coordinate holds.
     labels[static_cast<size_t>(aNoteIdx - 1)].rect =
-        noteRectangle(aTrackNum, aStartTime, aEndTime, aNoteValue, pictureHeightOf(aTrackNum, noteHeight),
-                      noteHeight, twipsPerSec);
+        noteRectangle(aTrackNum, std::min(aStartTime, editLength), std::min(aEndTime, editLength), aNoteValue,
+                      pictureHeightOf(aTrackNum, noteHeight), noteHeight, twipsPerSec);
     if (NotePane *pane = fraExternal[static_cast<size_t>(aTrackNum)])
         pane->update();
 }

@@ -50,7 +50,7 @@ void frmEditNotes::showPopupMenu(int track, int noteIdx)
         return;
     picTrackHdg_Click(track);
     popupTrack = static_cast<int16_t>(track);
-    popupNote = static_cast<int16_t>(noteIdx > 0 ? noteIdx : -1);
+    popupNote = noteIdx > 0 ? noteIdx : -1;
     const cMouse pointer;
     popupX = pointer.X();
     popupY = pointer.Y();

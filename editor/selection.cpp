@@ -96,55 +96,81 @@ bool frmEditNotes::noteShown(int track, int noteIdx) const
 
 void frmEditNotes::selectNote(int track, int noteIdx)
 {
-    // A deleted note is never selected: an edit of the selection would
-    // bring it back to life.
+    // A hidden note is not one the user can select.
     if (!noteShown(track, noteIdx))
         return;
-    const auto t = static_cast<size_t>(track);
-    const auto idx = static_cast<int16_t>(noteIdx);
-    std::vector<int16_t> &list = noteSelected[t];
-    bool first = false;
-    if (!isSelectedEntry(list, idx))
-        addNoteSelectedEntry(list, idx, first);
-    const EditorNote &n = notes.note(track, noteIdx);
-    giveNoteBorder(track, noteIdx, n.startTime, n.endTime);
-    lblNote[t][static_cast<size_t>(noteIdx - 1)].backColour = selectedColour;
-    if (first) {
-        currentNote[t] = idx;
+    const bool added = !session.selectNote(track, noteIdx).empty();
+    // Drawn as selected even when it was already: its length, and so its
+    // border, may have changed meanwhile. The session's change signal
+    // repaints a note it added.
+    showSelected(track, noteIdx, true);
+    if (!added)
+        repaintNotes(track, {noteIdx});
+    else if (selection[static_cast<size_t>(track)].size() == 1)
         setSelectionFlashing(true);
+}
+
+void frmEditNotes::repaintNotes(int track, const std::vector<NoteIndex> &changed)
+{
+    if (!validTrack(track))
+        return;
+    NotePane *pane = fraExternal[static_cast<size_t>(track)];
+    if (!pane)
+        return;
+    // Past a screenful of notes, working out where they lie costs more than
+    // the pane's repaint saves.
+    constexpr size_t fewNotes = 256;
+    if (changed.size() > fewNotes) {
+        pane->update();
+        return;
     }
-    fraExternal[t]->update();
+    const std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
+    QRect region;
+    for (const NoteIndex n : changed)
+        if (n >= 1 && static_cast<size_t>(n) <= labels.size())
+            region |= pane->pixelRectOf(labels[static_cast<size_t>(n - 1)].rect);
+    // A pixel round each note covers the rounding of its edges.
+    region = region.adjusted(-1, -1, 1, 1) & pane->rect();
+    if (!region.isEmpty())
+        pane->update(region);
+}
+
+void frmEditNotes::showSelected(int track, NoteIndex noteIdx, bool selected)
+{
+    std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
+    if (noteIdx < 1 || static_cast<size_t>(noteIdx) > labels.size())
+        return;
+    NoteLabel &label = labels[static_cast<size_t>(noteIdx - 1)];
+    if (selected) {
+        const EditorNote &n = notes.note(track, noteIdx);
+        // Very short notes keep no border so that their colour still shows.
+        label.border = n.endTime - n.startTime >= 0.1f;
+        label.backColour = selectedColour;
+    } else {
+        label.border = false;
+        label.backColour = noteColour;
+    }
 }
 
 void frmEditNotes::deselectNote(int track, int noteIdx)
 {
     if (!validTrack(track) || noteIdx < 1)
         return;
-    const auto t = static_cast<size_t>(track);
-    deleteNoteSelectedEntry(noteSelected[t], static_cast<int16_t>(noteIdx), currentNote[t], rangeAnchor[t]);
-    std::vector<NoteLabel> &labels = lblNote[t];
-    if (static_cast<size_t>(noteIdx) <= labels.size()) {
-        NoteLabel &label = labels[static_cast<size_t>(noteIdx - 1)];
-        label.border = false;
-        label.backColour = noteColour;
-    }
-    if (fraExternal[t])
-        fraExternal[t]->update();
+    const bool removed = !session.deselectNote(track, noteIdx).empty();
+    showSelected(track, noteIdx, false);
+    if (!removed)
+        repaintNotes(track, {noteIdx});
 }
 
 void frmEditNotes::deselectAllNotesInTrack(int track)
 {
     if (!validTrack(track))
         return;
-    const auto t = static_cast<size_t>(track);
     setSelectionFlashing(false);
-    const int count = std::max<int>(notes.numNotes(track), static_cast<int>(lblNote[t].size()));
-    for (int i = 1; i <= count; ++i)
-        deselectNote(track, i);
-    // Entries the labels did not account for (none when the list keeps to
-    // its rules) go too.
-    while (!noteSelected[t].empty())
-        deselectNote(track, noteSelected[t].front());
+    // Only the notes selected change: the rest of the track is left alone,
+    // however long it is.
+    for (const NoteIndex n : session.deselectAll(track))
+        showSelected(track, n, false);
     // The other tracks' current notes go on flashing.
     setSelectionFlashing(true);
 }
@@ -160,8 +186,9 @@ void frmEditNotes::selectAllNotesInTrack(int track)
     if (!validTrack(track))
         return;
     deselectAllNotesInTrack(track);
-    for (int i = 1; i <= notes.numNotes(track); ++i)
-        selectNote(track, i);
+    for (const NoteIndex n : session.selectAll(track))
+        showSelected(track, n, true);
+    setSelectionFlashing(true);
 }
 
 // ---- The flash ----
@@ -172,7 +199,7 @@ void frmEditNotes::setSelectionFlashing(bool on)
         return;
     bool anySelected = false;
     for (size_t t = 1; t <= 4; ++t)
-        anySelected = anySelected || currentNote[t] > 0;
+        anySelected = anySelected || selection[t].currentNote > 0;
     if (on && anySelected && !isPlaying) {
         if (!tmrSelNoteFlash->isActive())
             tmrSelNoteFlash->start();
@@ -181,8 +208,8 @@ void frmEditNotes::setSelectionFlashing(bool on)
     tmrSelNoteFlash->stop();
     // A current note caught in its white phase would look unselected.
     for (size_t t = 1; t <= 4; ++t) {
-        const int16_t c = currentNote[t];
-        if (c > 0 && static_cast<size_t>(c) <= lblNote[t].size() && isSelectedEntry(noteSelected[t], c)) {
+        const NoteIndex c = selection[t].currentNote;
+        if (c > 0 && static_cast<size_t>(c) <= lblNote[t].size() && selection[t].contains(c)) {
             lblNote[t][static_cast<size_t>(c - 1)].backColour = selectedColour;
             fraExternal[t]->update();
         }
@@ -192,7 +219,7 @@ void frmEditNotes::setSelectionFlashing(bool on)
 void frmEditNotes::tmrSelNoteFlash_Timer()
 {
     for (size_t t = 1; t <= 4; ++t) {
-        const int16_t c = currentNote[t];
+        const NoteIndex c = selection[t].currentNote;
         if (c <= 0 || static_cast<size_t>(c) > lblNote[t].size())
             continue;
         NoteLabel &label = lblNote[t][static_cast<size_t>(c - 1)];
@@ -210,15 +237,15 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
         return;
     QPointer<frmEditNotes> self(this);
     const auto t = static_cast<size_t>(track);
-    const auto idx = static_cast<int16_t>(noteIdx);
+    const auto idx = static_cast<NoteIndex>(noteIdx);
     picTrackHdg[t]->setFocus();
     picTrackHdg_Click(track);
 
     // The flashing current note counts as selected in its white phase too.
-    const bool selected = isSelectedEntry(noteSelected[t], idx) || currentNote[t] == idx;
+    const bool selected = selection[t].contains(idx) || selection[t].currentNote == idx;
     bool hearOne = false;
     bool hearAll = false;
-    switch (noteClickFor(selectMode, selected, rangeStarted, rangeAnchor[t])) {
+    switch (noteClickFor(selectMode, selected, rangeStarted, selection[t].rangeAnchor)) {
     case NoteClick::Nothing:
         break;
     case NoteClick::Deselect:
@@ -226,7 +253,7 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
         break;
     case NoteClick::SelectOnly:
         deselectAllNotesInTrack(track);
-        rangeAnchor[t] = idx;
+        selection[t].rangeAnchor = idx;
         selectNote(track, noteIdx);
         hearOne = true;
         break;
@@ -237,14 +264,14 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
     case NoteClick::StartRange:
         deselectAllNotesInTrack(track);
         rangeStarted = true;
-        rangeAnchor[t] = idx;
+        selection[t].rangeAnchor = idx;
         selectNote(track, noteIdx);
         break;
     case NoteClick::FinishRange:
-        for (const int16_t i : rangeIndexes(rangeAnchor[t], idx))
+        for (const NoteIndex i : rangeIndexes(selection[t].rangeAnchor, idx))
             selectNote(track, i);
         rangeStarted = false;
-        rangeAnchor[t] = idx;
+        selection[t].rangeAnchor = idx;
         break;
     case NoteClick::Chord: {
         deselectAllNotesInTrack(track);
@@ -272,13 +299,13 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
             hearNote(track, instrument, n.value, n.volume, auditionSeconds);
     } else if (hearAll) {
         if (track == 4 || instrument == 129)
-            hearRhythmChord(track, noteSelected[t], n.volume);
+            hearRhythmChord(track, selection[t].entries(), n.volume);
         else
-            hearChord(track, noteSelected[t], n.volume, auditionSeconds);
+            hearChord(track, selection[t].entries(), n.volume, auditionSeconds);
     }
 }
 
-int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
+NoteIndex frmEditNotes::noteAt(int track, QPoint panePos) const
 {
     if (!validTrack(track))
         return -1;
@@ -291,7 +318,7 @@ int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
     for (size_t i = labels.size(); i-- > 0;) {
         const int idx = static_cast<int>(i + 1);
         if (noteShown(track, idx) && pane->pixelRectOf(labels[i].rect).contains(panePos))
-            return static_cast<int16_t>(idx);
+            return static_cast<NoteIndex>(idx);
     }
     return -1;
 }
@@ -300,7 +327,7 @@ int16_t frmEditNotes::noteAt(int track, QPoint panePos) const
 
 void frmEditNotes::picInternal_MouseDown(int track, Qt::MouseButton button, QPoint panePos, QPoint globalPos)
 {
-    const int16_t noteIdx = noteAt(track, panePos);
+    const NoteIndex noteIdx = noteAt(track, panePos);
     if (button == Qt::RightButton) {
         showPopupMenu(track, noteIdx);
         return;

@@ -311,16 +311,16 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
     const int track = activeTrack;
     const auto ti = static_cast<size_t>(track);
     // A copy: the notes placed below must not follow changes to the list.
-    const std::vector<int16_t> selected = noteSelected[ti];
+    const std::vector<NoteIndex> selected = selection[ti].entries();
     std::vector<NoteToPlace> toPlace;
-    for (const int16_t n : selected) {
+    for (const NoteIndex n : selected) {
         if (n < 1 || n > notes.numNotes(track))
             continue;
         const EditorNote &note = notes.note(track, n);
         if (note.present)
             toPlace.push_back({n, note.startTime, note.endTime});
     }
-    if (currentNote[ti] < 1 || toPlace.empty()) {
+    if (selection[ti].currentNote < 1 || toPlace.empty()) {
         myMsgBox(QStringLiteral("Please select the notes you want to ") + word + QLatin1Char('.'), msgOKOnly,
                  title);
         return;
@@ -376,7 +376,7 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
         const EditorNote from = notes.note(track, p.index);
         const int shown = track == 4 ? rhythmNoteValue(from.value) : from.value;
         if (copying) {
-            const int16_t k =
+            const NoteIndex k =
                 notes.appendNote(track, EditorNote{p.start, p.end, from.value, from.volume, true});
             positionNote(track, k, p.start, p.end, shown);
             lblNote[ti][static_cast<size_t>(k - 1)].visible = true;

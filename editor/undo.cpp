@@ -1,12 +1,14 @@
 // The undo log of the editor's actions, and undoing and redoing them.
 #include "core/program_title.h"
 #include "core/session_state.h"
+#include "core/tune_store.h"
 #include "editor/frm_edit_notes.h"
 #include "editor/frm_undo_redo.h"
 #include "ui/frm_my_msg_box.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace kanolu
@@ -38,13 +40,13 @@ QString withTitlePart(const QString &caption, const QString &part)
 bool selectsReplayedNotes(int type)
 {
     switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 9:
-    case 10:
-    case 15:
+    case actionStartTime:
+    case actionEndTime:
+    case actionPitch:
+    case actionVolume:
+    case actionMove:
+    case actionLineUp:
+    case actionMoveToLine:
         return true;
     default:
         return false;
@@ -214,7 +216,7 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
         if (r.kind == UndoRecordKind::noteChange) {
             track = r.note.track;
             idx = r.note.noteIdx;
-        } else if (r.kind == UndoRecordKind::twoInts && action.type != 6) {
+        } else if (r.kind == UndoRecordKind::twoInts && action.type != actionPlaybackRate) {
             track = r.ints[0];
             idx = r.ints[1];
         } else {
@@ -228,6 +230,14 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                         .arg(track)
                         .arg(idx);
         }
+    }
+    // Values out of place (a pitch of 200, a time of 9e37) would land in the
+    // notes and later in the file: the action is refused whole.
+    QString why;
+    if (fits && !undoValuesInRange(
+                    action, std::max(editLengthFor(maxRecordSecs), static_cast<float>(tuneLen)), why)) {
+        fits = false;
+        error = QStringLiteral("Action %1 of the Undo/Redo list is damaged (%2).").arg(actionNum).arg(why);
     }
     if (!fits) {
         showUndoError(QStringLiteral("Error performing action from Undo/Redo list: "),
@@ -247,28 +257,29 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
             return;
         applyNoteChange(c, undoing, leaveSelected, hasBeenInitialised);
     };
-    // Types 11, 12 and 16: the change of length made after the notes moved.
+    // Space added at the start or inside, or removed from the start: the
+    // change of length is made after the notes moved.
     float lengthAfter = 0;
     bool changeLengthAfter = false;
     for (size_t i = 0; i < action.records.size(); ++i) {
         const UndoRecord &r = action.records[i];
         switch (action.type) {
-        case 5:
+        case actionInstrument:
             changeInstA(r.ints[0], undoing ? r.ints[1] : r.ints[2]);
             break;
-        case 6:
+        case actionPlaybackRate:
             applyPlayRateStep(static_cast<int16_t>(undoing ? r.ints[0] : r.ints[1]));
             break;
-        case 7:
-        case 8:
-        case 14: {
+        case actionDelete:
+        case actionInsert:
+        case actionCopyToLine: {
             const int track = r.ints[0];
             const int idx = r.ints[1];
             // Undoing a delete, or redoing an insert or a copy, brings the
             // note back.
-            if ((action.type == 7) == undoing) {
+            if ((action.type == actionDelete) == undoing) {
                 deleteOrReinstateNote(track, idx, false);
-                if (action.type != 14) {
+                if (action.type != actionCopyToLine) {
                     if (!hasBeenInitialised[static_cast<size_t>(track)]) {
                         deselectAllNotesInTrack(track);
                         hasBeenInitialised[static_cast<size_t>(track)] = true;
@@ -282,8 +293,8 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
             }
             break;
         }
-        case 11:
-        case 12:
+        case actionAddSpaceStart:
+        case actionAddSpaceInside:
             if (i == 0) {
                 if (undoing) {
                     lengthAfter = -r.singles[1];
@@ -295,11 +306,11 @@ bool frmEditNotes::doActions(long actionNum, bool undoing)
                 change(r.note, false);
             }
             break;
-        case 13:
-        case 17:
+        case actionAddSpaceEnd:
+        case actionRemoveSpaceEnd:
             extendEnd(undoing ? -r.singles[1] : r.singles[1], true);
             break;
-        case 16:
+        case actionRemoveSpaceStart:
             // The amount is the space removed, a positive number.
             if (i == 0) {
                 if (undoing) {

@@ -1,7 +1,9 @@
 #include "editor/model/grid.h"
 
 #include "core/numbers.h"
+#include "editor/model/note_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kanolu
@@ -47,6 +49,7 @@ GridLabel tickedLabel(float x, const QString &text, const TextWidth &width)
 
 Grid drawTimeLines(float editLength, float playFactor, float twipsPerSec, const TextWidth &width)
 {
+    editLength = std::min(editLength, editLengthFor(maxRecordSecs));
     const float f = playFactor;
     float interval = 0.1f;
     int decimals = 1;
@@ -70,7 +73,12 @@ Grid drawTimeLines(float editLength, float playFactor, float twipsPerSec, const 
     Grid grid;
     const float last = editLength / f;
     bool showLabel = true;
-    for (float p = 0; p <= last; p += interval) {
+    // Counted in whole lines: a float that keeps adding the interval stops
+    // growing once it is large enough, and the loop would never end.
+    for (int n = 0;; ++n) {
+        const float p = static_cast<float>(n) * interval;
+        if (!(p <= last))
+            break;
         const float x = p * twipsPerSec * f + twipsPerSec * 0.2f;
         const bool whole = std::fabs(p - std::floor(p + 0.5f)) < 0.005f;
         grid.lines.push_back({x, whole});
@@ -84,6 +92,7 @@ Grid drawTimeLines(float editLength, float playFactor, float twipsPerSec, const 
 
 Grid drawBeatLines(float editLength, int beatRate, float twipsPerSec, const TextWidth &width)
 {
+    editLength = std::min(editLength, editLengthFor(maxRecordSecs));
     Grid grid;
     if (beatRate <= 0)
         return grid;
@@ -102,11 +111,14 @@ Grid drawBeatLines(float editLength, int beatRate, float twipsPerSec, const Text
         thin = crowded(xOf(t1), QString::number(beats - 2), xOf(t2), QString::number(beats - 1), width);
     }
 
-    float t = 0;
     int beat = 1;
     int sub = 0;
     bool showLabel = true;
-    while (t <= editLength) {
+    // Counted in whole lines, as the time grid is.
+    for (int n = 0;; ++n) {
+        const float t = static_cast<float>(n) * d;
+        if (!(t <= editLength))
+            break;
         const float x = xOf(t);
         grid.lines.push_back({x, sub == 0});
         int eighth = 0;
@@ -128,7 +140,6 @@ Grid drawBeatLines(float editLength, int beatRate, float twipsPerSec, const Text
             }
         }
         grid.lastBeatPos = static_cast<float>(beat) + static_cast<float>(eighth) / 10.0f;
-        t += d;
         if (++sub == perBeat) {
             ++beat;
             sub = 0;

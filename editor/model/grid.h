@@ -35,7 +35,8 @@ struct Grid {
 using TextWidth = std::function<double(const QString &text, bool italic)>;
 
 // The time grid of a time line editLength tune seconds long, labelled in
-// playback seconds at playFactor.
+// playback seconds at playFactor. Neither grid runs past the longest time
+// line the editor shows (editLengthFor).
 Grid drawTimeLines(float editLength, float playFactor, float twipsPerSec, const TextWidth &width);
 // The beat grid at beatRate beats a minute.
 Grid drawBeatLines(float editLength, int beatRate, float twipsPerSec, const TextWidth &width);

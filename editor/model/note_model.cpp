@@ -165,9 +165,9 @@ void NoteModel::repopulateListBox(int track)
     }
 }
 
-int16_t NoteModel::numNotes(int track) const
+NoteIndex NoteModel::numNotes(int track) const
 {
-    return validTrack(track) ? static_cast<int16_t>(m_notes[static_cast<size_t>(track)].size()) : int16_t(0);
+    return validTrack(track) ? static_cast<NoteIndex>(m_notes[static_cast<size_t>(track)].size()) : 0;
 }
 
 EditorNote &NoteModel::note(int track, int index)
@@ -180,11 +180,11 @@ const EditorNote &NoteModel::note(int track, int index) const
     return m_notes.at(static_cast<size_t>(track)).at(static_cast<size_t>(index - 1));
 }
 
-int16_t NoteModel::appendNote(int track, const EditorNote &n)
+NoteIndex NoteModel::appendNote(int track, const EditorNote &n)
 {
     std::vector<EditorNote> &notes = m_notes.at(static_cast<size_t>(track));
     notes.push_back(n);
-    return static_cast<int16_t>(notes.size());
+    return static_cast<NoteIndex>(notes.size());
 }
 
 int16_t NoteModel::rhythmNoteValue(int noteValue) const
@@ -219,6 +219,19 @@ double NoteModel::getTuneLengthFromAllLists(double tuneLength) const
     return tuneLengthFromLists(lstTrackTimes, editTrackInst, trackUsed, tuneLength);
 }
 
+int trackBeyondCapacity(const TrackLists &lists, NoteIndex limit)
+{
+    for (int t = 1; t <= 4; ++t) {
+        NoteIndex count = 0;
+        for (const QString &line : lists[t]) {
+            const std::optional<TrackEvent> e = parseTrackEvent(line);
+            if (e && classifyMessage(e->status, e->data1, e->data2) == kindNoteOn && ++count > limit)
+                return t;
+        }
+    }
+    return 0;
+}
+
 double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts,
                            const std::array<bool, 5> &used, double tuneLength)
 {
@@ -231,6 +244,10 @@ double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts
 
 float editLengthFor(double tuneLength)
 {
+    // No edit makes a tune longer than a recording may be, so the time line
+    // ends there however long the tune: drawing further would cost memory
+    // and time without end for nothing the user can change.
+    tuneLength = std::min(tuneLength, maxRecordSecs);
     float length = static_cast<float>(std::floor(tuneLength + 1) + 0.2);
     if (length < tuneLength + 0.5)
         length = static_cast<float>(tuneLength + 0.5);

@@ -7,6 +7,7 @@
 // editor is open: a deleted note keeps its index with present false, and
 // new notes are appended, because the undo log names notes that way.
 #include "core/tune_store.h"
+#include "editor/model/note_index.h"
 
 #include <QStringList>
 #include <array>
@@ -58,11 +59,11 @@ public:
     void repopulateListBox(int track);
 
     // Notes held for the track, deleted ones included.
-    int16_t numNotes(int track) const;
+    NoteIndex numNotes(int track) const;
     EditorNote &note(int track, int index);
     const EditorNote &note(int track, int index) const;
     // Appends a note and returns its index.
-    int16_t appendNote(int track, const EditorNote &n);
+    NoteIndex appendNote(int track, const EditorNote &n);
 
     // The rhythm pane's row (21, 17, 13, 9, 5, 1) of a sound held in rhythm
     // slot 1..6 (the first slot holding it wins); 0 for any other sound.
@@ -81,6 +82,10 @@ private:
     std::array<QStringList, 5> m_otherEvents;
 };
 
+// The first track (1..4) whose list holds more notes than the editor
+// takes (maxTrackNotes, or limit when given), 0 when every track fits.
+int trackBeyondCapacity(const TrackLists &lists, NoteIndex limit = maxTrackNotes);
+
 // The same length for any set of lists and slots (the main window's when
 // the editor closes), over the tracks marked used.
 double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts,
@@ -88,6 +93,8 @@ double tuneLengthFromLists(const TrackLists &lists, const InstrumentSlots &insts
 
 // The length of the editor's time line for a tune of tuneLength seconds:
 // the next whole second plus 0.2 s, and never less than 0.5 s past the end.
+// A tune longer than maxRecordSecs gets the line of one that long: notes
+// beyond it are kept but not shown.
 float editLengthFor(double tuneLength);
 
 // Notes sounding, by channel and pitch, as the lines so far leave them.

@@ -5,40 +5,63 @@
 namespace kanolu
 {
 
-bool isSelectedEntry(const std::vector<int16_t> &list, int16_t note)
+bool TrackSelection::contains(NoteIndex note) const
 {
-    return std::find(list.begin(), list.end(), note) != list.end();
+    return note >= 1 && static_cast<size_t>(note) < m_member.size() && m_member[static_cast<size_t>(note)];
 }
 
-void addNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, bool &first)
+bool TrackSelection::add(NoteIndex note)
 {
-    list.push_back(note);
-    first = list.size() == 1;
+    if (note < 1 || contains(note))
+        return false;
+    if (static_cast<size_t>(note) >= m_member.size())
+        m_member.resize(static_cast<size_t>(note) + 1, false);
+    m_member[static_cast<size_t>(note)] = true;
+    m_entries.push_back(note);
+    if (m_entries.size() == 1)
+        currentNote = note;
+    return true;
 }
 
-void deleteNoteSelectedEntry(std::vector<int16_t> &list, int16_t note, int16_t &currentNote,
-                             int16_t &rangeAnchor)
+void TrackSelection::remove(NoteIndex note)
 {
-    const auto at = std::find(list.begin(), list.end(), note);
-    if (at != list.end())
-        list.erase(at);
-    if (list.empty()) {
+    if (contains(note)) {
+        m_member[static_cast<size_t>(note)] = false;
+        m_entries.erase(std::find(m_entries.begin(), m_entries.end(), note));
+    }
+    if (m_entries.empty()) {
         currentNote = -1;
         rangeAnchor = -1;
     } else if (note == currentNote) {
-        currentNote = list.front();
+        currentNote = m_entries.front();
     }
 }
 
-std::vector<int16_t> rangeIndexes(int16_t anchor, int16_t note)
+void TrackSelection::clear()
 {
-    std::vector<int16_t> indexes;
+    for (const NoteIndex n : m_entries)
+        m_member[static_cast<size_t>(n)] = false;
+    m_entries.clear();
+    currentNote = -1;
+    rangeAnchor = -1;
+}
+
+void TrackSelection::assign(const std::vector<NoteIndex> &notes)
+{
+    clear();
+    for (const NoteIndex n : notes)
+        add(n);
+}
+
+std::vector<NoteIndex> rangeIndexes(NoteIndex anchor, NoteIndex note)
+{
+    std::vector<NoteIndex> indexes;
     if (anchor < 1 || note < 1 || anchor == note)
         return indexes;
     const int from = note < anchor ? note : anchor + 1;
     const int to = note < anchor ? anchor - 1 : note;
     for (int i = from; i <= to; ++i)
-        indexes.push_back(static_cast<int16_t>(i));
+        indexes.push_back(i);
     return indexes;
 }
 
@@ -60,7 +83,7 @@ bool boxTouches(const QRectF &box, const QRectF &note)
            box.top() + box.height() >= note.top() && note.top() + note.height() >= box.top();
 }
 
-NoteClick noteClickFor(int16_t mode, bool selected, bool rangeStarted, int16_t rangeAnchor)
+NoteClick noteClickFor(int16_t mode, bool selected, bool rangeStarted, NoteIndex rangeAnchor)
 {
     if (selected) {
         if (mode == selectAddNotes)

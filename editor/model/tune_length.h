@@ -3,6 +3,8 @@
 // to a grid, how much space the user may add to the tune, and where copied
 // or moved notes land at the position line and whether the tune must grow
 // to hold them.
+#include "editor/model/note_index.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -44,8 +46,8 @@ bool isEmptyAnswer(const QString &answer);
 
 // Copying or moving notes so that the earliest starts at the line.
 struct PlacedNote {
-    int16_t index = 0; // the note copied or moved
-    float start = 0;   // its new times
+    NoteIndex index = 0; // the note copied or moved
+    float start = 0;     // its new times
     float end = 0;
 };
 struct CopyPlan {
@@ -63,7 +65,7 @@ struct CopyPlan {
     std::vector<PlacedNote> placed;
 };
 struct NoteToPlace {
-    int16_t index = 0;
+    NoteIndex index = 0;
     float start = 0;
     float end = 0;
 };

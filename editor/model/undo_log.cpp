@@ -225,7 +225,7 @@ bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord 
     case UndoRecordKind::twoInts:
         if (!integer(0, record.ints[0]) || !integer(1, record.ints[1]))
             return false;
-        if (type == 6) {
+        if (type == actionPlaybackRate) {
             for (int i = 0; i < 2; ++i) {
                 if (record.ints[static_cast<size_t>(i)] < -20 || record.ints[static_cast<size_t>(i)] > 20) {
                     why = QStringLiteral("it holds no playback rate (%1)")
@@ -279,21 +279,63 @@ QString formatUndoSingle(float value)
 
 bool undoTypeHasLengthRecord(int type)
 {
-    return type == 11 || type == 12 || type == 16;
+    return type == actionAddSpaceStart || type == actionAddSpaceInside || type == actionRemoveSpaceStart;
+}
+
+bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why)
+{
+    const auto inRange = [&why](const char *what, double value, double low, double high) {
+        if (std::isfinite(value) && value >= low && value <= high)
+            return true;
+        why = QStringLiteral("%1 %2 is out of range").arg(QLatin1String(what)).arg(value);
+        return false;
+    };
+    const double latest = latestTime;
+    const bool amountNegative = action.type == actionRemoveSpaceEnd;
+    for (const UndoRecord &r : action.records) {
+        switch (r.kind) {
+        case UndoRecordKind::noteChange: {
+            const UndoNoteChange &c = r.note;
+            if (!inRange("a pitch of", c.oldNote, 0, 127) || !inRange("a pitch of", c.newNote, 0, 127) ||
+                !inRange("a velocity of", c.oldVolume, 1, 127) ||
+                !inRange("a velocity of", c.newVolume, 1, 127))
+                return false;
+            for (const float t : {c.oldStart, c.oldEnd, c.newStart, c.newEnd})
+                if (!inRange("a time of", t, 0, latest))
+                    return false;
+            break;
+        }
+        case UndoRecordKind::instChange:
+            if (!inRange("an instrument of", r.ints[1], -1, 129) ||
+                !inRange("an instrument of", r.ints[2], -1, 129))
+                return false;
+            break;
+        case UndoRecordKind::twoInts:
+            // Notes and playback rates are checked as the log is read.
+            break;
+        case UndoRecordKind::twoSingles:
+            if (!inRange("a time of", r.singles[0], 0, latest) ||
+                !inRange("an amount of", r.singles[1], amountNegative ? -latest : 0,
+                         amountNegative ? 0 : latest))
+                return false;
+            break;
+        }
+    }
+    return true;
 }
 
 UndoRecordKind undoRecordKindOf(int type)
 {
     switch (type) {
-    case 5:
+    case actionInstrument:
         return UndoRecordKind::instChange;
-    case 6:
-    case 7:
-    case 8:
-    case 14:
+    case actionPlaybackRate:
+    case actionDelete:
+    case actionInsert:
+    case actionCopyToLine:
         return UndoRecordKind::twoInts;
-    case 13:
-    case 17:
+    case actionAddSpaceEnd:
+    case actionRemoveSpaceEnd:
         return UndoRecordKind::twoSingles;
     default:
         return UndoRecordKind::noteChange;

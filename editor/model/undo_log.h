@@ -85,11 +85,22 @@ struct UndoAction {
     std::vector<UndoRecord> records;
 };
 
-// What records an action of a type holds, in order: for types 11, 12 and
-// 16 a two-Singles record of the length change, then note changes.
+// What records an action of a type holds, in order: space added at the
+// start or inside, or removed from the start, holds a two-Singles record of
+// the length change, then note changes.
 bool undoTypeHasLengthRecord(int type);
 // The kind every other record of the type is.
 UndoRecordKind undoRecordKindOf(int type);
+
+// Whether every value of an action lies where the editor's edits keep it:
+// pitches 0..127, velocities 1..127, instruments -1..129, note times
+// finite and from 0 to latestTime, and the amounts of a length change
+// finite, no more than latestTime, and of the sign its type gives (added
+// space and space removed from the start positive, a shortened end
+// negative). False with the first value out of place named; nothing of such
+// an action may be applied, since a log written by this editor never holds
+// one.
+bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why);
 
 class UndoLog
 {

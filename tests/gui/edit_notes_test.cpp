@@ -18,6 +18,7 @@
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
 #include "ui/wrapping_label.h"
 
@@ -129,7 +130,7 @@ private slots:
 
         // 100 pixels a second, time 0 a fifth of a second in, 9 pixels a row.
         QCOMPARE(editor->twipsPerSec, float(twipsPerPixelX() * 100));
-        QCOMPARE(editor->notes.numNotes(1), int16_t(2));
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(2));
         const QRectF first = editor->lblNote[1][0].rect;
         QCOMPARE(first.left(), (0.25 + 0.2) * editor->twipsPerSec);
         QCOMPARE(first.width(), 0.5 * editor->twipsPerSec);
@@ -190,7 +191,7 @@ private slots:
         editor->selectNote(4, 1);
         editor->mnuShowTimeLines->trigger();
         for (size_t t : {1, 4})
-            QVERIFY(editor->noteSelected[t].empty());
+            QVERIFY(editor->selection[t].empty());
         QVERIFY(!editor->beatMode);
         QCOMPARE(editor->grid.lines.size(), size_t(editor->numTimeLines));
         for (const GridLabel &l : editor->grid.labels)
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(!editor->mnuShowBeatLines->isChecked());
         editor->selectNote(1, 2);
         editor->mnuShowBeatLines->trigger();
-        QVERIFY(editor->noteSelected[1].empty());
+        QVERIFY(editor->selection[1].empty());
         QVERIFY(editor->beatMode);
     }
 
@@ -376,6 +377,101 @@ private slots:
         QCOMPARE(told, QStringLiteral("This tune has no notes to edit."));
         QVERIFY(!editNotesForm());
         QVERIFY(w->isVisible());
+    }
+
+    void aTrackOfMoreThan32767NotesIsEditedWhole()
+    {
+        // Four notes every 20 ms for 200 s, forty pitches taking turns,
+        // each released 10 ms later.
+        constexpr int count = 40000;
+        TrackLists lists;
+        for (int i = 0; i < count; ++i) {
+            const double start = 0.02 * (i / 4);
+            lists[1] << formatTrackEvent(start, kindNoteOn, 144, 40 + i % 40, 99)
+                     << formatTrackEvent(start + 0.01, kindNoteOff, 144, 40 + i % 40, 0);
+        }
+        lists[1].sort();
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        lstTrackTimes = lists;
+        trackInst.fill(-1);
+        trackInst[1] = 1;
+        tuneLen = 199.99;
+        tuneFileName = userFolder + QStringLiteral("/crowded.mid");
+        tuneChanged = false;
+        w->mnuEditNotes_Click();
+        frmEditNotes *editor = editNotesForm();
+        QVERIFY(editor);
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(count));
+        QCOMPARE(editor->lblNote[1].size(), size_t(count));
+        QVERIFY(editor->lblNote[1].back().visible);
+
+        // The last note selected, deleted and brought back by an undo.
+        editor->noteLblClick(1, count);
+        QCOMPARE(editor->selection[1].currentNote, NoteIndex(count));
+        QCOMPARE(editor->selection[1].entries(), std::vector<NoteIndex>{count});
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Y); });
+        QTest::keyClick(editor->windowHandle(), Qt::Key_Delete);
+        QVERIFY(!editor->notes.note(1, count).present);
+        QVERIFY(editor->selection[1].entries().empty());
+        // The undo says there is no more to undo.
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_O); });
+        QTest::keyClick(editor->windowHandle(), Qt::Key_F8);
+        QVERIFY(editor->notes.note(1, count).present);
+        QCOMPARE(editor->selection[1].entries(), std::vector<NoteIndex>{count});
+    }
+
+    void aTrackTheEditorCannotHoldIsRefused()
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        lstTrackTimes.clear();
+        for (int i = 0; i <= maxTrackNotes; ++i)
+            lstTrackTimes[2] << QStringLiteral("0000.00|1|145,60,99");
+        tuneFileName = userFolder + QStringLiteral("/crowded.mid");
+        tuneChanged = false;
+        QString told;
+        whenBoxOpens([&told](QDialog *box) {
+            told = messageOf(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_O);
+        });
+        w->mnuEditNotes_Click();
+        QCOMPARE(told, QStringLiteral("The Accompaniment track has more notes than the note editor can hold "
+                                      "(1000000), so this tune cannot be edited."));
+        QVERIFY(!editNotesForm());
+        QVERIFY(w->isVisible());
+        lstTrackTimes.clear();
+    }
+
+    // One tick a quarter at the slowest tempo a file can give, and a note
+    // released 2^28 ticks later: about 143 years.
+    void aTuneLongerThanTheEditorShowsOpensOnItsLongestTimeLine()
+    {
+        w = std::make_unique<frmMain>();
+        w->Form_Load();
+        w->FinishFormLoad();
+        const Bytes bytes = header(1, 2, 0x00, 0x01) +
+                            chunk(text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}) +
+                            chunk(Bytes{0x00, 0x90, 60, 99, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 60, 0});
+        const QString path = userFolder + QStringLiteral("/endless.mid");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+        }
+        w->finishOpenTune(path);
+        QVERIFY(tuneLen > 1e9);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        QCOMPARE(editor->editLength, 301.2f);
+        QCOMPARE(editor->numTimeLines, int16_t(603));
+        // The note is drawn to the time line's end, and kept whole.
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(1));
+        QVERIFY(editor->notes.note(1, 1).endTime > 1e9f);
+        const QRectF drawn = editor->lblNote[1][0].rect;
+        QVERIFY(drawn.right() <= (301.2 + 0.2) * editor->twipsPerSec + 1);
     }
 
     void thePositionLineIsTheEditorsOwnFlag()

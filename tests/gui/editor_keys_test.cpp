@@ -146,7 +146,7 @@ private slots:
         QVERIFY(fKeyOn(ed->lblFKey[1]));
         QVERIFY(!fKeyOn(ed->lblFKey[2]) && !fKeyOn(ed->lblFKey[3]));
         QCOMPARE(backOf(ed->lblFKey[2]), QColor(255, 128, 128));
-        QCOMPARE(ed->arrowMode, int16_t(0));
+        QCOMPARE(ed->session.editMode, EditMode::none);
 
         key(Qt::Key_F4);
         QCOMPARE(ed->editorActiveSection, int16_t(3));
@@ -155,15 +155,15 @@ private slots:
         QCOMPARE(backOf(ed->lblTracksHdg[0]), colourOf(instrumentSecColour));
 
         key(Qt::Key_F6);
-        QCOMPARE(ed->arrowMode, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::scrolling);
         QCOMPARE(ed->lblScrollInstructions[1]->text(), QStringLiteral("Scrolling"));
         QCOMPARE(ed->lblScrollInstructions[2]->text(), QStringLiteral("- use"));
         QVERIFY(headingLit(ed->lblScrollInstructions[1]));
         // Choosing a section leaves the arrow mode, except the playback's.
         key(Qt::Key_F2);
-        QCOMPARE(ed->arrowMode, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::scrolling);
         key(Qt::Key_F7);
-        QCOMPARE(ed->arrowMode, int16_t(2));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
         QCOMPARE(ed->lblScrollInstructions[1]->text(), QStringLiteral("To scroll:"));
         QCOMPARE(ed->lblMoveInstructions[1]->text(), QStringLiteral("Moving pointer"));
         QCOMPARE(ed->lblMoveInstructions[2]->text(), QStringLiteral("- use"));
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(ed->editorActiveSection, int16_t(2));
         QVERIFY(fKeyOn(ed->lblFKey[2]));
         QVERIFY(headingLit(ed->lblPlaybackHdg));
-        QCOMPARE(ed->arrowMode, int16_t(0));
+        QCOMPARE(ed->session.editMode, EditMode::none);
         QCOMPARE(ed->lblMoveInstructions[1]->text(), QStringLiteral("To move pointer:"));
         QCOMPARE(ed->lblMoveInstructions[2]->text(), QStringLiteral("F7 then"));
         QVERIFY(!headingLit(ed->lblMoveInstructions[1]));
@@ -194,18 +194,19 @@ private slots:
         QVERIFY(open(twoTrackLists()));
         key(Qt::Key_F3);
         // Ctrl three times from no mode: Start, End, Start.
-        for (const int16_t mode : {4, 5, 4}) {
+        for (const EditMode mode : {EditMode::startTimes, EditMode::endTimes, EditMode::startTimes}) {
             key(Qt::Key_Control);
-            QCOMPARE(ed->arrowMode, mode);
+            QCOMPARE(ed->session.editMode, mode);
             QCOMPARE(ed->editorActiveSection, int16_t(3));
-            QCOMPARE(headingLit(ed->picBasStartHdg), mode == 4);
-            QCOMPARE(headingLit(ed->picBasEndHdg), mode == 5);
-            QCOMPARE(QApplication::focusWidget(), mode == 4 ? ed->picBasStartHdg : ed->picBasEndHdg);
+            QCOMPARE(headingLit(ed->picBasStartHdg), mode == EditMode::startTimes);
+            QCOMPARE(headingLit(ed->picBasEndHdg), mode == EditMode::endTimes);
+            QCOMPARE(QApplication::focusWidget(),
+                     mode == EditMode::startTimes ? ed->picBasStartHdg : ed->picBasEndHdg);
         }
         QCOMPARE(ed->tipCount, int16_t(7));
         key(Qt::Key_F2);
         key(Qt::Key_Shift);
-        QCOMPARE(ed->arrowMode, int16_t(3));
+        QCOMPARE(ed->session.editMode, EditMode::movingNotes);
         QCOMPARE(ed->editorActiveSection, int16_t(3));
         QVERIFY(headingLit(ed->picMoveHdg));
         QVERIFY(!headingLit(ed->picBasStartHdg));
@@ -217,24 +218,24 @@ private slots:
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("letter");
         QTest::addColumn<int>("activeTrack");
-        QTest::addColumn<int>("arrowMode");
+        QTest::addColumn<EditMode>("editMode");
         QTest::addColumn<bool>("allTracks");
 
         // From track 1 active, no arrow mode, the active-track option.
-        QTest::newRow("tracks R: rhythm") << 1 << int(Qt::Key_R) << 4 << 0 << false;
-        QTest::newRow("tracks A: unused track") << 1 << int(Qt::Key_A) << 2 << 0 << false;
-        QTest::newRow("tracks B") << 1 << int(Qt::Key_B) << 3 << 0 << false;
-        QTest::newRow("tracks S: nothing") << 1 << int(Qt::Key_S) << 1 << 0 << false;
-        QTest::newRow("tracks L: nothing") << 1 << int(Qt::Key_L) << 1 << 0 << false;
-        QTest::newRow("edit M: move") << 3 << int(Qt::Key_M) << 1 << 3 << false;
-        QTest::newRow("edit S: start") << 3 << int(Qt::Key_S) << 1 << 4 << false;
-        QTest::newRow("edit E: end") << 3 << int(Qt::Key_E) << 1 << 5 << false;
-        QTest::newRow("edit V: volume") << 3 << int(Qt::Key_V) << 1 << 6 << false;
-        QTest::newRow("edit L: all tracks") << 3 << int(Qt::Key_L) << 1 << 0 << true;
-        QTest::newRow("edit R: nothing") << 3 << int(Qt::Key_R) << 1 << 0 << false;
-        QTest::newRow("edit shifted e") << 3 << int(Qt::Key_E) << 1 << 5 << false;
-        QTest::newRow("playback M: nothing") << 2 << int(Qt::Key_M) << 1 << 0 << false;
-        QTest::newRow("playback S: nothing to stop") << 2 << int(Qt::Key_S) << 1 << 0 << false;
+        QTest::newRow("tracks R: rhythm") << 1 << int(Qt::Key_R) << 4 << EditMode::none << false;
+        QTest::newRow("tracks A: unused track") << 1 << int(Qt::Key_A) << 2 << EditMode::none << false;
+        QTest::newRow("tracks B") << 1 << int(Qt::Key_B) << 3 << EditMode::none << false;
+        QTest::newRow("tracks S: nothing") << 1 << int(Qt::Key_S) << 1 << EditMode::none << false;
+        QTest::newRow("tracks L: nothing") << 1 << int(Qt::Key_L) << 1 << EditMode::none << false;
+        QTest::newRow("edit M: move") << 3 << int(Qt::Key_M) << 1 << EditMode::movingNotes << false;
+        QTest::newRow("edit S: start") << 3 << int(Qt::Key_S) << 1 << EditMode::startTimes << false;
+        QTest::newRow("edit E: end") << 3 << int(Qt::Key_E) << 1 << EditMode::endTimes << false;
+        QTest::newRow("edit V: volume") << 3 << int(Qt::Key_V) << 1 << EditMode::volumes << false;
+        QTest::newRow("edit L: all tracks") << 3 << int(Qt::Key_L) << 1 << EditMode::none << true;
+        QTest::newRow("edit R: nothing") << 3 << int(Qt::Key_R) << 1 << EditMode::none << false;
+        QTest::newRow("edit shifted e") << 3 << int(Qt::Key_E) << 1 << EditMode::endTimes << false;
+        QTest::newRow("playback M: nothing") << 2 << int(Qt::Key_M) << 1 << EditMode::none << false;
+        QTest::newRow("playback S: nothing to stop") << 2 << int(Qt::Key_S) << 1 << EditMode::none << false;
     }
 
     void lettersActInTheirOwnSection()
@@ -242,14 +243,14 @@ private slots:
         QFETCH(int, section);
         QFETCH(int, letter);
         QFETCH(int, activeTrack);
-        QFETCH(int, arrowMode);
+        QFETCH(EditMode, editMode);
         QFETCH(bool, allTracks);
         QVERIFY(open(twoTrackLists()));
         key(Qt::Key_F2 + section - 1);
         const bool shifted = QByteArray(QTest::currentDataTag()).contains("shifted");
         key(letter, shifted ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(ed->activeTrack, int16_t(activeTrack));
-        QCOMPARE(ed->arrowMode, int16_t(arrowMode));
+        QCOMPARE(ed->session.editMode, editMode);
         QCOMPARE(ed->allTracksChosen(), allTracks);
         QCOMPARE(ed->optAllTracks->isChecked(), allTracks);
         if (allTracks) {
@@ -417,8 +418,7 @@ private slots:
         QScrollBar *bar = ed->vsbDown[1];
         // A note to step, so that no message takes the focus away.
         ed->picTrackHdg_Click(1);
-        ed->noteSelected[1] = {1};
-        ed->currentNote[1] = 1;
+        ed->selection[1].assign({1});
         bar->setFocus();
         const int before = bar->value();
         key(Qt::Key_Shift);
@@ -454,7 +454,7 @@ private slots:
         // Volume never counts.
         leftClick(ed->picBasVolumeHdg);
         QCOMPARE(ed->tipCount, int16_t(0));
-        QCOMPARE(ed->arrowMode, int16_t(6));
+        QCOMPARE(ed->session.editMode, EditMode::volumes);
         for (int use = 1; use <= 5; ++use)
             leftClick(use % 2 ? ed->picBasStartHdg : ed->lblMoveHdg);
         QCOMPARE(ed->tipCount, int16_t(5));
@@ -467,7 +467,7 @@ private slots:
         QVERIFY(
             message.endsWith(QStringLiteral("screen  - you can always press the [Ctrl] and [Shift] keys.")));
         QCOMPARE(ed->tipCount, int16_t(0));
-        QCOMPARE(ed->arrowMode, int16_t(5));
+        QCOMPARE(ed->session.editMode, EditMode::endTimes);
         for (int use = 1; use <= 5; ++use)
             key(Qt::Key_S);
         QCOMPARE(boxes, 1);
@@ -519,18 +519,18 @@ private slots:
         QCOMPARE(message,
                  QStringLiteral("Tip:\n\nIt is easier to use the arrow keys on the keyboard, instead of "
                                 "clicking the arrow pictures on the screen."));
-        QCOMPARE(ed->arrowMode, int16_t(5));
+        QCOMPARE(ed->session.editMode, EditMode::endTimes);
         leftClick(ed->picArrowUp[3]);
         QCOMPARE(boxes, 1);
-        QCOMPARE(ed->arrowMode, int16_t(6));
+        QCOMPARE(ed->session.editMode, EditMode::volumes);
         leftClick(ed->picArrowLeft[0]);
-        QCOMPARE(ed->arrowMode, int16_t(3));
+        QCOMPARE(ed->session.editMode, EditMode::movingNotes);
         QVERIFY(headingLit(ed->picMoveHdg));
         // The frame round the headings chooses Move too.
         leftClick(ed->picBasStartHdg);
-        QCOMPARE(ed->arrowMode, int16_t(4));
+        QCOMPARE(ed->session.editMode, EditMode::startTimes);
         leftClick(ed->fraNormalEdit, QPoint(ed->fraNormalEdit->width() - 3, ed->fraNormalEdit->height() - 3));
-        QCOMPARE(ed->arrowMode, int16_t(3));
+        QCOMPARE(ed->session.editMode, EditMode::movingNotes);
     }
 
     void otherTracksAndTheKeysShowTheActiveTracksScreen()
@@ -592,7 +592,7 @@ private slots:
         QTest::mouseClick(pane, Qt::RightButton, {}, empty);
         QTRY_VERIFY(ed->mnuPopup->isVisible());
         QCOMPARE(ed->popupTrack, int16_t(1));
-        QCOMPARE(ed->popupNote, int16_t(-1));
+        QCOMPARE(ed->popupNote, NoteIndex(-1));
         QCOMPARE(QPoint(ed->popupX, ed->popupY), pane->mapToGlobal(empty));
         QVERIFY(ed->mnuPopupInsertNote->isEnabled());
         QVERIFY(!ed->mnuPopupDeleteNote->isEnabled());
@@ -607,7 +607,7 @@ private slots:
         ed->lblSilentPlay[4]->show();
         ed->showPopupMenu(4, 1);
         QCOMPARE(ed->activeTrack, int16_t(4));
-        QCOMPARE(ed->popupNote, int16_t(1));
+        QCOMPARE(ed->popupNote, NoteIndex(1));
         QVERIFY(!ed->mnuPopupInsertNote->isEnabled());
         QVERIFY(ed->mnuPopupDeleteNote->isEnabled());
         QVERIFY(ed->mnuPopupHearAllTracks->isEnabled());
@@ -617,10 +617,10 @@ private slots:
 
         // Select and deselect work on the track it was opened on.
         ed->mnuPopupSelectAllNotes->trigger();
-        QCOMPARE(ed->noteSelected[4].size(), size_t(1));
-        QVERIFY(ed->noteSelected[1].empty());
+        QCOMPARE(ed->selection[4].entries().size(), size_t(1));
+        QVERIFY(ed->selection[1].entries().empty());
         ed->mnuPopupDeselectAllNotes->trigger();
-        QVERIFY(ed->noteSelected[4].empty());
+        QVERIFY(ed->selection[4].entries().empty());
     }
 
     void clicksOnATracksPartsMakeItActive()
@@ -642,7 +642,7 @@ private slots:
     {
         QVERIFY(open(twoTrackLists()));
         ed->selectNote(1, 1);
-        QCOMPARE(ed->noteSelected[1].size(), size_t(1));
+        QCOMPARE(ed->selection[1].entries().size(), size_t(1));
         const EditorNote before = ed->notes.note(1, 1);
         key(Qt::Key_Shift);
         key(Qt::Key_Up);
@@ -673,7 +673,7 @@ private slots:
     {
         QVERIFY(open(twoTrackLists()));
         ed->noteLblClick(1, 1);
-        QCOMPARE(ed->noteSelected[1].size(), size_t(1));
+        QCOMPARE(ed->selection[1].entries().size(), size_t(1));
         {
             MessageBoxAnswerer yes(msgYes);
             key(Qt::Key_Delete);
@@ -682,7 +682,7 @@ private slots:
                 QStringList{"Are you sure you want to delete the selected notes from the Melody track?"});
         }
         QVERIFY(!ed->notes.note(1, 1).present);
-        QVERIFY(ed->noteSelected[1].empty());
+        QVERIFY(ed->selection[1].entries().empty());
         {
             // Nothing is selected now: C says what copying needs.
             MessageBoxAnswerer ok;

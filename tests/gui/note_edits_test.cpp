@@ -141,11 +141,10 @@ class NoteEditsTest : public QObject
     }
 
     // The selection as a user leaves it with the pointer.
-    void select(frmEditNotes *editor, int track, std::vector<int16_t> idxs)
+    void select(frmEditNotes *editor, int track, std::vector<NoteIndex> idxs)
     {
         editor->picTrackHdg_Click(track);
-        editor->noteSelected[static_cast<size_t>(track)] = idxs;
-        editor->currentNote[static_cast<size_t>(track)] = idxs.empty() ? int16_t(-1) : idxs.front();
+        editor->selection[static_cast<size_t>(track)].assign(idxs);
     }
 
 private slots:
@@ -186,7 +185,7 @@ private slots:
     {
         frmEditNotes *editor = openFixture();
         QVERIFY(editor);
-        const int16_t before = editor->notes.numNotes(1);
+        const NoteIndex before = editor->notes.numNotes(1);
         // 170 pixels in is 1.5 s on the time scale (100 pixels a second
         // after a margin of 0.2 s); the row of note 64 under the pointer.
         const double h = pictureHeightOf(1, editor->noteHeight);
@@ -196,7 +195,7 @@ private slots:
         pointAt(editor, 1, 170, static_cast<int>(std::lround(y / twipsPerPixelY())));
         editor->mnuInsertNote->trigger();
 
-        QCOMPARE(editor->notes.numNotes(1), int16_t(before + 1));
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(before + 1));
         const EditorNote &n = editor->notes.note(1, before + 1);
         QCOMPARE(n.startTime, 1.5f);
         QCOMPARE(n.endTime, 2.0f);
@@ -226,8 +225,8 @@ private slots:
     {
         frmEditNotes *editor = openFixture();
         QVERIFY(editor);
-        const int16_t melody = editor->notes.numNotes(1);
-        const int16_t rhythm = editor->notes.numNotes(4);
+        const NoteIndex melody = editor->notes.numNotes(1);
+        const NoteIndex rhythm = editor->notes.numNotes(4);
         {
             // Left of time 0.
             pointAt(editor, 1, 10, 40);

@@ -41,7 +41,7 @@ TrackLists fixtureLists()
     return lists;
 }
 
-std::vector<int16_t> list(std::initializer_list<int16_t> l)
+std::vector<NoteIndex> list(std::initializer_list<NoteIndex> l)
 {
     return l;
 }
@@ -127,7 +127,10 @@ class NoteSelectionTest : public QObject
         return editor->lblNote[static_cast<size_t>(track)][static_cast<size_t>(idx - 1)];
     }
 
-    std::vector<int16_t> &selected(int track) { return editor->noteSelected[static_cast<size_t>(track)]; }
+    const std::vector<NoteIndex> &selected(int track)
+    {
+        return editor->selection[static_cast<size_t>(track)].entries();
+    }
 
     std::vector<Sent> sent()
     {
@@ -146,7 +149,7 @@ class NoteSelectionTest : public QObject
     {
         const NoteLabel &l = label(track, idx);
         QCOMPARE(l.border, isSelected);
-        if (editor->currentNote[static_cast<size_t>(track)] != idx)
+        if (editor->selection[static_cast<size_t>(track)].currentNote != idx)
             QCOMPARE(l.backColour, isSelected ? QColor(255, 128, 255) : QColor(255, 255, 255));
     }
 
@@ -171,7 +174,7 @@ private slots:
         clickNote(3, 1);
         QCOMPARE(editor->activeTrack, int16_t(3));
         QCOMPARE(selected(3), list({1}));
-        QCOMPARE(editor->currentNote[3], int16_t(1));
+        QCOMPARE(editor->selection[3].currentNote, NoteIndex(1));
         QVERIFY(label(3, 1).border);
         // Heard on the bass's own channel with its instrument, and the click
         // returns while it sounds.
@@ -243,13 +246,13 @@ private slots:
         // The current note leaves: the oldest remaining one takes over.
         clickNote(1, 1);
         QCOMPARE(selected(1), list({3, 6}));
-        QCOMPARE(editor->currentNote[1], int16_t(3));
+        QCOMPARE(editor->selection[1].currentNote, NoteIndex(3));
         checkLook(1, 1, false);
         clickNote(1, 3);
         clickNote(1, 6);
         QVERIFY(selected(1).empty());
-        QCOMPARE(editor->currentNote[1], int16_t(-1));
-        QCOMPARE(editor->rangeAnchor[1], int16_t(-1));
+        QCOMPARE(editor->selection[1].currentNote, NoteIndex(-1));
+        QCOMPARE(editor->selection[1].rangeAnchor, NoteIndex(-1));
 
         // Selecting a note already there never lists it twice.
         editor->selectNote(1, 2);
@@ -320,16 +323,16 @@ private slots:
         // Gone from sight, it still leaves the list.
         editor->deselectNote(1, 2);
         QCOMPARE(selected(1), list({3}));
-        QCOMPARE(editor->currentNote[1], int16_t(3));
+        QCOMPARE(editor->selection[1].currentNote, NoteIndex(3));
 
         editor->selectNote(1, 2);
         QCOMPARE(selected(1), list({3}));
-        QCOMPARE(editor->noteAt(1, centreOf(1, 2)), int16_t(-1));
+        QCOMPARE(editor->noteAt(1, centreOf(1, 2)), NoteIndex(-1));
 
         editor->picTrackHdg_Click(1);
         editor->mnuSelectAllCurr->trigger();
         QCOMPARE(selected(1), list({1, 3, 4, 5, 6, 7}));
-        QCOMPARE(editor->currentNote[1], int16_t(1));
+        QCOMPARE(editor->selection[1].currentNote, NoteIndex(1));
         QVERIFY(!label(1, 2).visible);
     }
 

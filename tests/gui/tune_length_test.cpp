@@ -149,11 +149,10 @@ class TuneLengthTest : public QObject
         editor->positionShown = true;
     }
 
-    static void select(frmEditNotes *editor, int track, std::vector<int16_t> notes)
+    static void select(frmEditNotes *editor, int track, std::vector<NoteIndex> notes)
     {
         editor->picTrackHdg_Click(track);
-        editor->currentNote[static_cast<size_t>(track)] = notes.front();
-        editor->noteSelected[static_cast<size_t>(track)] = std::move(notes);
+        editor->selection[static_cast<size_t>(track)].assign(notes);
     }
 
 private slots:
@@ -427,7 +426,7 @@ private slots:
         select(editor, 1, {2, 1});
         placeLine(editor, 4.5f); // 5.26 s needed: room enough
         editor->mnuEditCopy->trigger();
-        QCOMPARE(editor->notes.numNotes(1), int16_t(5));
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(5));
         const auto melody = snapshot(editor, 1);
         // In selection order: note 2 first, then note 1.
         QCOMPARE(melody[3].start, 4.5f + (3.02f - 2.53f));
@@ -475,7 +474,7 @@ private slots:
         QCOMPARE(snapshot(editor, 3)[0].start, 4.0f);
         QCOMPARE(snapshot(editor, 3)[0].end, 4.0f + (5.1f - 2.61f));
         QCOMPARE(editor->editLength, 4.0f + (5.1f - 2.61f) + 0.2f);
-        QCOMPARE(editor->notes.numNotes(3), int16_t(1));
+        QCOMPARE(editor->notes.numNotes(3), NoteIndex(1));
         QVERIFY(tuneChanged);
 
         // The room made is an action of its own, before the move.
@@ -530,7 +529,7 @@ private slots:
                          "before moving).",
                          "Please click on or after Time 0 for the point where you want the selected notes to "
                          "be copied."}));
-        QCOMPARE(editor->notes.numNotes(1), int16_t(3));
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(3));
         QVERIFY(!tuneChanged);
     }
 
@@ -544,7 +543,7 @@ private slots:
         editor->popupTrack = 4;
         editor->popupX = pane->mapToGlobal(QPoint(twipsToPixelsX(x), 0)).x();
         editor->mnuPopupCopy->trigger();
-        QCOMPARE(editor->notes.numNotes(4), int16_t(2));
+        QCOMPARE(editor->notes.numNotes(4), NoteIndex(2));
         QVERIFY(std::fabs(editor->notes.note(4, 2).startTime - 1.0f) < 0.02f);
         QCOMPARE(editor->activeTrack, int16_t(4));
     }

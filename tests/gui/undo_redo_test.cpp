@@ -597,6 +597,56 @@ private slots:
         QCOMPARE(e->mnuUndo->text(), undoCaption);
         QVERIFY(!e->mnuRedo->isEnabled());
     }
+
+    // Actions of the right shape whose values no edit makes: the bad value
+    // stands where an undo would take it from. Note-change actions first
+    // change a note as a command does, so that the action is refused whole.
+    void valuesOutOfRangeUndoNothingAndSaySo_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<double>>("record");
+        QTest::newRow("pitch 200") << 3 << QList<double>{1, 2, 0.25, 0.45, 200, 90, 0.25, 0.45, 51, 90};
+        QTest::newRow("pitch -1") << 3 << QList<double>{1, 2, 0.25, 0.45, -1, 90, 0.25, 0.45, 51, 90};
+        QTest::newRow("velocity 0") << 4 << QList<double>{1, 2, 0.25, 0.45, 51, 0, 0.25, 0.45, 51, 90};
+        QTest::newRow("velocity 200") << 4 << QList<double>{1, 2, 0.25, 0.45, 51, 200, 0.25, 0.45, 51, 90};
+        QTest::newRow("start 9e37") << 1 << QList<double>{1, 2, 9e37, 0.45, 51, 90, 0.25, 0.45, 51, 90};
+        QTest::newRow("end before time 0") << 2 << QList<double>{1, 2, 0.25, -1, 51, 90, 0.25, 0.45, 51, 90};
+        QTest::newRow("space of 3e38 added") << 13 << QList<double>{2.2, 3e38};
+        QTest::newRow("end shortened by a gain") << 17 << QList<double>{0, 5};
+        QTest::newRow("instrument 300") << 5 << QList<double>{1, 300, 1};
+    }
+
+    void valuesOutOfRangeUndoNothingAndSaySo()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<double>, record);
+        frmEditNotes *e = openEditor();
+        QVERIFY(e);
+        randomEdit(e, 9);
+        e->startEditAction(type);
+        const auto r = [&record](int i) { return static_cast<float>(record[i]); };
+        const auto n = [&record](int i) { return static_cast<int>(record[i]); };
+        if (type == 5) {
+            e->addChangeInstToUndoList(n(0), n(1), n(2));
+        } else if (type == 13 || type == 17) {
+            e->writeEditActionSng(r(0), r(1));
+        } else {
+            changeNote(e, 1, 1, 0.05f, 0.15f, 50, 80);
+            e->addChangeNoteToUndoList(n(0), n(1), r(2), r(3), n(4), n(5), r(6), r(7), n(8), n(9));
+        }
+        e->endEditAction();
+        const EditorState before = stateOf(e);
+
+        BoxAnswerer boxes;
+        QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Error performing action from Undo/Redo list: ")),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY2(boxes.texts[0].contains(QStringLiteral("out of range")), qPrintable(boxes.texts[0]));
+        QVERIFY(boxes.texts[0].contains(QStringLiteral("Nothing has been undone.")));
+        compareStates(stateOf(e), before);
+        QCOMPARE(e->undoLastDone, 2L);
+    }
 };
 
 QTEST_MAIN(UndoRedoTest)

@@ -218,11 +218,39 @@ TEST(EditorNoteModel, RhythmRowsFollowTheSlots)
     EXPECT_EQ(m.rhythmNoteValue(36), 21);
 }
 
+TEST(EditorNoteModel, ATrackOfMoreThan32767NotesIsHeldWhole)
+{
+    TrackLists lists;
+    constexpr int count = 40000;
+    for (int i = 0; i < count; ++i)
+        lists[1] << formatTrackEvent(0.005 * i, kindNoteOn, 144, 60, 99)
+                 << formatTrackEvent(0.005 * i + 0.004, kindNoteOff, 144, 60, 0);
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 300);
+    EXPECT_EQ(m.numNotes(1), count);
+    EXPECT_EQ(m.appendNote(1, EditorNote{1, 2, 64, 99, true}), count + 1);
+    EXPECT_EQ(m.note(1, count + 1).value, 64);
+    EXPECT_EQ(trackBeyondCapacity(lists), 0);
+}
+
+TEST(EditorNoteModel, ATrackBeyondTheEditorsCapacityIsNamed)
+{
+    TrackLists lists;
+    lists[1] = {"0000.00|1|144,60,99", "0000.50|2|144,60,0"};
+    lists[3] = {"0000.00|1|146,40,99", "0000.10|1|146,41,99", "0000.20|1|146,42,99", "0000.30|2|146,42,0"};
+    EXPECT_EQ(trackBeyondCapacity(lists, 3), 0);
+    EXPECT_EQ(trackBeyondCapacity(lists, 2), 3);
+}
+
 TEST(EditorNoteModel, LengthsOfTheTimeLineAndTheTune)
 {
     EXPECT_FLOAT_EQ(editLengthFor(3.75), 4.25f);
     EXPECT_FLOAT_EQ(editLengthFor(3.2), 4.2f);
     EXPECT_FLOAT_EQ(editLengthFor(0), 1.2f);
+    // However long the tune, the time line is that of the longest tune the
+    // editor makes.
+    EXPECT_FLOAT_EQ(editLengthFor(300), 301.2f);
+    EXPECT_FLOAT_EQ(editLengthFor(4.5e9), 301.2f);
 
     TrackLists lists;
     lists[1] = {"0000.00|1|144,60,99", "0002.00|2|144,60,0", "0002.10|1|144,62,99"};

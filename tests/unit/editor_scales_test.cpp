@@ -117,6 +117,20 @@ TEST(EditorGrid, TimeGridSpacingBySpeed)
         ASSERT_EQ(thirds.lines[i].solid, i % 3 == 0) << i;
 }
 
+TEST(EditorGrid, AnyLengthEndsAtTheLongestTimeLine)
+{
+    // Lengths a float can no longer step through by a grid interval.
+    const Grid longestTime = drawTimeLines(301.2f, 1.0f, 10, charWidth);
+    const Grid longestBeats = drawBeatLines(301.2f, 120, 10, charWidth);
+    for (const float length : {3.0e7f, 4.5e9f}) {
+        EXPECT_EQ(drawTimeLines(length, 1.0f, 10, charWidth).lines.size(), longestTime.lines.size())
+            << length;
+        EXPECT_EQ(drawBeatLines(length, 120, 10, charWidth).lines.size(), longestBeats.lines.size())
+            << length;
+    }
+    EXPECT_EQ(longestTime.lines.size(), 603u); // 0 to 301 s every half second
+}
+
 TEST(EditorGrid, CrowdedLabelsThinOnlyOnLongTunes)
 {
     // At 10 twips a second, labels of a long tune crowd: every other one.

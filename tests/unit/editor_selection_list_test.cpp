@@ -7,54 +7,77 @@ using namespace kanolu;
 
 TEST(SelectionList, RemovingTheCurrentNoteHandsOverToTheOldestEntry)
 {
-    std::vector<int16_t> list;
-    bool first = false;
-    addNoteSelectedEntry(list, 4, first);
-    EXPECT_TRUE(first);
-    addNoteSelectedEntry(list, 9, first);
-    EXPECT_FALSE(first);
-    addNoteSelectedEntry(list, 2, first);
-    int16_t current = 4;
-    int16_t anchor = 4;
+    TrackSelection s;
+    EXPECT_TRUE(s.add(4));
+    EXPECT_EQ(s.currentNote, 4);
+    EXPECT_TRUE(s.add(9));
+    EXPECT_FALSE(s.add(9));
+    EXPECT_TRUE(s.add(2));
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{4, 9, 2}));
+    s.rangeAnchor = 4;
 
-    deleteNoteSelectedEntry(list, 4, current, anchor);
-    EXPECT_EQ(list, (std::vector<int16_t>{9, 2}));
-    EXPECT_EQ(current, 9);
-    EXPECT_EQ(anchor, 4);
+    s.remove(4);
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{9, 2}));
+    EXPECT_FALSE(s.contains(4));
+    EXPECT_EQ(s.currentNote, 9);
+    EXPECT_EQ(s.rangeAnchor, 4);
 
     // Another entry leaving keeps the current note.
-    deleteNoteSelectedEntry(list, 2, current, anchor);
-    EXPECT_EQ(current, 9);
+    s.remove(2);
+    EXPECT_EQ(s.currentNote, 9);
 
     // A note that is not there changes nothing while entries remain.
-    deleteNoteSelectedEntry(list, 7, current, anchor);
-    EXPECT_EQ(list, (std::vector<int16_t>{9}));
-    EXPECT_EQ(current, 9);
+    s.remove(7);
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{9}));
+    EXPECT_EQ(s.currentNote, 9);
 
-    deleteNoteSelectedEntry(list, 9, current, anchor);
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(current, -1);
-    EXPECT_EQ(anchor, -1);
+    s.remove(9);
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(s.currentNote, -1);
+    EXPECT_EQ(s.rangeAnchor, -1);
 }
 
 TEST(SelectionList, ClearingAnEmptyListForgetsTheAnchor)
 {
     // A range started and then cleared: the anchor goes with the list.
-    std::vector<int16_t> list;
-    int16_t current = 0;
-    int16_t anchor = 5;
-    deleteNoteSelectedEntry(list, 5, current, anchor);
-    EXPECT_EQ(current, -1);
-    EXPECT_EQ(anchor, -1);
+    TrackSelection s;
+    s.currentNote = 0;
+    s.rangeAnchor = 5;
+    s.remove(5);
+    EXPECT_EQ(s.currentNote, -1);
+    EXPECT_EQ(s.rangeAnchor, -1);
+}
+
+TEST(SelectionList, ClearingAndAssigningStartAfresh)
+{
+    TrackSelection s;
+    s.assign({40000, 3, 40000, 7});
+    EXPECT_EQ(s.entries(), (std::vector<NoteIndex>{40000, 3, 7}));
+    EXPECT_EQ(s.currentNote, 40000);
+    EXPECT_TRUE(s.contains(40000));
+    EXPECT_FALSE(s.contains(40000 - 65536));
+    EXPECT_FALSE(s.contains(0));
+    s.rangeAnchor = 3;
+    s.clear();
+    EXPECT_TRUE(s.empty());
+    EXPECT_FALSE(s.contains(3));
+    EXPECT_EQ(s.currentNote, -1);
+    EXPECT_EQ(s.rangeAnchor, -1);
+    // Notes selected again after a clear are found again.
+    EXPECT_TRUE(s.add(3));
+    EXPECT_TRUE(s.contains(3));
+    EXPECT_EQ(s.currentNote, 3);
 }
 
 TEST(SelectionList, RangesRunFromTheAnchorEitherWay)
 {
-    EXPECT_EQ(rangeIndexes(4, 9), (std::vector<int16_t>{5, 6, 7, 8, 9}));
-    EXPECT_EQ(rangeIndexes(7, 3), (std::vector<int16_t>{3, 4, 5, 6}));
-    EXPECT_EQ(rangeIndexes(2, 1), (std::vector<int16_t>{1}));
+    EXPECT_EQ(rangeIndexes(4, 9), (std::vector<NoteIndex>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(rangeIndexes(7, 3), (std::vector<NoteIndex>{3, 4, 5, 6}));
+    EXPECT_EQ(rangeIndexes(2, 1), (std::vector<NoteIndex>{1}));
     EXPECT_TRUE(rangeIndexes(7, 7).empty());
     EXPECT_TRUE(rangeIndexes(-1, 3).empty());
+    // Indexes of a track of more than 32,767 notes.
+    EXPECT_EQ(rangeIndexes(40000, 40002), (std::vector<NoteIndex>{40001, 40002}));
 }
 
 TEST(SelectionList, NotesThatTouchSoundTogether)
@@ -86,7 +109,7 @@ TEST(SelectionList, AClickActsByModeAndWhetherTheNoteIsSelected)
         int16_t mode;
         bool selected;
         bool rangeStarted;
-        int16_t anchor;
+        NoteIndex anchor;
         NoteClick expected;
     };
     const Case cases[] = {
