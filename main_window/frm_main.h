@@ -7,6 +7,7 @@
 //
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
+#include "editor/note_editor_host.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,7 +60,7 @@ private:
 // A section's frames of details start under its caption and F-key label.
 void keepDetailsUnderCaption(SectionFrame *section);
 
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public NoteEditorHost
 {
     Q_OBJECT
 public:
@@ -448,10 +449,19 @@ public:
     // Makes an edited tune the main window's own: its lists, instruments
     // and speed, with the speed list and the Instruments Chosen labels
     // showing them. The caller saves it with saveTune or saveTuneAs.
-    void takeEditedTune(const EditedTune &tune);
+    void takeEditedTune(const EditedTune &tune) override;
     // What the two Save handlers do, with whether the tune got saved.
-    bool saveTune();
-    bool saveTuneAs();
+    bool saveTune() override;
+    bool saveTuneAs() override;
+
+    // The rest of what the note editor asks of the window it opens over.
+    QColor editorBackColour() const override;
+    QIcon editorIcon() const override;
+    SpeedChoices editorSpeedChoices() const override;
+    void reopenForEditing(const QString &fileName) override;
+    // Shows the length of the tune the editor left and shows this window
+    // again.
+    void noteEditorClosed(double tuneLength) override;
 
     // The recent-tune menu: folder, file name and full path of item i (1..6).
     std::array<QString, 7> recentTuneFolders;
