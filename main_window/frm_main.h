@@ -8,6 +8,7 @@
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
 #include "editor/note_editor_host.h"
+#include "setup/frm_user_setup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,7 +61,7 @@ private:
 // A section's frames of details start under its caption and F-key label.
 void keepDetailsUnderCaption(SectionFrame *section);
 
-class frmMain : public QMainWindow, public NoteEditorHost
+class frmMain : public QMainWindow, public NoteEditorHost, public RunningUserHost
 {
     Q_OBJECT
 public:
@@ -83,10 +84,11 @@ public:
     void applyRecordingButtonsOption();
     // The running user renamed (the tune folder moved with the name): the
     // folders, the open tune's name and the recent tunes follow.
-    void renameRunningUser(const QString &oldName, const QString &newName);
+    void renameRunningUser(const QString &oldName, const QString &newName) override;
     // Another user takes over: his folders, options, colours, hint counters
     // and recent tunes, shown at once.
-    void switchToUser(const QString &name, const QString &settingsUser);
+    void switchToUser(const QString &name, const QString &settingsUser) override;
+    void showRunningUserTitle(const QString &caption) override;
     // Stops a recording, count-in or playback (a WAV conversion too);
     // true when one was running. Events run meanwhile.
     bool stopRunningTune();
