@@ -99,7 +99,10 @@ public:
         return true;
     }
     void reopenForEditing(const QString &fileName) override { calls << QStringLiteral("reopen ") + fileName; }
-    void noteEditorClosed(double tuneLength) override { calls << QStringLiteral("closed %1").arg(tuneLength); }
+    void noteEditorClosed(double tuneLength) override
+    {
+        calls << QStringLiteral("closed %1").arg(tuneLength);
+    }
 
     EditedTune taken;
     QStringList calls;
