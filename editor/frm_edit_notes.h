@@ -74,8 +74,8 @@ public:
     float editLength = 0;
 
     // ---- Opening, hand-back and closing (frm_edit_notes.cpp) ----
-    // Copies the instruments, the rebuilt track lists and the play rate
-    // back to the main window, when anything was changed.
+    // Hands the instruments, the rebuilt track lists and the speed to the
+    // host as one edited tune, when anything was changed.
     void startSave();
     // Rebuilds track t's list from its notes.
     void repopulateListBox(int track);
