@@ -7,7 +7,6 @@
 #include "core/program_title.h"
 #include "core/user_settings.h"
 #include "editor/note_pane.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/mouse_pointer.h"
@@ -42,12 +41,6 @@ void paintBack(QWidget *w, const QColor &colour)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
-}
-
-QColor mainBackColour(const QWidget *fallback)
-{
-    const frmMain *main = mainForm();
-    return main ? main->palette().color(QPalette::Window) : fallback->palette().color(QPalette::Window);
 }
 
 // A left click (press and release inside) on a widget runs its handler.
@@ -536,7 +529,7 @@ void frmEditNotes::allArrowHdgsOff()
 {
     for (QLabel *l : {picMoveHdg, picBasStartHdg, picBasEndHdg, picBasVolumeHdg})
         paintBack(l, colourOf(keyboardSecColour));
-    const QColor back = mainBackColour(this);
+    const QColor back = hostBackColour();
     paintBack(lblScrollInstructions[1], back);
     setCaption(lblScrollInstructions[1], QStringLiteral("To scroll:"));
     setCaption(lblScrollInstructions[2], QStringLiteral("F6 then"));

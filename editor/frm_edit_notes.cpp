@@ -9,10 +9,10 @@
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "editor/note_editor_host.h"
 #include "editor/note_pane.h"
 #include "help/frm_help.h"
 #include "help/guidance.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
@@ -105,6 +105,33 @@ const std::array<QString, 5> trackRests{QString(), QStringLiteral("elody"), QStr
 frmEditNotes *editNotesForm()
 {
     return theEditor.data();
+}
+
+namespace
+{
+NoteEditorHost *registeredHost = nullptr;
+} // namespace
+
+void setNoteEditorHost(NoteEditorHost *host)
+{
+    registeredHost = host;
+}
+
+void clearNoteEditorHost(const NoteEditorHost *host)
+{
+    if (registeredHost == host)
+        registeredHost = nullptr;
+}
+
+NoteEditorHost *noteEditorHost()
+{
+    return registeredHost;
+}
+
+QColor frmEditNotes::hostBackColour() const
+{
+    const NoteEditorHost *host = noteEditorHost();
+    return host ? host->editorBackColour() : palette().color(QPalette::Window);
 }
 
 frmEditNotes::frmEditNotes() : QMainWindow(nullptr)
@@ -271,8 +298,7 @@ void frmEditNotes::buildTrackPane(int track)
 
 void frmEditNotes::applyColours()
 {
-    const frmMain *main = mainForm();
-    const QColor back = main ? main->palette().color(QPalette::Window) : palette().color(QPalette::Window);
+    const QColor back = hostBackColour();
     paint(client, back);
     for (QFrame *f : fraKeybInstructions)
         paint(f, back);
@@ -308,8 +334,8 @@ void frmEditNotes::Form_Load()
         getSetting(section, QLatin1String(keys::showDetailedEditInstrucs.name),
                    QLatin1String(keys::showDetailedEditInstrucs.defaultValue)) == QLatin1String(keys::flagOn);
     showCaption();
-    if (const frmMain *main = mainForm())
-        setWindowIcon(main->windowIcon());
+    if (const NoteEditorHost *host = noteEditorHost())
+        setWindowIcon(host->editorIcon());
     mainTuneChanged = tuneChanged;
 
     // The layout is made for the window's size as the screen gives it when
@@ -366,10 +392,10 @@ void frmEditNotes::Form_Load()
     }
 
     if (enablePlaySpeedChange) {
-        if (const frmMain *main = mainForm()) {
-            for (int i = 0; i < main->lstPlayRateTimes->count(); ++i)
-                lstPlayRateTimes->addItem(main->lstPlayRateTimes->item(i)->text());
-            lstPlayRateTimes->setCurrentRow(main->lstPlayRateTimes->currentRow());
+        if (const NoteEditorHost *host = noteEditorHost()) {
+            const SpeedChoices speeds = host->editorSpeedChoices();
+            lstPlayRateTimes->addItems(speeds.rows);
+            lstPlayRateTimes->setCurrentRow(speeds.chosenRow);
         }
         fitListToWholeRows(lstPlayRateTimes);
         fraPlaybackRate->show();
@@ -425,20 +451,18 @@ void frmEditNotes::startSave()
 {
     if (!tuneChanged)
         return;
-    frmMain *main = mainForm();
-    if (!main)
+    NoteEditorHost *host = noteEditorHost();
+    if (!host)
         return;
-    trackInst = notes.editTrackInst;
+    EditedTune edited;
+    edited.instruments = notes.editTrackInst;
     for (int t = 1; t <= 4; ++t) {
         repopulateListBox(t);
-        lstTrackTimes[t] = notes.lstTrackTimes[t];
+        edited.lists[t] = notes.lstTrackTimes[t];
     }
-    playRate = playRateStep;
-    main->lstPlayRateTimes->setCurrentRow(lstPlayRateTimes->currentRow());
-    if (lstPlayRateTimes->currentRow() < 0)
-        main->lstPlayRateTimes->clearSelection();
-    main->lstPlayRateTimes_Click();
-    main->showInstrumentsChosen(2);
+    edited.playRate = playRateStep;
+    edited.speedRow = lstPlayRateTimes->currentRow();
+    host->takeEditedTune(edited);
     handedBack = true;
     mainTuneChanged = true;
 }
@@ -447,10 +471,10 @@ void frmEditNotes::mnuFileSave_Click()
 {
     QPointer<frmEditNotes> self(this);
     startSave();
-    frmMain *main = mainForm();
-    if (!main)
+    NoteEditorHost *host = noteEditorHost();
+    if (!host)
         return;
-    const bool saved = main->saveTune();
+    const bool saved = host->saveTune();
     if (!self)
         return;
     if (saved)
@@ -461,10 +485,10 @@ void frmEditNotes::mnuFileSaveAs_Click()
 {
     QPointer<frmEditNotes> self(this);
     startSave();
-    frmMain *main = mainForm();
-    if (!main)
+    NoteEditorHost *host = noteEditorHost();
+    if (!host)
         return;
-    const bool saved = main->saveTuneAs();
+    const bool saved = host->saveTuneAs();
     if (!self)
         return;
     if (saved)
@@ -488,11 +512,8 @@ void frmEditNotes::mnuFileReopen_Click()
     tuneChanged = false;
     mainTuneChanged = false;
     close();
-    frmMain *main = mainForm();
-    if (!main)
-        return;
-    main->finishOpenTune(tuneFileName);
-    main->mnuEditNotes_Click();
+    if (NoteEditorHost *host = noteEditorHost())
+        host->reopenForEditing(tuneFileName);
 }
 
 // ---- Help ----
@@ -560,16 +581,13 @@ void frmEditNotes::Form_Unload()
     }
     removeUndoList();
 
-    frmMain *main = mainForm();
     // The length of the tune the main window now holds: unchanged unless
     // the editor handed its tune back.
-    if (handedBack)
-        tuneLen = tuneLengthFromLists(lstTrackTimes, trackInst, notes.trackUsed, tuneLen);
-    if (main)
-        main->lblTotalTime->setText(formatMinSec(tuneLen, false));
+    const double length =
+        handedBack ? tuneLengthFromLists(lstTrackTimes, trackInst, notes.trackUsed, tuneLen) : tuneLen;
     currentScreen = screenMain;
-    if (main)
-        main->show();
+    if (NoteEditorHost *host = noteEditorHost())
+        host->noteEditorClosed(length);
 }
 
 frmEditNotes *openNoteEditor()

@@ -36,7 +36,6 @@
 namespace kanolu
 {
 
-class frmMain;
 class NotePane;
 class RulerStrip;
 class KeyboardStrip;
@@ -75,8 +74,8 @@ public:
     float editLength = 0;
 
     // ---- Opening, hand-back and closing (frm_edit_notes.cpp) ----
-    // Copies the instruments, the rebuilt track lists and the play rate
-    // back to the main window, when anything was changed.
+    // Hands the instruments, the rebuilt track lists and the speed to the
+    // host as one edited tune, when anything was changed.
     void startSave();
     // Rebuilds track t's list from its notes.
     void repopulateListBox(int track);
@@ -564,6 +563,9 @@ private:
     void buildControls();
     void buildTrackPane(int track);
     void applyColours();
+    // The back colour of the window the editor opened over (its own when
+    // there is none), which the editor's plain areas take.
+    QColor hostBackColour() const;
     void showCaption();
     void placeVerticalScroll(int track, int16_t firstNote);
     void Form_Unload();
@@ -580,7 +582,8 @@ private:
 frmEditNotes *editNotesForm();
 
 // Opens the editor on the main window's tune (the main window hides
-// itself afterwards).
+// itself afterwards). What the editor needs from that window it asks the
+// registered NoteEditorHost.
 frmEditNotes *openNoteEditor();
 
 } // namespace kanolu

@@ -152,6 +152,7 @@ void keepDetailsUnderCaption(SectionFrame *section)
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     theMainForm = this;
+    setNoteEditorHost(this);
     setFont(programFont());
     buildFrames();
     buildRecordingSection();
@@ -166,6 +167,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    clearNoteEditorHost(this);
     // The sections' event filters reach back into this window; let the
     // controls go while it is still whole, so no filter runs on a window
     // half torn down.

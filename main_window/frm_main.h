@@ -7,6 +7,8 @@
 //
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
+#include "editor/note_editor_host.h"
+#include "setup/frm_user_setup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,7 +61,7 @@ private:
 // A section's frames of details start under its caption and F-key label.
 void keepDetailsUnderCaption(SectionFrame *section);
 
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public NoteEditorHost, public RunningUserHost
 {
     Q_OBJECT
 public:
@@ -82,10 +84,11 @@ public:
     void applyRecordingButtonsOption();
     // The running user renamed (the tune folder moved with the name): the
     // folders, the open tune's name and the recent tunes follow.
-    void renameRunningUser(const QString &oldName, const QString &newName);
+    void renameRunningUser(const QString &oldName, const QString &newName) override;
     // Another user takes over: his folders, options, colours, hint counters
     // and recent tunes, shown at once.
-    void switchToUser(const QString &name, const QString &settingsUser);
+    void switchToUser(const QString &name, const QString &settingsUser) override;
+    void showRunningUserTitle(const QString &caption) override;
     // Stops a recording, count-in or playback (a WAV conversion too);
     // true when one was running. Events run meanwhile.
     bool stopRunningTune();
@@ -448,10 +451,19 @@ public:
     // Makes an edited tune the main window's own: its lists, instruments
     // and speed, with the speed list and the Instruments Chosen labels
     // showing them. The caller saves it with saveTune or saveTuneAs.
-    void takeEditedTune(const EditedTune &tune);
+    void takeEditedTune(const EditedTune &tune) override;
     // What the two Save handlers do, with whether the tune got saved.
-    bool saveTune();
-    bool saveTuneAs();
+    bool saveTune() override;
+    bool saveTuneAs() override;
+
+    // The rest of what the note editor asks of the window it opens over.
+    QColor editorBackColour() const override;
+    QIcon editorIcon() const override;
+    SpeedChoices editorSpeedChoices() const override;
+    void reopenForEditing(const QString &fileName) override;
+    // Shows the length of the tune the editor left and shows this window
+    // again.
+    void noteEditorClosed(double tuneLength) override;
 
     // The recent-tune menu: folder, file name and full path of item i (1..6).
     std::array<QString, 7> recentTuneFolders;

@@ -18,10 +18,10 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_colours.h"
+#include "setup/frm_data_dir.h"
 #include "setup/frm_keyboard_setup.h"
 #include "setup/frm_midi_in_setup.h"
 #include "setup/frm_midi_out_setup.h"
-#include "setup/frm_data_dir.h"
 #include "setup/frm_recording_buttons.h"
 #include "setup/frm_time_keep.h"
 #include "setup/frm_user_setup.h"
@@ -46,10 +46,10 @@ const QString saveQuestion = QStringLiteral("Do you want to save ");
 // deleted while its loop ran. True when the user finished it (a set-up
 // dialog has then saved its choices) and the window that opened it, which
 // applies them, is still there.
-template <typename Dialog> bool showModal(QWidget *parent)
+template <typename Dialog, typename... Extra> bool showModal(QWidget *parent, Extra... extra)
 {
     QPointer<QWidget> opener(parent);
-    QPointer<Dialog> dialog = new Dialog(parent);
+    QPointer<Dialog> dialog = new Dialog(parent, extra...);
     const bool finished = dialog->exec() == QDialog::Accepted;
     delete dialog;
     return finished && opener;
@@ -384,7 +384,7 @@ void frmMain::mnuSetupMIDIIn_Click()
 
 void frmMain::mnuSetupUsers_Click()
 {
-    showModal<frmUserSetup>(this);
+    showModal<frmUserSetup>(this, static_cast<RunningUserHost *>(this));
 }
 
 void frmMain::mnuSetupDataDir_Click()

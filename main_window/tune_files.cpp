@@ -251,6 +251,38 @@ void frmMain::takeEditedTune(const EditedTune &tune)
     showInstrumentsChosen(2);
 }
 
+QColor frmMain::editorBackColour() const
+{
+    return palette().color(QPalette::Window);
+}
+
+QIcon frmMain::editorIcon() const
+{
+    return windowIcon();
+}
+
+SpeedChoices frmMain::editorSpeedChoices() const
+{
+    SpeedChoices speeds;
+    for (int i = 0; i < lstPlayRateTimes->count(); ++i)
+        speeds.rows << lstPlayRateTimes->item(i)->text();
+    speeds.chosenRow = lstPlayRateTimes->currentRow();
+    return speeds;
+}
+
+void frmMain::reopenForEditing(const QString &fileName)
+{
+    finishOpenTune(fileName);
+    mnuEditNotes_Click();
+}
+
+void frmMain::noteEditorClosed(double tuneLength)
+{
+    tuneLen = tuneLength;
+    lblTotalTime->setText(formatMinSec(tuneLen, false));
+    show();
+}
+
 bool frmMain::saveTune()
 {
     if (tuneFileName.trimmed().isEmpty()) {

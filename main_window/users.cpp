@@ -26,6 +26,11 @@ void frmMain::renameRunningUser(const QString &oldName, const QString &newName)
     refreshRecentTunes();
 }
 
+void frmMain::showRunningUserTitle(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
 void frmMain::switchToUser(const QString &name, const QString &user)
 {
     userName = name;

@@ -4,7 +4,6 @@
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
-#include "main_window/frm_main.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -41,8 +40,8 @@ QString title()
 
 } // namespace
 
-frmUserSetup::frmUserSetup(QWidget *parent)
-    : SetupDialog(parent, "frmUserSetup", QStringLiteral("User Setup"))
+frmUserSetup::frmUserSetup(QWidget *parent, RunningUserHost *host)
+    : SetupDialog(parent, "frmUserSetup", QStringLiteral("User Setup")), m_host(host)
 {
     auto *fraPersonalSettings =
         new QGroupBox(QStringLiteral("Would you like each user to have their own settings?"), this);
@@ -174,8 +173,8 @@ void frmUserSetup::cmdChangeUser_Click()
     }
     if (QString::number(number) == settingsUser) {
         // The running user follows the new name at once.
-        if (frmMain *main = mainForm())
-            main->renameRunningUser(oldName, newName);
+        if (m_host)
+            m_host->renameRunningUser(oldName, newName);
         currentUserRenamed = true;
     }
     refillList(row);
@@ -234,15 +233,9 @@ void frmUserSetup::cmdFinish_Click()
     personalSettings = optPersonalSettings->isChecked();
     saveSetting(QLatin1String(keys::generalSection), QLatin1String(keys::personalSettings.name),
                 QLatin1String(keys::flagText(personalSettings)));
-    frmMain *main = mainForm();
-    // The program goes on as General User, with General User's options.
-    if ((currentUserDeleted || !personalSettings) && settingsUser != QLatin1String(keys::generalUser)) {
-        if (main)
-            main->switchToUser(QLatin1String(keys::generalUser), QLatin1String(keys::generalUser));
-    }
-    if (main)
-        main->setWindowTitle(
-            personalSettings ? title() + QStringLiteral(" (") + userName + QStringLiteral(")") : title());
+    if ((currentUserDeleted || !personalSettings) && settingsUser != QLatin1String(keys::generalUser))
+        switchToGeneralUser();
+    showTitle();
     m_finished = true;
     accept();
 }
@@ -252,13 +245,23 @@ void frmUserSetup::done(int result)
     // Closed without Finish after the running user was deleted: settings
     // written later must not bring the deleted user's section back.
     if (!m_finished && currentUserDeleted && settingsUser != QLatin1String(keys::generalUser)) {
-        if (frmMain *main = mainForm()) {
-            main->switchToUser(QLatin1String(keys::generalUser), QLatin1String(keys::generalUser));
-            main->setWindowTitle(
-                personalSettings ? title() + QStringLiteral(" (") + userName + QStringLiteral(")") : title());
-        }
+        switchToGeneralUser();
+        showTitle();
     }
     SetupDialog::done(result);
+}
+
+void frmUserSetup::switchToGeneralUser()
+{
+    if (m_host)
+        m_host->switchToUser(QLatin1String(keys::generalUser), QLatin1String(keys::generalUser));
+}
+
+void frmUserSetup::showTitle()
+{
+    if (m_host)
+        m_host->showRunningUserTitle(
+            personalSettings ? title() + QStringLiteral(" (") + userName + QStringLiteral(")") : title());
 }
 
 bool frmUserSetup::handleKey(QKeyEvent *event)

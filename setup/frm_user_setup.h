@@ -13,11 +13,32 @@ class QRadioButton;
 namespace kanolu
 {
 
+// What the user set-up asks of the window that opened it, at the moment the
+// running user changes, so that window shows the user the program runs as.
+class RunningUserHost
+{
+public:
+    virtual ~RunningUserHost() = default;
+    // The running user was renamed: his folders and recent tunes follow.
+    virtual void renameRunningUser(const QString &oldName, const QString &newName) = 0;
+    // Another user takes over, with his options shown at once.
+    virtual void switchToUser(const QString &name, const QString &settingsUser) = 0;
+    // The caption that says whose settings are in use.
+    virtual void showRunningUserTitle(const QString &caption) = 0;
+
+protected:
+    RunningUserHost() = default;
+    RunningUserHost(const RunningUserHost &) = default;
+    RunningUserHost &operator=(const RunningUserHost &) = default;
+};
+
 class frmUserSetup : public SetupDialog
 {
     Q_OBJECT
 public:
-    explicit frmUserSetup(QWidget *parent = nullptr);
+    // Without a host the users' settings and folders still change; no
+    // window follows the running user.
+    explicit frmUserSetup(QWidget *parent = nullptr, RunningUserHost *host = nullptr);
 
     QRadioButton *optPersonalSettings = nullptr;
     QRadioButton *optSameSettings = nullptr;
@@ -40,6 +61,11 @@ private:
     void cmdChangeUser_Click();
     void cmdDeleteUser_Click();
     void refillList(int select);
+    // The program goes on as General User, with General User's options.
+    void switchToGeneralUser();
+    void showTitle();
+
+    RunningUserHost *m_host = nullptr;
 
     bool currentUserDeleted = false;
     bool m_finished = false;

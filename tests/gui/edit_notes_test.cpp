@@ -12,6 +12,7 @@
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "editor/frm_edit_notes.h"
+#include "editor/note_editor_host.h"
 #include "editor/note_pane.h"
 #include "editor_test_support.h"
 #include "gui_test_support.h"
@@ -66,6 +67,56 @@ TrackLists fixtureLists()
     lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
     return lists;
 }
+
+// A window the editor opens over that only notes what the editor asks of it.
+class RecordingHost : public NoteEditorHost
+{
+public:
+    QColor editorBackColour() const override { return QColor(10, 120, 200); }
+    QIcon editorIcon() const override
+    {
+        QPixmap face(16, 16);
+        face.fill(Qt::red);
+        return QIcon(face);
+    }
+    SpeedChoices editorSpeedChoices() const override
+    {
+        return {QStringList{QStringLiteral("slow"), QStringLiteral("normal"), QStringLiteral("fast")}, 2};
+    }
+    void takeEditedTune(const EditedTune &tune) override
+    {
+        taken = tune;
+        calls << QStringLiteral("take");
+    }
+    bool saveTune() override
+    {
+        calls << QStringLiteral("save");
+        return true;
+    }
+    bool saveTuneAs() override
+    {
+        calls << QStringLiteral("save as");
+        return true;
+    }
+    void reopenForEditing(const QString &fileName) override { calls << QStringLiteral("reopen ") + fileName; }
+    void noteEditorClosed(double tuneLength) override
+    {
+        calls << QStringLiteral("closed %1").arg(tuneLength);
+    }
+
+    EditedTune taken;
+    QStringList calls;
+};
+
+// Puts the main window back as the editor's host however a test ends.
+struct HostStandIn {
+    HostStandIn(NoteEditorHost *standIn, NoteEditorHost *original) : original(original)
+    {
+        setNoteEditorHost(standIn);
+    }
+    ~HostStandIn() { setNoteEditorHost(original); }
+    NoteEditorHost *original;
+};
 
 } // namespace
 
@@ -333,6 +384,49 @@ private slots:
         lstTrackTimes.clear();
         w->finishOpenTune(tunePath);
         QCOMPARE(lstTrackTimes[1].last(), QStringLiteral("0002.50|2|144,72,0"));
+    }
+
+    void theEditorDealsOnlyWithTheWindowItOpenedOver()
+    {
+        openFixture(0);
+        const TrackLists mainLists = lstTrackTimes;
+        const bool speedChangeWas = enablePlaySpeedChange;
+        enablePlaySpeedChange = true;
+        RecordingHost host;
+        HostStandIn standIn(&host, w.get());
+        frmEditNotes *editor = openNoteEditor();
+        enablePlaySpeedChange = speedChangeWas;
+        QVERIFY(editor);
+        QPointer<frmEditNotes> guard(editor);
+
+        // It looks like the host and offers the host's speeds.
+        QCOMPARE(editor->centralWidget()->palette().color(QPalette::Window), host.editorBackColour());
+        QCOMPARE(editor->windowIcon().pixmap(16, 16).toImage().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(editor->lstPlayRateTimes->count(), 3);
+        QCOMPARE(editor->lstPlayRateTimes->currentRow(), 2);
+
+        // A save hands the edited tune over and has the host save it; the
+        // main window, not the host here, keeps its tune.
+        editor->notes.note(1, 2).endTime = 2.5f;
+        tuneChanged = true;
+        editor->mnuFileSave->trigger();
+        QCOMPARE(host.calls, (QStringList{QStringLiteral("take"), QStringLiteral("save")}));
+        QCOMPARE(host.taken.lists[1].last(), QStringLiteral("0002.50|2|144,72,0"));
+        QCOMPARE(host.taken.lists[4], fixtureLists()[4]);
+        QCOMPARE(host.taken.instruments[1], int16_t(1));
+        QCOMPARE(host.taken.instruments[4], int16_t(38));
+        QCOMPARE(host.taken.speedRow, 2);
+        QCOMPARE(lstTrackTimes, mainLists);
+
+        // Re-open closes the editor, then asks the host to open the file
+        // and the editor again.
+        host.calls.clear();
+        whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Y); });
+        editor->mnuFileReopen->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QCOMPARE(host.calls, (QStringList{QStringLiteral("closed %1").arg(tuneLen),
+                                          QStringLiteral("reopen ") + tunePath}));
     }
 
     void aSaveThatFailsLeavesTheTuneChanged()
