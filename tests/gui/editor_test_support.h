@@ -3,6 +3,7 @@
 // and saved it has it, and the note editor opened on it from Tracks > Edit
 // Notes. MIDI output goes to a capture backend, so a test can read every
 // message sent. Call setUp() from init() and tearDown() from cleanup().
+#include "box_test_support.h"
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
 #include "core/midi_output.h"
@@ -10,7 +11,6 @@
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
-#include "box_test_support.h"
 #include "editor/frm_choose_instrument.h"
 #include "editor/frm_edit_notes.h"
 #include "help/guidance.h"

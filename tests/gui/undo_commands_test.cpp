@@ -60,8 +60,7 @@ using Selections = std::array<TrackSelection, 5>;
 // undone, an insert redone) is selected, its track's earlier selection
 // given up the first time; a note it takes away is deselected; every
 // other track keeps its selection.
-Selections selectionAfterReplay(Selections sel, const UndoAction &action, bool undoing,
-                                const frmEditNotes *e)
+Selections selectionAfterReplay(Selections sel, const UndoAction &action, bool undoing, const frmEditNotes *e)
 {
     std::array<bool, 5> cleared{};
     const auto select = [&](int track, NoteIndex idx) {
@@ -189,9 +188,10 @@ private slots:
     {
         QTest::addColumn<QList<Qt::Key>>("keys");
         QTest::addColumn<int>("type");
-        QTest::newRow("start earlier") << QList<Qt::Key>{Qt::Key_Control, Qt::Key_Left} << int(actionStartTime);
-        QTest::newRow("end later")
-            << QList<Qt::Key>{Qt::Key_Control, Qt::Key_Control, Qt::Key_Right} << int(actionEndTime);
+        QTest::newRow("start earlier")
+            << QList<Qt::Key>{Qt::Key_Control, Qt::Key_Left} << int(actionStartTime);
+        QTest::newRow("end later") << QList<Qt::Key>{Qt::Key_Control, Qt::Key_Control, Qt::Key_Right}
+                                   << int(actionEndTime);
         QTest::newRow("pitch up") << QList<Qt::Key>{Qt::Key_Shift, Qt::Key_Up} << int(actionPitch);
         QTest::newRow("move later") << QList<Qt::Key>{Qt::Key_Shift, Qt::Key_Right} << int(actionMove);
         QTest::newRow("delete") << QList<Qt::Key>{Qt::Key_Delete} << int(actionDelete);
