@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace kanolu;
