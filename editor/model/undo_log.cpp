@@ -255,26 +255,13 @@ QString formatUndoSingle(float value)
 {
     if (value == 0 || !std::isfinite(value))
         return QStringLiteral("0");
-    // The scientific form rounds to 7 significant digits; the digits are
-    // then laid out in plain decimal.
-    const QString sci = QString::number(static_cast<double>(value), 'e', 6);
-    const qsizetype e = sci.indexOf(u'e');
-    const bool negative = sci.startsWith(u'-');
-    QString digits = sci.left(e);
-    digits.remove(u'-');
-    digits.remove(u'.');
-    const int exponent = sci.mid(e + 1).toInt();
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
-    QString out;
-    if (exponent < 0) {
-        out = QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
-    } else if (exponent + 1 >= digits.size()) {
-        out = digits + QString(exponent + 1 - digits.size(), u'0');
-    } else {
-        out = digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
-    }
-    return negative ? u'-' + out : out;
+    // The fewest digits that read back as the same Single: an undo or a redo
+    // must give back the very times an edit made, or a saved time could
+    // round the other way (5.675 for 5.6749997). The fixed form has no
+    // exponent and no trailing zeros.
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    return QString::fromLatin1(buf.data(), r.ptr - buf.data());
 }
 
 bool undoTypeHasLengthRecord(int type)

@@ -51,8 +51,9 @@ inline constexpr int lastUndoActionType = actionRemoveSpaceEnd;
 // The title an action of type 1..17 is shown with; empty for any other.
 QString undoActionTitle(int type);
 
-// A Single as the log writes it: at most 7 significant digits, "." as the
-// point whatever the locale, no trailing zeros, no exponent: 2.5, 3, 0.25.
+// A Single as the log writes it: the fewest digits that read back as the
+// same Single, "." as the point whatever the locale, no trailing zeros, no
+// exponent: 2.5, 3, 0.25, 0.33333334.
 QString formatUndoSingle(float value);
 
 enum class UndoRecordKind : uint8_t {

@@ -34,39 +34,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Types an answer into the input box and presses Enter.
-ModalScript::Step answer(const QString &text)
-{
-    return [text](QDialog *box) {
-        auto *edit = box->findChild<QLineEdit *>();
-        QVERIFY(edit);
-        edit->setText(text);
-        QTest::keyClick(keyTarget(box), Qt::Key_Return);
-    };
-}
-
-// Picks the sound numbered sound in the Choose Instrument dialog and OK.
-ModalScript::Step chooseSound(int16_t sound)
-{
-    return [sound](QDialog *box) {
-        auto *dlg = qobject_cast<frmInstrument *>(box);
-        QVERIFY(dlg);
-        for (int type = 0; type < dlg->lstInstrumentTypes->count(); ++type) {
-            dlg->lstInstrumentTypes->setCurrentRow(type);
-            dlg->lstInstrumentTypes_Click();
-            for (int i = 0; i < dlg->lstInstrumentNames->count(); ++i) {
-                dlg->lstInstrumentNames->setCurrentRow(i);
-                if (selectedItemNumber(*dlg->lstInstrumentNames) == sound) {
-                    dlg->lstInstrumentNames_Click();
-                    dlg->cmdOK->click();
-                    return;
-                }
-            }
-        }
-        QFAIL("sound not offered");
-    };
-}
-
 QByteArray contents(const QString &path)
 {
     QFile f(path);

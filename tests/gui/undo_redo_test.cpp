@@ -59,69 +59,6 @@ InstrumentSlots fixtureInsts()
     return insts;
 }
 
-// What an undo or a redo must bring back exactly.
-struct EditorState {
-    std::array<std::vector<EditorNote>, 5> notes;
-    TrackLists lists;
-    InstrumentSlots insts{};
-    float editLength = 0;
-    int16_t playRateStep = 0;
-};
-
-EditorState stateOf(frmEditNotes *e)
-{
-    EditorState s;
-    for (int t = 1; t <= 4; ++t) {
-        for (int i = 1; i <= e->notes.numNotes(t); ++i)
-            s.notes[static_cast<size_t>(t)].push_back(e->notes.note(t, i));
-        // The lists as a save would write them.
-        e->repopulateListBox(t);
-    }
-    s.lists = e->notes.lstTrackTimes;
-    s.insts = e->notes.editTrackInst;
-    s.editLength = e->editLength;
-    s.playRateStep = e->playRateStep;
-    return s;
-}
-
-bool sameNote(const EditorNote &a, const EditorNote &b)
-{
-    return a.startTime == b.startTime && a.endTime == b.endTime && a.value == b.value &&
-           a.volume == b.volume && a.present == b.present;
-}
-
-// Notes added since `want` was taken may remain, hidden.
-void compareStates(const EditorState &got, const EditorState &want)
-{
-    for (size_t t = 1; t <= 4; ++t) {
-        QVERIFY(got.notes[t].size() >= want.notes[t].size());
-        for (size_t i = 0; i < got.notes[t].size(); ++i) {
-            if (i >= want.notes[t].size()) {
-                QVERIFY2(!got.notes[t][i].present,
-                         qPrintable(QStringLiteral("track %1 note %2").arg(t).arg(i + 1)));
-                continue;
-            }
-            QVERIFY2(sameNote(got.notes[t][i], want.notes[t][i]),
-                     qPrintable(QStringLiteral("track %1 note %2: %3-%4 %5 %6 / %7-%8 %9 %10")
-                                    .arg(t)
-                                    .arg(i + 1)
-                                    .arg(got.notes[t][i].startTime)
-                                    .arg(got.notes[t][i].endTime)
-                                    .arg(got.notes[t][i].value)
-                                    .arg(got.notes[t][i].volume)
-                                    .arg(want.notes[t][i].startTime)
-                                    .arg(want.notes[t][i].endTime)
-                                    .arg(want.notes[t][i].value)
-                                    .arg(want.notes[t][i].volume)));
-        }
-    }
-    QCOMPARE(got.lists, want.lists);
-    QCOMPARE(got.insts, want.insts);
-    // Lengths are sums and differences of Singles.
-    QVERIFY(std::fabs(got.editLength - want.editLength) < 1e-3f);
-    QCOMPARE(got.playRateStep, want.playRateStep);
-}
-
 // Answers every message box of the program with its first button while
 // it lives, keeping their texts.
 class BoxAnswerer : public QObject

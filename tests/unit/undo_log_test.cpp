@@ -53,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST(UndoLogFormat, SinglesTakeAtMostSevenDigitsAndNoTrailingZeros)
+TEST(UndoLogFormat, SinglesReadBackExactlyWithoutTrailingZeros)
 {
     const struct {
         float value;
@@ -67,14 +67,16 @@ TEST(UndoLogFormat, SinglesTakeAtMostSevenDigitsAndNoTrailingZeros)
         {0.05f, "0.05"},
         {300.05f, "300.05"},
         {2.75f, "2.75"},
-        {123.456789f, "123.4568"},
+        {123.456789f, "123.45679"},
         {0.0f, "0"},
         {-0.0f, "0"},
         {1e-5f, "0.00001"},
-        {12345678.0f, "12345680"},
+        {12345678.0f, "12345678"},
         {-4.0f, "-4"},
         {299.99f, "299.99"},
-        {1.0f / 3.0f, "0.3333333"},
+        {1.0f / 3.0f, "0.33333334"},
+        // 5.675 would read back as a time that saves as 5.68.
+        {5.6749997f, "5.6749997"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatUndoSingle(c.value).toStdString(), c.text) << c.value;
