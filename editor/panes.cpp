@@ -394,24 +394,29 @@ void NotePane::paintEvent(QPaintEvent *event)
     const double from = area.left() * tpx - ox - tpx;
     const double to = (area.right() + 1) * tpx - ox + tpx;
 
-    if (m_dots.height() != area.height()) {
+    QPen solid(Qt::black);
+    QPen dotted(Qt::black);
+    dotted.setStyle(Qt::DotLine);
+    // Where a pixel of the picture is a pixel of the screen, a dotted line
+    // copied is the very one the painter would dot.
+    const bool copyDots = devicePixelRatioF() == 1.0;
+    if (copyDots && m_dots.height() != area.height()) {
         m_dots = QImage(1, area.height(), QImage::Format_ARGB32_Premultiplied);
         m_dots.fill(Qt::transparent);
         QPainter dots(&m_dots);
-        QPen dotted(Qt::black);
-        dotted.setStyle(Qt::DotLine);
         dots.setPen(dotted);
         dots.drawLine(0, 0, 0, area.height() - 1);
     }
-    p.setPen(Qt::black);
     for (const GridLine &line : m_editor->grid.lines) {
         if (line.x < from || line.x > to)
             continue;
         const int x = static_cast<int>(std::lround((line.x + ox) / tpx));
-        if (line.solid)
-            p.drawLine(x, area.top(), x, area.bottom());
-        else
+        if (!line.solid && copyDots) {
             p.drawImage(x, area.top(), m_dots);
+            continue;
+        }
+        p.setPen(line.solid ? solid : dotted);
+        p.drawLine(x, area.top(), x, area.bottom());
     }
 
     const std::vector<NoteLabel> &labels = m_editor->lblNote[static_cast<size_t>(m_track)];
