@@ -4,8 +4,12 @@
 // piano keyboard beside a melodic pane. Each is one widget that paints
 // only what shows through it: a tune of thousands of notes is no more
 // widgets than an empty one.
+#include "editor/model/note_index.h"
+
 #include <QFrame>
+#include <QImage>
 #include <QWidget>
+#include <vector>
 
 namespace kanolu
 {
@@ -29,6 +33,9 @@ public:
     int track() const { return m_track; }
     // Where a rectangle of the picture (twips) shows, in pixels of the pane.
     QRect pixelRectOf(const QRectF &twips) const;
+    // The track's notes changed place or number: their order across the
+    // picture is worked out afresh at the next paint.
+    void notesMoved() { m_orderStale = true; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,8 +44,26 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Sorts the track's notes by their left edge and finds the widest.
+    void orderNotes();
+    // The notes (0 up, in the track's order) that meet the stretch from..to
+    // of the picture, in twips: a binary search on the left edges, reaching
+    // back by the widest note.
+    void findNotesMeeting(double from, double to);
+
     frmEditNotes *m_editor;
     int m_track;
+    // The track's notes by their left edge, and the widest note's width
+    // (twips), as they were when last worked out.
+    std::vector<NoteIndex> m_byLeft;
+    std::vector<double> m_lefts;
+    double m_widest = 0;
+    bool m_orderStale = true;
+    // The notes a paint draws, kept between paints to spare allocations.
+    std::vector<NoteIndex> m_meeting;
+    // One dotted grid line the height of the last paint, the painter's own
+    // dots on a clear ground: copying it is quicker than dotting each line.
+    QImage m_dots;
 };
 
 class RulerStrip : public QWidget

@@ -156,8 +156,10 @@ void frmEditNotes::positionNote(int aTrackNum, int aNoteIdx, float aStartTime, f
     labels[static_cast<size_t>(aNoteIdx - 1)].rect =
         noteRectangle(aTrackNum, std::min(aStartTime, editLength), std::min(aEndTime, editLength), aNoteValue,
                       pictureHeightOf(aTrackNum, noteHeight), noteHeight, twipsPerSec);
-    if (NotePane *pane = fraExternal[static_cast<size_t>(aTrackNum)])
+    if (NotePane *pane = fraExternal[static_cast<size_t>(aTrackNum)]) {
+        pane->notesMoved();
         pane->update();
+    }
 }
 
 void frmEditNotes::giveNoteBorder(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime)
@@ -321,14 +323,63 @@ NotePane::NotePane(frmEditNotes *editor, int track, QWidget *parent)
     setMouseTracking(true);
 }
 
-QRect NotePane::pixelRectOf(const QRectF &twips) const
+namespace
 {
-    const double tpx = twipsPerPixelX();
-    const double tpy = twipsPerPixelY();
-    return {static_cast<int>(std::lround((twips.left() + picInternal.left) / tpx)),
-            static_cast<int>(std::lround((twips.top() + picInternal.top) / tpy)),
+
+// Where a rectangle of a picture (twips) shows, in pixels, at tpx and tpy
+// twips a pixel across and down.
+QRect pixelRect(const QRectF &twips, const PictureOffset &offset, double tpx, double tpy)
+{
+    return {static_cast<int>(std::lround((twips.left() + offset.left) / tpx)),
+            static_cast<int>(std::lround((twips.top() + offset.top) / tpy)),
             std::max(1, static_cast<int>(std::lround(twips.width() / tpx))),
             std::max(1, static_cast<int>(std::lround(twips.height() / tpy)))};
+}
+
+} // namespace
+
+QRect NotePane::pixelRectOf(const QRectF &twips) const
+{
+    return pixelRect(twips, picInternal, twipsPerPixelX(), twipsPerPixelY());
+}
+
+void NotePane::orderNotes()
+{
+    const std::vector<NoteLabel> &labels = m_editor->lblNote[static_cast<size_t>(m_track)];
+    m_byLeft.resize(labels.size());
+    for (size_t i = 0; i < labels.size(); ++i)
+        m_byLeft[i] = static_cast<NoteIndex>(i);
+    // Notes are read in time order, so this is mostly sorted already.
+    std::stable_sort(m_byLeft.begin(), m_byLeft.end(), [&labels](NoteIndex a, NoteIndex b) {
+        return labels[static_cast<size_t>(a)].rect.left() < labels[static_cast<size_t>(b)].rect.left();
+    });
+    m_lefts.resize(labels.size());
+    m_widest = 0;
+    for (size_t k = 0; k < m_byLeft.size(); ++k) {
+        const QRectF &rect = labels[static_cast<size_t>(m_byLeft[k])].rect;
+        m_lefts[k] = rect.left();
+        m_widest = std::max(m_widest, rect.right() - rect.left());
+    }
+    m_orderStale = false;
+}
+
+void NotePane::findNotesMeeting(double from, double to)
+{
+    const std::vector<NoteLabel> &labels = m_editor->lblNote[static_cast<size_t>(m_track)];
+    if (m_orderStale || m_byLeft.size() != labels.size())
+        orderNotes();
+    // A note meets the stretch when its left edge is at most to and its
+    // right edge at least from; its right edge is at most its left edge
+    // plus the widest note's width.
+    const auto first = std::lower_bound(m_lefts.begin(), m_lefts.end(), from - m_widest);
+    const auto last = std::upper_bound(first, m_lefts.end(), to);
+    m_meeting.clear();
+    for (auto it = first; it != last; ++it) {
+        const NoteIndex i = m_byLeft[static_cast<size_t>(it - m_lefts.begin())];
+        if (labels[static_cast<size_t>(i)].rect.right() >= from)
+            m_meeting.push_back(i);
+    }
+    std::sort(m_meeting.begin(), m_meeting.end());
 }
 
 void NotePane::paintEvent(QPaintEvent *event)
@@ -337,6 +388,7 @@ void NotePane::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     p.fillRect(area, paneBackColour);
     const double tpx = twipsPerPixelX();
+    const double tpy = twipsPerPixelY();
     const double ox = picInternal.left;
     // The stretch of the picture that needs painting, in twips.
     const double from = area.left() * tpx - ox - tpx;
@@ -345,20 +397,38 @@ void NotePane::paintEvent(QPaintEvent *event)
     QPen solid(Qt::black);
     QPen dotted(Qt::black);
     dotted.setStyle(Qt::DotLine);
+    // Where a pixel of the picture is a pixel of the screen, a dotted line
+    // copied is the very one the painter would dot.
+    const bool copyDots = devicePixelRatioF() == 1.0;
+    if (copyDots && m_dots.height() != area.height()) {
+        m_dots = QImage(1, area.height(), QImage::Format_ARGB32_Premultiplied);
+        m_dots.fill(Qt::transparent);
+        QPainter dots(&m_dots);
+        dots.setPen(dotted);
+        dots.drawLine(0, 0, 0, area.height() - 1);
+    }
     for (const GridLine &line : m_editor->grid.lines) {
         if (line.x < from || line.x > to)
             continue;
         const int x = static_cast<int>(std::lround((line.x + ox) / tpx));
+        if (!line.solid && copyDots) {
+            p.drawImage(x, area.top(), m_dots);
+            continue;
+        }
         p.setPen(line.solid ? solid : dotted);
         p.drawLine(x, area.top(), x, area.bottom());
     }
 
     const std::vector<NoteLabel> &labels = m_editor->lblNote[static_cast<size_t>(m_track)];
     p.setPen(Qt::black);
-    for (const NoteLabel &label : labels) {
-        if (!label.visible || label.rect.right() < from || label.rect.left() > to)
+    // Later notes are painted over earlier ones, as they always were.
+    findNotesMeeting(from, to);
+    for (const NoteIndex i : m_meeting) {
+        const NoteLabel &label = labels[static_cast<size_t>(i)];
+        if (!label.visible)
             continue;
-        const QRect r = pixelRectOf(label.rect);
+        // The screen's scale is read once a paint, not once a note.
+        const QRect r = pixelRect(label.rect, picInternal, tpx, tpy);
         if (!r.intersects(area))
             continue;
         p.fillRect(r, label.backColour);

@@ -587,6 +587,31 @@ private slots:
         editor->hidePlayLine();
         QCOMPARE(editor->calculateTimeFromPlayLine(), 0.0f);
     }
+
+    void aNoteMovedIntoAPaintedStretchIsPaintedThere()
+    {
+        openFixture(0);
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        NotePane *pane = editor->fraExternal[1];
+        const double tps = editor->twipsPerSec;
+        // The stretch from 1.7 s on, painted once with no note in it.
+        const QRect stretch(twipsToPixelsX((1.7 + 0.2) * tps + pane->picInternal.left), 0,
+                            twipsToPixelsX(0.4 * tps), pane->height());
+        const QColor ground(255, 224, 192);
+        const QRectF old = editor->lblNote[1][0].rect;
+        const int y = twipsToPixelsY(old.top() + pane->picInternal.top) + 4;
+        QCOMPARE(pane->grab(stretch).toImage().pixelColor(10, y), ground);
+        // The first note, far to its left, moved into it.
+        editor->positionNote(1, 1, 1.75f, 2.0f, 60);
+        const QImage shown = pane->grab(stretch).toImage();
+        const int x =
+            twipsToPixelsX(editor->lblNote[1][0].rect.left() + pane->picInternal.left) - stretch.left();
+        QCOMPARE(shown.pixelColor(x + 5, y), QColor(255, 255, 255));
+        QCOMPARE(
+            pane->grab().toImage().pixelColor(twipsToPixelsX(old.left() + pane->picInternal.left) + 5, y),
+            ground);
+    }
 };
 
 KANOLU_GUI_TEST_MAIN(EditNotesTest)
