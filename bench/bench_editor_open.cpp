@@ -158,6 +158,7 @@ int main(int argc, char **argv)
         // The first frame: the whole window painted once.
         const QPixmap frame = editor->grab();
         opening.push_back(msSince(t0));
+        editor->repaint(); // as when the window appears on screen
 
         QScrollBar *bar = editor->hsbAcross;
         for (int step = 1; step <= 40; ++step) {
@@ -196,6 +197,9 @@ int main(int argc, char **argv)
         editor->initWidths();
         editor->initCtrlSizes();
         static_cast<void>(editor->grab());
+        // The window's own first paint, which comes when it appears on
+        // screen, before the user can scroll.
+        editor->repaint();
         QScrollBar *bar = editor->hsbAcross;
         for (int step = 0; step < 60; ++step) {
             const Clock::time_point s0 = Clock::now();

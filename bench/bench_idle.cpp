@@ -191,7 +191,7 @@ int main(int argc, char **argv)
     frmEditNotes *editor = openNoteEditor();
     rests = engine->rests();
     editor->noteLblClick(1, 1);
-    if (editor->currentNote[1] != 1) {
+    if (editor->selection[1].currentNote != 1) {
         std::printf("bench_idle: the note editor selected no note\n");
         return 1;
     }
