@@ -55,14 +55,15 @@ constexpr double goalCorePercent = 0.05;  // of one core
 constexpr double goalFirstBlockMs = 1.45; // one block
 constexpr int trials = 50;
 
-// Context switches of every thread of the process, those that have ended
-// included: each time a thread goes to sleep or is put aside, it has woken
-// before.
+// Times a thread of the process went to sleep of its own accord, those of
+// threads that have ended included: each such sleep follows a wake-up. A
+// thread put aside by the scheduler while it runs was awake already, and
+// how often that happens says how busy the machine is, not the program.
 long long processSwitches()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_nvcsw + usage.ru_nivcsw;
+    return usage.ru_nvcsw;
 }
 
 double cpuSeconds(clockid_t clock)
