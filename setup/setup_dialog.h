@@ -29,6 +29,8 @@ public:
 
     // The page showing (1..), 0 before the first page set-up.
     int page() const { return m_page; }
+    // The boxed-letter picture of an option or tick box, or nullptr.
+    QLabel *accessPicture(const QObject *control) const { return accessPictures.value(control); }
 
     QPushButton *cmdBack = nullptr;
     QPushButton *cmdNext = nullptr;

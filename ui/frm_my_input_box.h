@@ -27,6 +27,7 @@ public:
     QLineEdit *input() const { return txtInput; }
     QPushButton *okButton() const { return cmdOK; }
     QPushButton *cancelButton() const { return cmdCancel; }
+    QLabel *instructions() const { return lblInstructions; }
     // The text after OK; empty after Cancel or before an answer.
     QString answer() const { return m_answer; }
 

@@ -456,9 +456,7 @@ private slots:
 
     void aTuneWithoutEventsIsNotOpened()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
         lstTrackTimes.clear();
         tuneFileName = userFolder + QStringLiteral("/empty.mid");
         tuneChanged = false;
@@ -485,9 +483,7 @@ private slots:
                      << formatTrackEvent(start + 0.01, kindNoteOff, 144, 40 + i % 40, 0);
         }
         lists[1].sort();
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
         lstTrackTimes = lists;
         trackInst.fill(-1);
         trackInst[1] = 1;
@@ -518,9 +514,7 @@ private slots:
 
     void aTrackTheEditorCannotHoldIsRefused()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
         lstTrackTimes.clear();
         for (int i = 0; i <= maxTrackNotes; ++i)
             lstTrackTimes[2] << QStringLiteral("0000.00|1|145,60,99");
@@ -543,9 +537,7 @@ private slots:
     // released 2^28 ticks later: about 143 years.
     void aTuneLongerThanTheEditorShowsOpensOnItsLongestTimeLine()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
         const Bytes bytes = header(1, 2, 0x00, 0x01) +
                             chunk(text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}) +
                             chunk(Bytes{0x00, 0x90, 60, 99, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 60, 0});

@@ -15,6 +15,7 @@
 #include "editor/frm_edit_notes.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "platform/settings_store.h"
 #include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
@@ -86,9 +87,7 @@ public:
     void openTune(const TrackLists &lists, const InstrumentSlots &insts, int16_t beatRate, double length,
                   const QString &name = QStringLiteral("fixture"))
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
         lstTrackTimes = lists;
         trackInst = insts;
         tuneBeatRate = beatRate;

@@ -14,6 +14,7 @@
 #include "help/frm_help_index.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "platform/midi_backends.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
@@ -90,16 +91,12 @@ class HelpWiringTest : public QObject
 
     void loadWindow()
     {
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        QVERIFY(loadMainWindow(w));
         w->applyRecordingButtonsOption();
         w->applyTimeKeepOption();
         w->buildKeyboard();
         w->fitMainWindow();
         w->arrangeMainWindow();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
 private slots:

@@ -20,6 +20,7 @@
 #include "help/frm_hints.h"
 #include "help/guidance.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "ui/dialog_support.h"
@@ -129,9 +130,7 @@ private slots:
         showKeyboardShortcuts = true;
         maxKeyboardWidth = 11000;
         resetOptions();
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
     }
 
     void cleanupTestCase() { w.reset(); }

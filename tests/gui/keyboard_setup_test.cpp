@@ -154,7 +154,7 @@ private slots:
             QVERIFY(!d.chkShowBlackNoteValues->isChecked() && !d.chkShowWhiteNoteValues->isChecked());
             QVERIFY(!d.chkOctaveChange->isChecked() && d.optShowKeyboard->isChecked());
             QVERIFY(!d.optKeySize[2]->isChecked());
-            QTest::mouseClick(d.findChild<QLabel *>(QStringLiteral("picExtras")), Qt::LeftButton);
+            QTest::mouseClick(d.accessPicture(d.chkExtras), Qt::LeftButton);
             QVERIFY(d.chkExtras->isChecked());
             QVERIFY(d.fraMoreKeyboardOpts->isVisible());
             keys(d, {Qt::Key_W, Qt::Key_S});

@@ -15,6 +15,7 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window_test_support.h"
 
 #include <QtTest>
 
@@ -153,13 +154,9 @@ private slots:
         // Not a new user: the load shows no first-use tips.
         timesUsed = 1;
 
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        QVERIFY(kanolu::testing::loadMainWindow(w));
         openMidiPorts(0, 1);
         QCOMPARE(MIDIOutput1().outputState(), 1);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
     void cleanupTestCase()

@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "help/frm_welcome.h"
 #include "main_window/frm_main.h"
+#include "main_window/frm_save.h"
 #include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/midi_backends.h"
@@ -557,8 +558,8 @@ private slots:
             BoxAnswers answers({Qt::Key_Y, Qt::Key_S});
             QString heading;
             answers.inspect = [&heading](QDialog *box) {
-                if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblHdg")))
-                    heading = label->text();
+                if (auto *prompt = qobject_cast<frmSave *>(box))
+                    heading = prompt->lblHdg->text();
             };
             QVERIFY(!w->close());
             QCOMPARE(answers.seen().size(), 2);

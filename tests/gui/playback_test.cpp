@@ -20,6 +20,7 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "ui/common_module.h"
 
 #include <QFile>
@@ -191,9 +192,7 @@ private slots:
         chooseHighlightColour();
         currentScreen = screenMain;
 
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        kanolu::testing::makeMainWindow(w);
         w->chooseTuneFile = [](const frmMain::TuneFileDialog &) { return QString(); };
         openMidiPorts(0, 1);
         QCOMPARE(MIDIOutput1().outputState(), 1);

@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(helpTopic, int16_t(511));
             QVERIFY(d.fraExtras->isVisible() && !d.fraHideShow->isVisible());
             // The picture of the boxed letter does what M does.
-            QTest::mouseClick(d.findChild<QLabel *>(QStringLiteral("picExtras")), Qt::LeftButton);
+            QTest::mouseClick(d.accessPicture(d.chkExtras), Qt::LeftButton);
             QVERIFY(!d.chkExtras->isChecked());
             QCOMPARE(shown(d), QStringLiteral("Finish"));
             QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.cmdFinish));

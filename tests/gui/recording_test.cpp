@@ -20,6 +20,7 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
 
 #include <QElapsedTimer>
@@ -239,13 +240,9 @@ private slots:
         tuneChanged = false;
         askSaveAfterPlay = true;
         enablePlaySpeedChange = true;
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        QVERIFY(loadMainWindow(w));
         openMidiPorts(0, 1);
         QCOMPARE(MIDIOutput1().outputState(), 1);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QCOMPARE(tuneState, int16_t(stateEmpty));
         QVERIFY(w->cmdStartRecord->isEnabled());
         QVERIFY(!w->cmdStartPlay->isEnabled());

@@ -17,6 +17,7 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window_test_support.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -155,13 +156,9 @@ private slots:
         showTimeKeepButtons = true;
         maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
 
-        w = std::make_unique<frmMain>();
-        w->screenWidthOverride = 15360; // 1024 pixels: no scrolling
-        w->Form_Load();
-        w->FinishFormLoad();
+        // 1024 pixels: no scrolling
+        QVERIFY(loadMainWindow(w, [](frmMain &m) { m.screenWidthOverride = 15360; }));
         openMidiPorts(0, 1);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
     void cleanupTestCase()

@@ -11,6 +11,7 @@
 #include "core/settings_keys.h"
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
 
@@ -61,9 +62,7 @@ protected:
         if (adjust)
             adjust();
         maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        makeMainWindow(w);
     }
 
     void closeMainWindow()

@@ -171,7 +171,7 @@ void InputBoxTest::layoutIsFixed()
     QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
     QCOMPARE(QFontInfo(box.font()).family(), QStringLiteral("Liberation Sans"));
 
-    auto *hint = box.findChild<QLabel *>(QStringLiteral("lblInstructions"));
+    QLabel *hint = box.instructions();
     QCOMPARE(hint->text(), QStringLiteral("Press [Enter] to confirm this value, or [Esc] to cancel."));
     QVERIFY(hint->font().italic());
     QCOMPARE(box.input()->geometry(),

@@ -20,6 +20,7 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -159,9 +160,7 @@ private slots:
         keyboardSecColour = colourFromRgb(128, 128, 255);
         chooseHighlightColour();
 
-        w = std::make_unique<frmMain>();
-        w->Form_Load();
-        w->FinishFormLoad();
+        kanolu::testing::makeMainWindow(w);
         shippedBacking = backingFolder;
         // As designed: nothing chosen, four beats, recording delayed.
         QVERIFY(w->optNoTimeKeep->isChecked());

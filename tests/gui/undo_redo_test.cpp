@@ -9,6 +9,7 @@
 #include "editor/frm_undo_redo.h"
 #include "editor_test_support.h"
 #include "main_window/frm_main.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,14 +70,14 @@ public:
     BoxAnswerer()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QLatin1String("frmMyMsgBox") || box == m_last)
+            auto *box = qobject_cast<frmMyMsgBox *>(QApplication::activeModalWidget());
+            if (!box || box == m_last)
                 return;
             m_last = box;
             auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"));
             texts << (label ? label->text() : QString());
             titles << box->windowTitle();
-            QPushButton *ok = box->findChild<QPushButton *>(QStringLiteral("cmdButton1"));
+            QPushButton *ok = box->button(msgOK);
             if (ok)
                 ok->click();
             else
@@ -87,7 +88,7 @@ public:
 
 private:
     QTimer m_timer;
-    QPointer<QDialog> m_last;
+    QPointer<frmMyMsgBox> m_last;
 };
 
 float clean(double value)
@@ -271,9 +272,10 @@ class UndoRedoTest : public QObject
     void chooseInSeveralDialog(int row, QStringList *lines = nullptr, QString *caption = nullptr)
     {
         whenBoxOpens([row, lines, caption](QDialog *box) {
-            auto *list = box->findChild<QListWidget *>(QStringLiteral("lstActions"));
-            if (!list)
+            auto *several = qobject_cast<frmUndoRedo *>(box);
+            if (!several)
                 return;
+            QListWidget *list = several->lstActions;
             if (lines)
                 for (int i = 0; i < list->count(); ++i)
                     lines->append(list->item(i)->text());
@@ -388,7 +390,9 @@ private slots:
         QStringList lines;
         QString caption;
         whenBoxOpens([&](QDialog *box) {
-            auto *list = box->findChild<QListWidget *>(QStringLiteral("lstActions"));
+            auto *several = qobject_cast<frmUndoRedo *>(box);
+            QVERIFY(several);
+            QListWidget *list = several->lstActions;
             for (int i = 0; i < list->count(); ++i)
                 lines << list->item(i)->text();
             caption = box->windowTitle();

@@ -705,9 +705,7 @@ private slots:
         selectInstInKanolu = true;
         maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         if (c.from == From::mainWindow) {
-            fx.w = std::make_unique<frmMain>();
-            fx.w->Form_Load();
-            fx.w->FinishFormLoad();
+            makeMainWindow(fx.w);
         } else {
             InstrumentSlots insts;
             insts.fill(-1);
