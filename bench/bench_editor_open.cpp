@@ -8,6 +8,7 @@
 // each screen, on the offscreen platform with settings of its own. On the
 // large screen, also one track of 50,000 notes scrolled a step at a time
 // (goal: the worst step under 8 ms).
+#include "bench/bench_support.h"
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -36,12 +37,10 @@ using namespace kanolu;
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
+using bench::msSince;
 
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 // 5,000 notes a track, overlapping in chords, over 300 seconds; or the
 // melody alone with 50,000 notes.
@@ -80,11 +79,6 @@ void makeTune(int melodyNotes = 5000)
     tuneFileName = QStringLiteral("/tmp/bench.mid");
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 constexpr double goalOpenMs = 300.0;
 constexpr double goalScrollMs = 8.0;
@@ -141,13 +135,7 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kanolu"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    installFontSubstitutes();
-    QApplication::setFont(programFont());
-    initInstrumentArrays();
-    buildTables();
-    userName = settingsUser = QStringLiteral("General User");
+    bench::setUpProgram();
     makeTune();
 
     std::vector<double> opening;

@@ -9,6 +9,7 @@
 // Goals: under 2 wake-ups a second and 0.05% of a core in each state, and
 // the note rendered within one 64-frame block (1.45 ms) of being sent.
 // Runs on the offscreen platform with settings of its own.
+#include "bench/bench_support.h"
 #include "core/builtin_tables.h"
 #include "core/live_notes.h"
 #include "core/midi_log.h"
@@ -146,14 +147,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kanolu"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    installFontSubstitutes();
-    QApplication::setFont(programFont());
+    bench::setUpProgram();
     installMidiBackends();
-    initInstrumentArrays();
-    buildTables();
-    userName = settingsUser = QStringLiteral("General User");
     timesUsed = 1; // no first-use tips
 
     auto engine = sharedSynthEngine();

@@ -4,6 +4,7 @@
 // note then sounds in the next block, see bench_idle). Goal on a quiet
 // machine: median under 2 ms, 99th percentile under 5 ms. Runs on the
 // offscreen platform with settings of its own.
+#include "bench/bench_support.h"
 #include "core/builtin_tables.h"
 #include "core/live_notes.h"
 #include "core/midi_backend.h"
@@ -97,13 +98,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kanolu"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    installFontSubstitutes();
-    QApplication::setFont(programFont());
-    initInstrumentArrays();
-    buildTables();
-    userName = settingsUser = QStringLiteral("General User");
+    bench::setUpProgram();
 
     auto engine = sharedSynthEngine();
     QString error;

@@ -4,6 +4,7 @@
 // 100 ms each way whatever the track's size. Also selecting every note of
 // the track, as Select All does: goal under 5 ms at 50,000 notes. Runs on
 // the offscreen platform with settings of its own.
+#include "bench/bench_support.h"
 #include "core/builtin_tables.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -27,12 +28,10 @@ using namespace kanolu;
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
+using bench::msSince;
 
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 constexpr int actions = 1000;
 constexpr int notesPerAction = 50;
@@ -64,11 +63,6 @@ void makeTune(int notesPerTrack)
     tuneFileName = QStringLiteral("/tmp/bench.mid");
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -79,13 +73,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kanolu"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    installFontSubstitutes();
-    QApplication::setFont(programFont());
-    initInstrumentArrays();
-    buildTables();
-    userName = settingsUser = QStringLiteral("General User");
+    bench::setUpProgram();
 
     // The last undo and the last redo each say that nothing more is left:
     // that box is answered at once.
