@@ -110,15 +110,15 @@ int main(int argc, char **argv)
             for (int a = 0; a < actions; ++a)
                 editor->mnuUndo_Click();
             undoing.push_back(msSince(t0));
-            if (editor->undoLastDone != 0)
-                std::printf("undo stopped at action %ld\n", editor->undoLastDone);
+            if (editor->session.lastDone() != 0)
+                std::printf("undo stopped at action %ld\n", editor->session.lastDone());
 
             t0 = Clock::now();
             for (int a = 0; a < actions; ++a)
                 editor->mnuRedo_Click();
             redoing.push_back(msSince(t0));
-            if (editor->undoLastDone != actions)
-                std::printf("redo stopped at action %ld\n", editor->undoLastDone);
+            if (editor->session.lastDone() != actions)
+                std::printf("redo stopped at action %ld\n", editor->session.lastDone());
 
             editor->picTrackHdg_Click(1);
             t0 = Clock::now();

@@ -217,20 +217,14 @@ bool frmEditNotes::resetPlayRate()
         return false;
     }
     const auto step = static_cast<int16_t>(20 - index);
-    if (step != playRateStep) {
-        startEditAction(actionPlaybackRate);
-        writeEditActionInt(playRateStep, step);
-        endEditAction();
-        playRateStep = step;
-    }
+    session.setPlayRate(step);
     if (playRateStep != playRate)
         tuneChanged = true;
     return true;
 }
 
-void frmEditNotes::applyPlayRateStep(int16_t step)
+void frmEditNotes::showPlayRate(int16_t step)
 {
-    playRateStep = step;
     if (lstPlayRateTimes->count() > 0)
         lstPlayRateTimes->setCurrentRow(20 - step);
     playFactor = setPlaybackFactor(playbackStep());

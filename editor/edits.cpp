@@ -155,94 +155,41 @@ bool validNote(const NoteModel &notes, int track, int idx)
 
 } // namespace
 
-void frmEditNotes::stepNotesStartTime(int track, bool earlier)
-{
-    stepNotesTimes(track, earlier, actionStartTime, stepStartTime);
-}
-
-void frmEditNotes::stepNotesEndTime(int track, bool earlier)
-{
-    stepNotesTimes(track, earlier, actionEndTime, stepEndTime);
-}
-
-void frmEditNotes::stepNotesTimes(int track, bool earlier, int actionType,
-                                  NoteTimes (*step)(NoteTimes, bool, const StepGrid &))
-{
-    tuneChanged = true;
-    startEditAction(actionType);
-    const StepGrid g = stepGridOf(*this);
-    // A copy: a message from the undo writers lets other handlers run.
-    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
-    for (const NoteIndex idx : list) {
-        if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
-            continue;
-        const EditorNote old = notes.note(track, idx);
-        const NoteTimes t = step({old.startTime, old.endTime}, earlier, g);
-        addChangeNoteToUndoList(track, idx, old.startTime, old.endTime, old.value, old.volume, t.start, t.end,
-                                old.value, old.volume);
-        EditorNote &n = notes.note(track, idx);
-        n.startTime = t.start;
-        n.endTime = t.end;
-        positionNote(track, idx, t.start, t.end, track == 4 ? rhythmNoteValue(n.value) : n.value);
-        giveNoteBorder(track, idx, t.start, t.end);
-    }
-    endEditAction();
-}
-
 void frmEditNotes::stepNotesPitch(int track, bool down, bool hear)
 {
     tuneChanged = true;
-    startEditAction(actionPitch);
     const int step = pitchStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
-    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
-    int heard = -1;
-    bool oneValue = true;
-    for (const NoteIndex idx : list) {
-        if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
-            continue;
-        const EditorNote old = notes.note(track, idx);
-        const int16_t value = stepPitch(old.value, down, step);
-        addChangeNoteToUndoList(track, idx, old.startTime, old.endTime, old.value, old.volume, old.startTime,
-                                old.endTime, value, old.volume);
-        notes.note(track, idx).value = value;
-        positionNote(track, idx, old.startTime, old.endTime, value);
-        if (heard < 0)
-            heard = value;
-        else if (heard != value)
-            oneValue = false;
-    }
-    endEditAction();
-    // Heard after the action is complete: hearing lets other handlers run.
-    if (hear && oneValue && heard >= 0 && !list.empty() && validNote(notes, track, list.front()))
-        hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], heard,
-                 notes.note(track, list.front()).volume, 0.5f);
+    const std::vector<NoteIndex> changed = session.stepPitches(track, down, step);
+    if (!hear || changed.empty())
+        return;
+    // Heard only when every note stepped has one pitch: a chord stepped
+    // together would sound as a jumble.
+    const int16_t heard = notes.note(track, changed.front()).value;
+    for (const NoteIndex idx : changed)
+        if (notes.note(track, idx).value != heard)
+            return;
+    const NoteIndex current = selection.at(static_cast<size_t>(track)).currentNote;
+    if (validNote(notes, track, current))
+        hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], heard, notes.note(track, current).volume,
+                 0.5f);
 }
 
 void frmEditNotes::changeSelectedNotesVolume(int track, bool higher, bool hear)
 {
     tuneChanged = true;
-    startEditAction(actionVolume);
     const int step = volumeStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
-    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
-    int first = -1;
-    bool close = true;
-    for (const NoteIndex idx : list) {
-        if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
-            continue;
-        const EditorNote old = notes.note(track, idx);
-        const int16_t volume = stepVolume(old.volume, higher, step);
-        addChangeNoteToUndoList(track, idx, old.startTime, old.endTime, old.value, old.volume, old.startTime,
-                                old.endTime, old.value, volume);
-        notes.note(track, idx).volume = volume;
-        if (first < 0)
-            first = volume;
-        else if (std::abs(volume - first) > 5)
-            close = false;
-    }
-    endEditAction();
-    if (!hear || !close || first < 0 || list.empty() || !validNote(notes, track, list.front()))
+    const std::vector<NoteIndex> changed = session.stepVolumes(track, higher, step);
+    if (!hear || changed.empty())
         return;
-    const EditorNote &n = notes.note(track, list.front());
+    // Heard only when the notes' volumes lie close together.
+    const int first = notes.note(track, changed.front()).volume;
+    for (const NoteIndex idx : changed)
+        if (std::abs(notes.note(track, idx).volume - first) > 5)
+            return;
+    const NoteIndex current = selection.at(static_cast<size_t>(track)).currentNote;
+    if (!validNote(notes, track, current))
+        return;
+    const EditorNote &n = notes.note(track, current);
     if (track <= 3) {
         hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], n.value, n.volume, 0.3f);
         return;
@@ -293,12 +240,18 @@ void dispatch(frmEditNotes *editor, int lastTrack, const std::function<void(int)
 
 void frmEditNotes::changeNotesStartTime(bool earlier)
 {
-    dispatch(this, 4, [this, earlier](int t) { stepNotesStartTime(t, earlier); });
+    dispatch(this, 4, [this, earlier](int t) {
+        tuneChanged = true;
+        session.stepStartTimes(t, earlier, stepGridOf(*this));
+    });
 }
 
 void frmEditNotes::changeNotesEndTime(bool earlier)
 {
-    dispatch(this, 4, [this, earlier](int t) { stepNotesEndTime(t, earlier); });
+    dispatch(this, 4, [this, earlier](int t) {
+        tuneChanged = true;
+        session.stepEndTimes(t, earlier, stepGridOf(*this));
+    });
 }
 
 void frmEditNotes::changeNotesVolume(bool higher)
@@ -324,30 +277,10 @@ void frmEditNotes::moveNotesUpOrDown(bool down)
 
 void frmEditNotes::moveNotesLeftOrRight(bool left)
 {
-    dispatch(this, 4, [this, left](int t) { moveSelectedNotes(t, left); });
-}
-
-void frmEditNotes::moveSelectedNotes(int track, bool left)
-{
-    tuneChanged = true;
-    startEditAction(actionMove);
-    const StepGrid g = stepGridOf(*this);
-    const std::vector<NoteIndex> list = selection.at(static_cast<size_t>(track)).entries();
-    for (const NoteIndex idx : list) {
-        if (!validNote(notes, track, idx) || !notes.note(track, idx).present)
-            continue;
-        const EditorNote old = notes.note(track, idx);
-        const std::optional<NoteTimes> t = moveNoteTimes({old.startTime, old.endTime}, left, g);
-        if (!t)
-            continue;
-        addChangeNoteToUndoList(track, idx, old.startTime, old.endTime, old.value, old.volume, t->start,
-                                t->end, old.value, old.volume);
-        EditorNote &n = notes.note(track, idx);
-        n.startTime = t->start;
-        n.endTime = t->end;
-        positionNote(track, idx, t->start, t->end, track == 4 ? rhythmNoteValue(n.value) : n.value);
-    }
-    endEditAction();
+    dispatch(this, 4, [this, left](int t) {
+        tuneChanged = true;
+        session.moveNotes(t, left, stepGridOf(*this));
+    });
 }
 
 // ---- Insert and delete ----
@@ -373,7 +306,6 @@ void frmEditNotes::insertNote(int track, int32_t mouseX, int32_t mouseY)
     }
     const double h = pictureHeightOf(track, noteHeight);
     int16_t value = 0;
-    int16_t shown = 0;
     float end = 0;
     if (track == 4) {
         int line = 1;
@@ -397,61 +329,26 @@ void frmEditNotes::insertNote(int track, int32_t mouseX, int32_t mouseY)
             return;
         }
         value = sound;
-        shown = rhythmNoteValue(sound);
         end = start + rhythmInsertLength;
     } else {
         const double nh = noteHeight;
         // The lowest row of a pane would work out below note 0.
         value = clampNoteNumber(static_cast<long>(roundHalfEven(((nh + y - h) * 127) / (nh - h))));
-        shown = value;
         end = start + melodicInsertLength;
     }
 
-    deselectAllNotesInTrack(track);
-    EditorNote n;
-    n.startTime = start;
-    n.endTime = end;
-    n.value = value;
-    n.volume = insertVolume;
-    n.present = true;
-    const NoteIndex idx = notes.appendNote(track, n);
-    positionNote(track, idx, start, end, shown);
-    lblNote[static_cast<size_t>(track)][static_cast<size_t>(idx - 1)].visible = true;
-
     // Recorded before the new note is clicked: hearing it lets other
     // handlers run, and their actions must come after this one.
-    startEditAction(actionInsert);
-    writeEditActionInt(track, idx);
-    endEditAction();
+    const NoteIndex idx = session.insertNote(track, EditorNote{start, end, value, insertVolume, true});
     tuneChanged = true;
     if (!self)
         return;
     noteLblClick(track, idx);
 }
 
-void frmEditNotes::deleteOrReinstateNote(int track, int noteIdx, bool deleting)
-{
-    if (!validNote(notes, track, noteIdx))
-        return;
-    notes.note(track, noteIdx).present = !deleting;
-    std::vector<NoteLabel> &labels = lblNote[static_cast<size_t>(track)];
-    if (noteIdx <= static_cast<int>(labels.size()))
-        labels[static_cast<size_t>(noteIdx - 1)].visible = !deleting;
-    fraExternal[static_cast<size_t>(track)]->update();
-}
-
 void frmEditNotes::deleteSelNotes(int track)
 {
-    if (track < 1 || track > 4)
-        return;
-    startEditAction(actionDelete);
-    const std::vector<NoteIndex> list = selection[static_cast<size_t>(track)].entries();
-    for (const NoteIndex idx : list) {
-        deleteOrReinstateNote(track, idx, true);
-        writeEditActionInt(track, idx);
-    }
-    endEditAction();
-    deselectAllNotesInTrack(track);
+    session.deleteSelected(track);
     tuneChanged = true;
 }
 
@@ -475,17 +372,9 @@ void frmEditNotes::mnuDeleteNotes_Click()
 
 void frmEditNotes::mnuPopupDeleteNote_Click()
 {
-    const int t = popupTrack;
-    const int idx = popupNote;
-    if (!validNote(notes, t, idx) || !notes.note(t, idx).present)
+    if (!session.notePresent(popupTrack, popupNote))
         return;
-    // A deleted note is no longer one the edits may act on.
-    if (selection[static_cast<size_t>(t)].contains(idx))
-        deselectNote(t, idx);
-    startEditAction(actionDelete);
-    deleteOrReinstateNote(t, idx, true);
-    writeEditActionInt(t, idx);
-    endEditAction();
+    session.deleteNote(popupTrack, popupNote);
     tuneChanged = true;
 }
 
@@ -639,11 +528,8 @@ void frmEditNotes::changeInst(int track)
         refuseSoundOnOtherLine();
         return;
     }
-    startEditAction(actionInstrument);
     tuneChanged = true;
-    addChangeInstToUndoList(slot, old, chosen);
-    changeInstA(slot, chosen);
-    endEditAction();
+    session.changeInstrument(slot, chosen);
 }
 
 void frmEditNotes::lblInstChosen_Click(int slot)
@@ -668,31 +554,8 @@ void frmEditNotes::lblInstChosen_Click(int slot)
         refuseSoundOnOtherLine();
         return;
     }
-    startEditAction(actionInstrument);
     tuneChanged = true;
-    addChangeInstToUndoList(slot, old, chosen);
-    changeInstA(slot, chosen);
-    endEditAction();
-}
-
-void frmEditNotes::changeInstA(int slot, int instrument)
-{
-    if (slot < 1 || slot > 9)
-        return;
-    const int16_t old = notes.editTrackInst[static_cast<size_t>(slot)];
-    // A line without a sound (0 or less) owns no notes, and neither does
-    // taking a line's sound away: undoing a sound given to an empty line
-    // must not touch the notes.
-    if (slot >= 4 && old > 0 && instrument > 0 && notes.trackUsed[4]) {
-        for (int i = 1; i <= notes.numNotes(4); ++i) {
-            EditorNote &n = notes.note(4, i);
-            if (n.present && n.value == old)
-                n.value = static_cast<int16_t>(instrument);
-        }
-        repopulateListBox(4);
-    }
-    notes.editTrackInst[static_cast<size_t>(slot)] = static_cast<int16_t>(instrument);
-    showInstName(slot);
+    session.changeInstrument(slot, chosen);
 }
 
 } // namespace kanolu

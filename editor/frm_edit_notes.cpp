@@ -5,6 +5,7 @@
 
 #include "core/builtin_tables.h"
 #include "core/common_routines.h"
+#include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
@@ -142,7 +143,18 @@ frmEditNotes::frmEditNotes() : QMainWindow(nullptr)
     buildMenus();
     buildControls();
     connectEditControls();
-    connect(&session, &EditSession::selectionChanged, this, &frmEditNotes::repaintNotes);
+    connect(&session, &EditSession::selectionChanged, this, &frmEditNotes::showSelection);
+    connect(&session, &EditSession::notesChanged, this, &frmEditNotes::placeNotes);
+    connect(&session, &EditSession::lengthChanged, this, [this](float, LengthView view) { lengthChanged(view); });
+    connect(&session, &EditSession::instrumentChanged, this, &frmEditNotes::showInstName);
+    connect(&session, &EditSession::playRateChanged, this, &frmEditNotes::showPlayRate);
+    connect(&session, &EditSession::historyChanged, this, &frmEditNotes::showUndoState);
+    // A message about the log waits until the edit is whole: a box opened in
+    // the middle of one would let other handlers run on half-changed notes.
+    connect(
+        &session, &EditSession::undoLogError, this,
+        [](const QString &message) { myMsgBox(message, msgOKOnly, QString::fromLatin1(programTitle)); },
+        Qt::QueuedConnection);
     theEditor = this;
 }
 
@@ -370,6 +382,7 @@ void frmEditNotes::Form_Load()
         }
     }
     editLength = editLengthFor(tuneLen);
+    session.latestUndoTime = std::max(editLengthFor(maxRecordSecs), static_cast<float>(tuneLen));
     initWidths();
     initCtrlSizes();
     paneScreenShown = 1;

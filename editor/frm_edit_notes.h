@@ -71,7 +71,7 @@ public:
     std::array<TrackSelection, 5> &selection = session.selection;
     // One rectangle per note of each track (index = note index - 1).
     std::array<std::vector<NoteLabel>, 5> lblNote;
-    float editLength = 0;
+    float &editLength = session.editLength;
 
     // ---- Opening, hand-back and closing (frm_edit_notes.cpp) ----
     // Hands the instruments, the rebuilt track lists and the speed to the
@@ -93,8 +93,13 @@ public:
     void initWidths();
     void initCtrlSizes();
     void resetScreenNum(int16_t newScreenNum);
+    // A note's rectangle for its times and its shown pitch (the rhythm
+    // track's row); positionNote repaints the pane as well.
+    void setNoteRect(int track, NoteIndex note, float startTime, float endTime, int shownValue);
     void positionNote(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime, int aNoteValue);
-    void giveNoteBorder(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime);
+    // The session changed these notes: each is placed and drawn again, and
+    // the pane repainted where they were and where they are.
+    void placeNotes(int track, const std::vector<NoteIndex> &changed);
     // Reads track t's notes and gives each its rectangle; the first note's
     // value, 64 when there is none.
     int16_t drawNotes(int track, bool firstDraw);
@@ -133,9 +138,11 @@ public:
     void selectNote(int track, int noteIdx);
     // Draws a note as selected (its border by its length) or not.
     void showSelected(int track, NoteIndex noteIdx, bool selected);
-    // Repaints the part of a track's pane where the notes lie: what the
-    // session reports changed, once per call.
+    // Repaints the part of a track's pane where the notes lie.
     void repaintNotes(int track, const std::vector<NoteIndex> &changed);
+    // The session selected or deselected these notes: each is drawn as it
+    // now is, once per call.
+    void showSelection(int track, const std::vector<NoteIndex> &changed);
     void deselectNote(int track, int noteIdx);
     void deselectAllNotesInTrack(int track);
     void deselectAllNotes();
@@ -215,8 +222,8 @@ public:
     // Takes over the speed chosen in the list, recording it for undo;
     // false when nothing changed.
     bool resetPlayRate();
-    // Applies a play-rate step without recording it (undo and redo).
-    void applyPlayRateStep(int16_t step);
+    // Shows the speed an undo or a redo gave the tune.
+    void showPlayRate(int16_t step);
     void cmdRedrawNotes_Click();
     // Tracks silenced for playback (the red X beside their headings).
     std::array<bool, 5> trackSilent{};
@@ -278,35 +285,12 @@ public:
     void buildUndoMenuItems();
     void restartUndoList();
     void removeUndoList();
-    void startEditAction(int actionType);
-    void addChangeNoteToUndoList(int trackNum, int noteIdx, float oldStartTime, float oldEndTime,
-                                 int oldNoteNum, int oldVolume, float newStartTime, float newEndTime,
-                                 int newNoteNum, int newVolume);
-    void addChangeInstToUndoList(int trackNum, int oldInst, int newInst);
-    void writeEditActionInt(int intVal1, int intVal2);
-    void writeEditActionSng(float sngVal1, float sngVal2);
-    void endEditAction();
-    QString getEditActionTitle(long actionNum);
-    // Applies the old (undoing) or new values of one note-change record.
-    void doMove(const QStringList &fields, bool undoing, bool leaveSelected,
-                std::array<bool, 5> &initialised);
+    // The undo menu items name the actions an undo and a redo would replay.
+    void showUndoState();
     void mnuUndo_Click();
     void mnuRedo_Click();
     void mnuUndoSeveral_Click();
     void mnuRedoSeveral_Click();
-    long undoActionCount = 0;
-    long undoLastDone = 0;
-    QString actionTitle;
-    // Replays action n backwards (undoing) or forwards. The action is read
-    // and checked whole first: false, with a message and nothing changed,
-    // when the log does not hold it intact.
-    bool doActions(long actionNum, bool undoing);
-    // doMove on a record already read: the note takes the change's old
-    // (undoing) or new values.
-    void applyNoteChange(const UndoNoteChange &change, bool undoing, bool leaveSelected,
-                         std::array<bool, 5> &initialised);
-    // The log file of this window's actions, private to it.
-    UndoLog undoLog;
     QAction *mnuUndo = nullptr;
     QAction *mnuUndoSeveral = nullptr;
     QAction *mnuRedo = nullptr;
@@ -319,28 +303,20 @@ public:
     void buildEditMenuItems();
     void insertNote(int track, int32_t mouseX, int32_t mouseY);
     void deleteSelNotes(int track);
-    void deleteOrReinstateNote(int track, int noteIdx, bool deleting);
-    void moveSelectedNotes(int track, bool left);
     void moveNotesLeftOrRight(bool left);
     void moveNotesUpOrDown(bool down);
     void changeNotesStartTime(bool earlier);
     void changeNotesEndTime(bool earlier);
     void changeNotesVolume(bool higher);
     void changeInst(int track);
-    void changeInstA(int slot, int instrument);
     void lblInstChosen_Click(int slot);
     void mnuInsertNote_Click();
     void mnuDeleteNotes_Click();
     void mnuGoTo_Click();
     void mnuPopupInsertNote_Click();
     void mnuPopupDeleteNote_Click();
-    // One step for one track's selected notes, as one undo action each.
-    void stepNotesStartTime(int track, bool earlier);
-    void stepNotesEndTime(int track, bool earlier);
-    // The start and end steps: one action of actionType, each selected note
-    // given the times step makes of it.
-    void stepNotesTimes(int track, bool earlier, int actionType,
-                        NoteTimes (*step)(NoteTimes, bool, const StepGrid &));
+    // One step for one track's selected notes, as one undo action, heard
+    // when asked and the notes stepped sound alike.
     void stepNotesPitch(int track, bool down, bool hear);
     void changeSelectedNotesVolume(int track, bool higher, bool hear);
     void cmdChangeInst_Click(int track);
@@ -363,8 +339,9 @@ public:
     QAction *mnuTidyRemoveSpaceEnd = nullptr;
 
     // ---- Tune length, lining up, copying and moving (tune_length.cpp) ----
-    void extendMiddle(float from, float by, bool atStart);
-    void extendEnd(float by, bool pointerToEnd);
+    // Space added at the start or at `from`: the position line goes, as
+    // the times after it have moved.
+    void addSpace(float from, float by, bool atStart);
     // Seconds to add as the user answers, -1 for none.
     float ExtendTuneBy(const QString &where);
     void lineUpNotes(float interval);
@@ -379,9 +356,10 @@ public:
     void mnuTidyRemoveSpaceEnd_Click();
     void mnuPopupCut_Click();
     void mnuPopupCopy_Click();
-    // Changes editLength by `by` and makes the panes, the scale and the
-    // scroll bar fit it; the grid is removed (redrawGrid draws it again).
-    void resizeForLength(float by);
+    // The session changed the time line's length: the panes, the scale,
+    // the scroll bar and the grid are made to fit it, every note placed
+    // again, and the view moved as asked.
+    void lengthChanged(LengthView view);
     // Every note of every used track placed again at the scale now in use.
     void placeAllNotes();
     void redrawGrid();
@@ -481,7 +459,7 @@ public:
     float lastBeatPos = 0;
     bool beatMode = false;
     bool detailedInstrucs = true;
-    int16_t playRateStep = 0;
+    int16_t &playRateStep = session.playRateStep;
     float playFactor = 1;
     bool isPlaying = false;
     float positionTime = 0;

@@ -145,29 +145,26 @@ void frmEditNotes::placeVerticalScroll(int track, int16_t firstNote)
 
 // ---- Notes ----
 
-void frmEditNotes::positionNote(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime, int aNoteValue)
+void frmEditNotes::setNoteRect(int track, NoteIndex note, float startTime, float endTime, int shownValue)
 {
-    std::vector<NoteLabel> &labels = lblNote.at(static_cast<size_t>(aTrackNum));
-    if (aNoteIdx > static_cast<int>(labels.size()))
-        labels.resize(static_cast<size_t>(aNoteIdx), NoteLabel{QRectF(), false, true, noteColour});
+    std::vector<NoteLabel> &labels = lblNote.at(static_cast<size_t>(track));
+    if (note > static_cast<NoteIndex>(labels.size()))
+        labels.resize(static_cast<size_t>(note), NoteLabel{QRectF(), false, true, noteColour});
     // A note that runs on past the time line (a tune longer than the editor
     // shows) is drawn to the line's end: its full width could be more
     // pixels than a coordinate holds.
-    labels[static_cast<size_t>(aNoteIdx - 1)].rect =
-        noteRectangle(aTrackNum, std::min(aStartTime, editLength), std::min(aEndTime, editLength), aNoteValue,
-                      pictureHeightOf(aTrackNum, noteHeight), noteHeight, twipsPerSec);
+    labels[static_cast<size_t>(note - 1)].rect =
+        noteRectangle(track, std::min(startTime, editLength), std::min(endTime, editLength), shownValue,
+                      pictureHeightOf(track, noteHeight), noteHeight, twipsPerSec);
+}
+
+void frmEditNotes::positionNote(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime, int aNoteValue)
+{
+    setNoteRect(aTrackNum, aNoteIdx, aStartTime, aEndTime, aNoteValue);
     if (NotePane *pane = fraExternal[static_cast<size_t>(aTrackNum)]) {
         pane->notesMoved();
         pane->update();
     }
-}
-
-void frmEditNotes::giveNoteBorder(int aTrackNum, int aNoteIdx, float aStartTime, float aEndTime)
-{
-    NoteLabel &label = lblNote.at(static_cast<size_t>(aTrackNum)).at(static_cast<size_t>(aNoteIdx - 1));
-    // Very short notes keep no border so that their colour still shows.
-    label.border = aEndTime - aStartTime >= 0.1f;
-    fraExternal[static_cast<size_t>(aTrackNum)]->update();
 }
 
 int16_t frmEditNotes::drawNotes(int track, bool firstDraw)

@@ -20,6 +20,9 @@ namespace
 {
 
 constexpr int flashIntervalMs = 500;
+// Past a screenful of notes, working out where they lie costs more than the
+// pane's repaint saves.
+constexpr size_t fewNotesToRepaint = 256;
 constexpr float auditionSeconds = 0.5f;
 
 bool validTrack(int track)
@@ -99,15 +102,58 @@ void frmEditNotes::selectNote(int track, int noteIdx)
     // A hidden note is not one the user can select.
     if (!noteShown(track, noteIdx))
         return;
-    const bool added = !session.selectNote(track, noteIdx).empty();
-    // Drawn as selected even when it was already: its length, and so its
-    // border, may have changed meanwhile. The session's change signal
-    // repaints a note it added.
-    showSelected(track, noteIdx, true);
-    if (!added)
+    // The session's change signal draws a note it added. One selected
+    // already is drawn again: its length, and so its border, may have
+    // changed meanwhile.
+    if (session.selectNote(track, noteIdx).empty()) {
+        showSelected(track, noteIdx, true);
         repaintNotes(track, {noteIdx});
-    else if (selection[static_cast<size_t>(track)].size() == 1)
-        setSelectionFlashing(true);
+    }
+}
+
+void frmEditNotes::showSelection(int track, const std::vector<NoteIndex> &changed)
+{
+    if (!validTrack(track))
+        return;
+    const TrackSelection &s = selection[static_cast<size_t>(track)];
+    for (const NoteIndex n : changed)
+        showSelected(track, n, s.contains(n));
+    repaintNotes(track, changed);
+    // The flash starts with a track's first selected note and stops when
+    // no track has one.
+    setSelectionFlashing(true);
+}
+
+void frmEditNotes::placeNotes(int track, const std::vector<NoteIndex> &changed)
+{
+    if (!validTrack(track))
+        return;
+    const auto t = static_cast<size_t>(track);
+    NotePane *pane = fraExternal[t];
+    std::vector<NoteLabel> &labels = lblNote[t];
+    // Where the notes were is painted again as well as where they are.
+    QRect was;
+    if (pane && changed.size() <= fewNotesToRepaint)
+        for (const NoteIndex n : changed)
+            if (n >= 1 && static_cast<size_t>(n) <= labels.size())
+                was |= pane->pixelRectOf(labels[static_cast<size_t>(n - 1)].rect);
+    for (const NoteIndex n : changed) {
+        if (n < 1 || n > notes.numNotes(track))
+            continue;
+        const EditorNote &note = notes.note(track, n);
+        setNoteRect(track, n, note.startTime, note.endTime, track == 4 ? rhythmNoteValue(note.value) : note.value);
+        NoteLabel &label = labels[static_cast<size_t>(n - 1)];
+        label.visible = note.present;
+        // Very short notes keep no border so that their colour still shows.
+        if (selection[t].contains(n))
+            label.border = note.endTime - note.startTime >= 0.1f;
+    }
+    if (!pane)
+        return;
+    pane->notesMoved();
+    if (!was.isEmpty())
+        pane->update(was.adjusted(-1, -1, 1, 1) & pane->rect());
+    repaintNotes(track, changed);
 }
 
 void frmEditNotes::repaintNotes(int track, const std::vector<NoteIndex> &changed)
@@ -117,10 +163,7 @@ void frmEditNotes::repaintNotes(int track, const std::vector<NoteIndex> &changed
     NotePane *pane = fraExternal[static_cast<size_t>(track)];
     if (!pane)
         return;
-    // Past a screenful of notes, working out where they lie costs more than
-    // the pane's repaint saves.
-    constexpr size_t fewNotes = 256;
-    if (changed.size() > fewNotes) {
+    if (changed.size() > fewNotesToRepaint) {
         pane->update();
         return;
     }
@@ -156,21 +199,21 @@ void frmEditNotes::deselectNote(int track, int noteIdx)
 {
     if (!validTrack(track) || noteIdx < 1)
         return;
-    const bool removed = !session.deselectNote(track, noteIdx).empty();
-    showSelected(track, noteIdx, false);
-    if (!removed)
+    if (session.deselectNote(track, noteIdx).empty()) {
+        showSelected(track, noteIdx, false);
         repaintNotes(track, {noteIdx});
+    }
 }
 
 void frmEditNotes::deselectAllNotesInTrack(int track)
 {
     if (!validTrack(track))
         return;
+    // A current note caught in its white phase is drawn selected before it
+    // is deselected. Only the notes selected change: the rest of the track
+    // is left alone, however long it is.
     setSelectionFlashing(false);
-    // Only the notes selected change: the rest of the track is left alone,
-    // however long it is.
-    for (const NoteIndex n : session.deselectAll(track))
-        showSelected(track, n, false);
+    session.deselectAll(track);
     // The other tracks' current notes go on flashing.
     setSelectionFlashing(true);
 }
@@ -186,9 +229,7 @@ void frmEditNotes::selectAllNotesInTrack(int track)
     if (!validTrack(track))
         return;
     deselectAllNotesInTrack(track);
-    for (const NoteIndex n : session.selectAll(track))
-        showSelected(track, n, true);
-    setSelectionFlashing(true);
+    session.selectAll(track);
 }
 
 // ---- The flash ----

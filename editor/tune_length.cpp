@@ -6,6 +6,7 @@
 #include "core/tune_store.h"
 #include "editor/frm_edit_notes.h"
 #include "editor/frm_line_up_notes.h"
+#include "editor/note_pane.h"
 #include "ui/frm_my_input_box.h"
 #include "ui/frm_my_msg_box.h"
 
@@ -25,23 +26,22 @@ constexpr float maxLength = static_cast<float>(maxRecordSecs);
 
 // ---- The tune's length ----
 
-void frmEditNotes::resizeForLength(float by)
+void frmEditNotes::lengthChanged(LengthView view)
 {
+    // The grid goes first: its lines were laid out for the old length.
     if (beatMode)
         unloadBeatLines();
     else
         unloadTimeLines();
-    editLength += by;
-    // No command makes the tune longer than a recording may be; float
-    // sums may overshoot it by a hair.
-    if (by > 0 && editLength > maxLength)
-        editLength = maxLength;
     initWidths();
     // The viewports narrow to the pictures of a tune that needs no
     // scrolling, and widen again when it does.
     initCtrlSizes();
     resetScreenNum(paneScreenShown);
     hsbAcross_Change();
+    placeAllNotes();
+    redrawGrid();
+    scrollAfterLengthChange(view == LengthView::toStart, view == LengthView::toEnd);
 }
 
 void frmEditNotes::placeAllNotes()
@@ -51,8 +51,11 @@ void frmEditNotes::placeAllNotes()
             continue;
         for (int n = 1; n <= notes.numNotes(t); ++n) {
             const EditorNote &note = notes.note(t, n);
-            positionNote(t, n, note.startTime, note.endTime,
-                         t == 4 ? rhythmNoteValue(note.value) : note.value);
+            setNoteRect(t, n, note.startTime, note.endTime, t == 4 ? rhythmNoteValue(note.value) : note.value);
+        }
+        if (NotePane *pane = fraExternal[static_cast<size_t>(t)]) {
+            pane->notesMoved();
+            pane->update();
         }
     }
 }
@@ -81,43 +84,6 @@ void frmEditNotes::scrollAfterLengthChange(bool toStart, bool toEnd)
     hsbAcross->setFocus();
 }
 
-void frmEditNotes::extendMiddle(float from, float by, bool atStart)
-{
-    resizeForLength(by);
-    for (int t = 1; t <= 4; ++t) {
-        if (!notes.trackUsed[static_cast<size_t>(t)])
-            continue;
-        // Deleted notes move too: undoing their deletion puts them back
-        // where the tune now has them.
-        for (int n = 1; n <= notes.numNotes(t); ++n) {
-            EditorNote &note = notes.note(t, n);
-            if (note.startTime < from)
-                continue;
-            const float oldStart = note.startTime;
-            const float oldEnd = note.endTime;
-            note.startTime += by;
-            note.endTime += by;
-            addChangeNoteToUndoList(t, n, oldStart, oldEnd, note.value, note.volume, note.startTime,
-                                    note.endTime, note.value, note.volume);
-        }
-    }
-    placeAllNotes();
-    redrawGrid();
-    scrollAfterLengthChange(atStart, false);
-    tuneChanged = true;
-    // The times after the line have moved.
-    hidePlayLine();
-    positionTime = 0;
-}
-
-void frmEditNotes::extendEnd(float by, bool pointerToEnd)
-{
-    resizeForLength(by);
-    placeAllNotes();
-    redrawGrid();
-    scrollAfterLengthChange(false, pointerToEnd);
-}
-
 float frmEditNotes::ExtendTuneBy(const QString &where)
 {
     const SpaceOffer offer = spaceOffer(editLength, maxLength, beatMode, tuneBeatRate, playFactor);
@@ -143,10 +109,7 @@ void frmEditNotes::mnuExtendStart_Click()
     const float seconds = ExtendTuneBy(QStringLiteral("to the start of the tune"));
     if (!self || seconds <= 0)
         return;
-    startEditAction(actionAddSpaceStart);
-    writeEditActionSng(0, seconds);
-    extendMiddle(0, seconds, true);
-    endEditAction();
+    addSpace(0, seconds, true);
 }
 
 void frmEditNotes::mnuExtendMiddle_Click()
@@ -164,10 +127,7 @@ void frmEditNotes::mnuExtendMiddle_Click()
     const float seconds = ExtendTuneBy(QStringLiteral("at the current position"));
     if (!self || seconds <= 0)
         return;
-    startEditAction(actionAddSpaceInside);
-    writeEditActionSng(from, seconds);
-    extendMiddle(from, seconds, false);
-    endEditAction();
+    addSpace(from, seconds, false);
 }
 
 void frmEditNotes::mnuExtendEnd_Click()
@@ -176,65 +136,29 @@ void frmEditNotes::mnuExtendEnd_Click()
     const float seconds = ExtendTuneBy(QStringLiteral("to the end of the tune"));
     if (!self || seconds <= 0)
         return;
-    startEditAction(actionAddSpaceEnd);
-    writeEditActionSng(editLength, seconds);
-    endEditAction();
     // Nothing that is saved changes: tuneChanged stays as it is.
-    extendEnd(seconds, true);
+    session.addSpaceAtEnd(seconds);
+}
+
+void frmEditNotes::addSpace(float from, float by, bool atStart)
+{
+    session.addSpace(from, by, atStart);
+    tuneChanged = true;
+    // The times after the line have moved.
+    hidePlayLine();
+    positionTime = 0;
 }
 
 void frmEditNotes::mnuTidyRemoveSpaceStart_Click()
 {
-    float first = maxLength * 10;
-    for (int t = 1; t <= 4; ++t) {
-        if (!notes.trackUsed[static_cast<size_t>(t)])
-            continue;
-        for (int n = 1; n <= notes.numNotes(t); ++n)
-            first = std::min(first, notes.note(t, n).startTime);
-    }
-    if (first <= 0 || first > maxLength + 5)
-        return;
-    startEditAction(actionRemoveSpaceStart);
-    writeEditActionSng(0, first);
-    for (int t = 1; t <= 4; ++t) {
-        if (!notes.trackUsed[static_cast<size_t>(t)])
-            continue;
-        for (int n = 1; n <= notes.numNotes(t); ++n) {
-            EditorNote &note = notes.note(t, n);
-            const float oldStart = note.startTime;
-            const float oldEnd = note.endTime;
-            note.startTime -= first;
-            note.endTime -= first;
-            addChangeNoteToUndoList(t, n, oldStart, oldEnd, note.value, note.volume, note.startTime,
-                                    note.endTime, note.value, note.volume);
-        }
-    }
-    extendEnd(-first, false);
-    endEditAction();
-    tuneChanged = true;
+    if (session.removeSpaceFromStart())
+        tuneChanged = true;
 }
 
 void frmEditNotes::mnuTidyRemoveSpaceEnd_Click()
 {
-    double last = -1;
-    for (int t = 1; t <= 4; ++t) {
-        const auto i = static_cast<size_t>(t);
-        if (!notes.trackUsed[i])
-            continue;
-        // The rhythm track's shortest length is its first sound's.
-        const double tail = defaultNoteLength(notes.editTrackInst[i]) / 100.0;
-        for (int n = 1; n <= notes.numNotes(t); ++n)
-            last = std::max(last, static_cast<double>(notes.note(t, n).endTime) + tail);
-    }
-    const float newLength = editLengthFor(last);
-    if (editLength <= newLength)
-        return;
-    const float change = newLength - editLength;
-    startEditAction(actionRemoveSpaceEnd);
-    writeEditActionSng(0, change);
-    extendEnd(change, false);
-    endEditAction();
-    tuneChanged = true;
+    if (session.removeSpaceFromEnd())
+        tuneChanged = true;
 }
 
 // ---- Lining up ----
@@ -244,26 +168,7 @@ void frmEditNotes::lineUpNotes(float interval)
     if (interval <= 0)
         return;
     tuneChanged = true;
-    startEditAction(actionLineUp);
-    for (int t = 1; t <= 3; ++t) {
-        if (!notes.trackUsed[static_cast<size_t>(t)])
-            continue;
-        // In place: every note keeps its index, which the undo log names
-        // it by; only the track's list is rebuilt.
-        for (int n = 1; n <= notes.numNotes(t); ++n) {
-            EditorNote &note = notes.note(t, n);
-            if (!note.present)
-                continue;
-            const NoteSpan span = lineUpNote(note.startTime, note.endTime, interval);
-            addChangeNoteToUndoList(t, n, note.startTime, note.endTime, note.value, note.volume, span.start,
-                                    span.end, note.value, note.volume);
-            note.startTime = span.start;
-            note.endTime = span.end;
-            positionNote(t, n, note.startTime, note.endTime, note.value);
-        }
-        repopulateListBox(t);
-    }
-    endEditAction();
+    session.lineUp(interval);
 }
 
 void frmEditNotes::mnuTidyLineUpNotes_Click()
@@ -362,35 +267,11 @@ void frmEditNotes::CopyOrMoveToMousePos(bool copying)
             msgYesNo, title, line);
         if (!self || answer != msgYes)
             return;
-        if (plan.extendTo > editLength) {
-            const float by = plan.extendTo - editLength;
-            startEditAction(actionAddSpaceEnd);
-            writeEditActionSng(editLength, by);
-            endEditAction();
-            extendEnd(by, true);
-        }
+        if (plan.extendTo > editLength)
+            session.addSpaceAtEnd(plan.extendTo - editLength);
     }
 
-    startEditAction(copying ? actionCopyToLine : actionMoveToLine);
-    for (const PlacedNote &p : plan.placed) {
-        const EditorNote from = notes.note(track, p.index);
-        const int shown = track == 4 ? rhythmNoteValue(from.value) : from.value;
-        if (copying) {
-            const NoteIndex k =
-                notes.appendNote(track, EditorNote{p.start, p.end, from.value, from.volume, true});
-            positionNote(track, k, p.start, p.end, shown);
-            lblNote[ti][static_cast<size_t>(k - 1)].visible = true;
-            writeEditActionInt(track, k);
-        } else {
-            addChangeNoteToUndoList(track, p.index, from.startTime, from.endTime, from.value, from.volume,
-                                    p.start, p.end, from.value, from.volume);
-            EditorNote &note = notes.note(track, p.index);
-            note.startTime = p.start;
-            note.endTime = p.end;
-            positionNote(track, p.index, p.start, p.end, shown);
-        }
-    }
-    endEditAction();
+    session.copyOrMove(track, plan.placed, copying);
     tuneChanged = true;
     hidePlayLine();
     positionTime = 0;

@@ -1,10 +1,16 @@
 #include "editor/model/edit_session.h"
 
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
 namespace kanolu
 {
 
 namespace
 {
+
+constexpr float maxLength = static_cast<float>(maxRecordSecs);
 
 bool validTrack(int track)
 {
@@ -68,6 +74,601 @@ std::vector<NoteIndex> EditSession::selectAll(int track)
         emit selectionChanged(track, selected);
     changed.insert(changed.end(), selected.begin(), selected.end());
     return changed;
+}
+
+// ---- Recording ----
+
+void EditSession::startAction(int type)
+{
+    QString error;
+    // The undone actions are given up: a redo after this edit would replay
+    // them over notes they no longer describe.
+    if (m_lastDone < actionCount() && !undoLog.cutAfter(m_lastDone, error))
+        emit undoLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
+    m_undoTitle = undoActionTitle(type);
+    error.clear();
+    // The action counts even when its lines could not be written: it then
+    // reads as missing, and undoing it says so.
+    if (!undoLog.startAction(m_lastDone + 1, type, m_undoTitle, error))
+        emit undoLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
+}
+
+void EditSession::recordNoteChange(int track, NoteIndex note, const EditorNote &before, const EditorNote &after)
+{
+    QString error;
+    if (!undoLog.writeNoteChange({track, note, before.startTime, before.endTime, before.value, before.volume,
+                                  after.startTime, after.endTime, after.value, after.volume},
+                                 error))
+        emit undoLogError(QStringLiteral("Error adding 'change of note' to Undo/Redo list: ") + error);
+}
+
+void EditSession::recordInts(int value1, int value2)
+{
+    QString error;
+    if (!undoLog.writeInts(value1, value2, error))
+        emit undoLogError(QStringLiteral("Error adding action to Undo/Redo list: ") + error);
+}
+
+void EditSession::recordSingles(float value1, float value2)
+{
+    QString error;
+    if (!undoLog.writeSingles(value1, value2, error))
+        emit undoLogError(QStringLiteral("Error adding action to Undo/Redo list: ") + error);
+}
+
+void EditSession::finishAction()
+{
+    m_lastDone = actionCount();
+    m_redoTitle.clear();
+    flushChanges();
+    emit historyChanged();
+}
+
+// ---- Changing notes ----
+
+void EditSession::setNote(int track, NoteIndex note, const EditorNote &values)
+{
+    EditorNote &n = notes.note(track, note);
+    n.startTime = values.startTime;
+    n.endTime = values.endTime;
+    n.value = values.value;
+    n.volume = values.volume;
+    m_changed[static_cast<size_t>(track)].push_back(note);
+}
+
+void EditSession::setPresent(int track, NoteIndex note, bool present)
+{
+    if (!validTrack(track) || note < 1 || note > notes.numNotes(track))
+        return;
+    notes.note(track, note).present = present;
+    m_changed[static_cast<size_t>(track)].push_back(note);
+}
+
+void EditSession::flushChanges()
+{
+    for (int t = 1; t <= 4; ++t) {
+        std::vector<NoteIndex> changed;
+        changed.swap(m_changed[static_cast<size_t>(t)]);
+        if (!changed.empty())
+            emit notesChanged(t, changed);
+    }
+}
+
+void EditSession::applyInstrument(int slot, int instrument)
+{
+    if (slot < 1 || slot > 9)
+        return;
+    const int16_t old = notes.editTrackInst[static_cast<size_t>(slot)];
+    // A line without a sound (0 or less) owns no notes, and neither does
+    // taking a line's sound away: undoing a sound given to an empty line
+    // must not touch the notes.
+    if (slot >= 4 && old > 0 && instrument > 0 && notes.trackUsed[4]) {
+        for (NoteIndex i = 1; i <= notes.numNotes(4); ++i) {
+            EditorNote &n = notes.note(4, i);
+            if (n.present && n.value == old)
+                n.value = static_cast<int16_t>(instrument);
+        }
+        notes.repopulateListBox(4);
+    }
+    notes.editTrackInst[static_cast<size_t>(slot)] = static_cast<int16_t>(instrument);
+    emit instrumentChanged(slot);
+}
+
+void EditSession::changeLength(float by, LengthView view)
+{
+    editLength += by;
+    // No command makes the tune longer than a recording may be; float sums
+    // may overshoot it by a hair.
+    if (by > 0 && editLength > maxLength)
+        editLength = maxLength;
+    emit lengthChanged(by, view);
+}
+
+void EditSession::shiftNotes(float from, float by)
+{
+    for (int t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        // Deleted notes move too: undoing their deletion puts them back
+        // where the tune now has them.
+        for (NoteIndex n = 1; n <= notes.numNotes(t); ++n) {
+            const EditorNote old = notes.note(t, n);
+            if (old.startTime < from)
+                continue;
+            EditorNote moved = old;
+            moved.startTime += by;
+            moved.endTime += by;
+            recordNoteChange(t, n, old, moved);
+            setNote(t, n, moved);
+        }
+    }
+}
+
+// ---- Edits ----
+
+std::vector<NoteIndex>
+EditSession::editSelected(int track, int type,
+                          const std::function<std::optional<EditorNote>(const EditorNote &)> &edit)
+{
+    startAction(type);
+    std::vector<NoteIndex> changed;
+    if (validTrack(track)) {
+        for (const NoteIndex idx : selection[static_cast<size_t>(track)].entries()) {
+            if (!notePresent(track, idx))
+                continue;
+            const EditorNote old = notes.note(track, idx);
+            const std::optional<EditorNote> now = edit(old);
+            if (!now)
+                continue;
+            recordNoteChange(track, idx, old, *now);
+            setNote(track, idx, *now);
+            changed.push_back(idx);
+        }
+    }
+    finishAction();
+    return changed;
+}
+
+namespace
+{
+
+EditorNote withTimes(EditorNote n, NoteTimes t)
+{
+    n.startTime = t.start;
+    n.endTime = t.end;
+    return n;
+}
+
+} // namespace
+
+std::vector<NoteIndex> EditSession::stepStartTimes(int track, bool earlier, const StepGrid &grid)
+{
+    return editSelected(track, actionStartTime, [&](const EditorNote &n) {
+        return std::optional(withTimes(n, stepStartTime({n.startTime, n.endTime}, earlier, grid)));
+    });
+}
+
+std::vector<NoteIndex> EditSession::stepEndTimes(int track, bool earlier, const StepGrid &grid)
+{
+    return editSelected(track, actionEndTime, [&](const EditorNote &n) {
+        return std::optional(withTimes(n, stepEndTime({n.startTime, n.endTime}, earlier, grid)));
+    });
+}
+
+std::vector<NoteIndex> EditSession::moveNotes(int track, bool earlier, const StepGrid &grid)
+{
+    return editSelected(track, actionMove, [&](const EditorNote &n) -> std::optional<EditorNote> {
+        const std::optional<NoteTimes> t = moveNoteTimes({n.startTime, n.endTime}, earlier, grid);
+        if (!t)
+            return std::nullopt;
+        return withTimes(n, *t);
+    });
+}
+
+std::vector<NoteIndex> EditSession::stepPitches(int track, bool down, int step)
+{
+    return editSelected(track, actionPitch, [&](EditorNote n) {
+        n.value = stepPitch(n.value, down, step);
+        return std::optional(n);
+    });
+}
+
+std::vector<NoteIndex> EditSession::stepVolumes(int track, bool higher, int step)
+{
+    return editSelected(track, actionVolume, [&](EditorNote n) {
+        n.volume = stepVolume(n.volume, higher, step);
+        return std::optional(n);
+    });
+}
+
+NoteIndex EditSession::insertNote(int track, const EditorNote &note)
+{
+    if (!validTrack(track))
+        return -1;
+    deselectAll(track);
+    EditorNote added = note;
+    added.present = true;
+    const NoteIndex idx = notes.appendNote(track, added);
+    m_changed[static_cast<size_t>(track)].push_back(idx);
+    startAction(actionInsert);
+    recordInts(track, idx);
+    finishAction();
+    return idx;
+}
+
+std::vector<NoteIndex> EditSession::deleteSelected(int track)
+{
+    if (!validTrack(track))
+        return {};
+    startAction(actionDelete);
+    const std::vector<NoteIndex> list = selection[static_cast<size_t>(track)].entries();
+    for (const NoteIndex idx : list) {
+        setPresent(track, idx, false);
+        recordInts(track, idx);
+    }
+    finishAction();
+    deselectAll(track);
+    return list;
+}
+
+void EditSession::deleteNote(int track, NoteIndex note)
+{
+    if (!notePresent(track, note))
+        return;
+    // A deleted note is no longer one the edits may act on.
+    deselectNote(track, note);
+    startAction(actionDelete);
+    setPresent(track, note, false);
+    recordInts(track, note);
+    finishAction();
+}
+
+void EditSession::changeInstrument(int slot, int instrument)
+{
+    if (slot < 1 || slot > 9)
+        return;
+    startAction(actionInstrument);
+    QString error;
+    if (!undoLog.writeInstChange(slot, notes.editTrackInst[static_cast<size_t>(slot)], instrument, error))
+        emit undoLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
+    applyInstrument(slot, instrument);
+    finishAction();
+}
+
+void EditSession::setPlayRate(int16_t step)
+{
+    if (step == playRateStep)
+        return;
+    startAction(actionPlaybackRate);
+    recordInts(playRateStep, step);
+    playRateStep = step;
+    finishAction();
+}
+
+void EditSession::addSpace(float from, float by, bool atStart)
+{
+    startAction(atStart ? actionAddSpaceStart : actionAddSpaceInside);
+    recordSingles(atStart ? 0.0f : from, by);
+    shiftNotes(atStart ? 0.0f : from, by);
+    changeLength(by, atStart ? LengthView::toStart : LengthView::stay);
+    finishAction();
+}
+
+void EditSession::addSpaceAtEnd(float by)
+{
+    startAction(actionAddSpaceEnd);
+    recordSingles(editLength, by);
+    finishAction();
+    changeLength(by, LengthView::toEnd);
+}
+
+bool EditSession::removeSpaceFromStart()
+{
+    float first = maxLength * 10;
+    for (int t = 1; t <= 4; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        for (NoteIndex n = 1; n <= notes.numNotes(t); ++n)
+            first = std::min(first, notes.note(t, n).startTime);
+    }
+    if (first <= 0 || first > maxLength + 5)
+        return false;
+    startAction(actionRemoveSpaceStart);
+    recordSingles(0, first);
+    shiftNotes(-std::numeric_limits<float>::infinity(), -first);
+    changeLength(-first, LengthView::stay);
+    finishAction();
+    return true;
+}
+
+bool EditSession::removeSpaceFromEnd()
+{
+    double last = -1;
+    for (int t = 1; t <= 4; ++t) {
+        const auto i = static_cast<size_t>(t);
+        if (!notes.trackUsed[i])
+            continue;
+        // The rhythm track's shortest length is its first sound's.
+        const double tail = defaultNoteLength(notes.editTrackInst[i]) / 100.0;
+        for (NoteIndex n = 1; n <= notes.numNotes(t); ++n)
+            last = std::max(last, static_cast<double>(notes.note(t, n).endTime) + tail);
+    }
+    const float newLength = editLengthFor(last);
+    if (editLength <= newLength)
+        return false;
+    const float change = newLength - editLength;
+    startAction(actionRemoveSpaceEnd);
+    recordSingles(0, change);
+    changeLength(change, LengthView::stay);
+    finishAction();
+    return true;
+}
+
+void EditSession::lineUp(float interval)
+{
+    if (interval <= 0)
+        return;
+    startAction(actionLineUp);
+    for (int t = 1; t <= 3; ++t) {
+        if (!notes.trackUsed[static_cast<size_t>(t)])
+            continue;
+        // In place: every note keeps its index, which the undo log names it
+        // by; only the track's list is rebuilt.
+        for (NoteIndex n = 1; n <= notes.numNotes(t); ++n) {
+            const EditorNote old = notes.note(t, n);
+            if (!old.present)
+                continue;
+            const NoteSpan span = lineUpNote(old.startTime, old.endTime, interval);
+            const EditorNote lined = withTimes(old, {span.start, span.end});
+            recordNoteChange(t, n, old, lined);
+            setNote(t, n, lined);
+        }
+        notes.repopulateListBox(t);
+    }
+    finishAction();
+}
+
+std::vector<NoteIndex> EditSession::copyOrMove(int track, const std::vector<PlacedNote> &placed, bool copying)
+{
+    std::vector<NoteIndex> result;
+    if (!validTrack(track))
+        return result;
+    startAction(copying ? actionCopyToLine : actionMoveToLine);
+    for (const PlacedNote &p : placed) {
+        if (p.index < 1 || p.index > notes.numNotes(track))
+            continue;
+        const EditorNote from = notes.note(track, p.index);
+        const EditorNote to = withTimes(from, {p.start, p.end});
+        if (copying) {
+            const NoteIndex k = notes.appendNote(track, EditorNote{p.start, p.end, from.value, from.volume, true});
+            m_changed[static_cast<size_t>(track)].push_back(k);
+            recordInts(track, k);
+            result.push_back(k);
+        } else {
+            recordNoteChange(track, p.index, from, to);
+            setNote(track, p.index, to);
+            result.push_back(p.index);
+        }
+    }
+    finishAction();
+    return result;
+}
+
+// ---- Undo and redo ----
+
+bool EditSession::restartUndoLog(QString &error)
+{
+    m_lastDone = 0;
+    m_undoTitle.clear();
+    m_redoTitle.clear();
+    const bool made = undoLog.create(error);
+    emit historyChanged();
+    return made;
+}
+
+void EditSession::removeUndoLog()
+{
+    undoLog.remove();
+}
+
+QString EditSession::actionTitle(long n) const
+{
+    QString error;
+    const QString title = undoLog.title(n, error);
+    if (!error.isEmpty())
+        emit undoLogError(QStringLiteral("Error reading action for Undo/Redo: ") + error);
+    return title;
+}
+
+namespace
+{
+
+bool selectsReplayedNotes(int type)
+{
+    switch (type) {
+    case actionStartTime:
+    case actionEndTime:
+    case actionPitch:
+    case actionVolume:
+    case actionMove:
+    case actionLineUp:
+    case actionMoveToLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The note an action's record names, when it names one: a note change, or
+// the track and note of a delete, insert or copy.
+std::optional<std::pair<int, int>> noteNamed(int type, const UndoRecord &r)
+{
+    if (r.kind == UndoRecordKind::noteChange)
+        return std::pair{r.note.track, r.note.noteIdx};
+    if (r.kind == UndoRecordKind::twoInts && type != actionPlaybackRate)
+        return std::pair{r.ints[0], r.ints[1]};
+    return std::nullopt;
+}
+
+} // namespace
+
+bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &error)
+{
+    QString why;
+    bool fits = undoLog.readAction(n, action, why);
+    // Every note the action names must be one this session holds, before
+    // any of it is applied.
+    for (const UndoRecord &r : action.records) {
+        if (!fits)
+            break;
+        const auto named = noteNamed(action.type, r);
+        if (named && named->second > notes.numNotes(named->first)) {
+            fits = false;
+            why = QStringLiteral("Action %1 of the Undo/Redo list names a note the tune does not have "
+                                 "(track %2, note %3).")
+                      .arg(n)
+                      .arg(named->first)
+                      .arg(named->second);
+        }
+    }
+    // Values out of place (a pitch of 200, a time of 9e37) would land in the
+    // notes and later in the file: the action is refused whole.
+    QString range;
+    if (fits && !undoValuesInRange(action, latestUndoTime, range)) {
+        fits = false;
+        why = QStringLiteral("Action %1 of the Undo/Redo list is damaged (%2).").arg(n).arg(range);
+    }
+    if (!fits) {
+        error = QStringLiteral("Error performing action from Undo/Redo list: ") + why +
+                (undoing ? QStringLiteral(" Nothing has been undone.") : QStringLiteral(" Nothing has been redone."));
+        return false;
+    }
+
+    // The first note of a track that a replay selects clears the track's
+    // selection: afterwards just the notes the action touched are selected.
+    std::array<bool, 5> selectionCleared{};
+    const auto select = [&](int track, NoteIndex idx) {
+        if (!selectionCleared[static_cast<size_t>(track)]) {
+            deselectAll(track);
+            selectionCleared[static_cast<size_t>(track)] = true;
+        }
+        selectNote(track, idx);
+    };
+    const bool selectsNotes = selectsReplayedNotes(action.type);
+    // Records stay in their order both ways. A note changed twice in one
+    // action has its value from before the action in its first record only,
+    // so an undo takes that one and passes over the later ones.
+    std::unordered_set<int64_t> restored;
+    const auto change = [&](const UndoNoteChange &c, bool leaveSelected) {
+        if (c.track < 1 || c.track > 4 || c.noteIdx < 1 || c.noteIdx > notes.numNotes(c.track))
+            return;
+        if (undoing && !restored.insert(int64_t(c.track) << 32 | uint32_t(c.noteIdx)).second)
+            return;
+        EditorNote values;
+        values.startTime = undoing ? c.oldStart : c.newStart;
+        values.endTime = undoing ? c.oldEnd : c.newEnd;
+        values.value = static_cast<int16_t>(undoing ? c.oldNote : c.newNote);
+        values.volume = static_cast<int16_t>(undoing ? c.oldVolume : c.newVolume);
+        setNote(c.track, c.noteIdx, values);
+        // A deleted note moves with the others but is never selected.
+        if (leaveSelected && notes.note(c.track, c.noteIdx).present)
+            select(c.track, c.noteIdx);
+    };
+    // Space added at the start or inside, or removed from the start: the
+    // change of length is undone after the notes moved back.
+    float lengthAfter = 0;
+    bool changeLengthAfter = false;
+    for (size_t i = 0; i < action.records.size(); ++i) {
+        const UndoRecord &r = action.records[i];
+        switch (action.type) {
+        case actionInstrument:
+            applyInstrument(r.ints[0], undoing ? r.ints[1] : r.ints[2]);
+            break;
+        case actionPlaybackRate:
+            playRateStep = static_cast<int16_t>(undoing ? r.ints[0] : r.ints[1]);
+            emit playRateChanged(playRateStep);
+            break;
+        case actionDelete:
+        case actionInsert:
+        case actionCopyToLine: {
+            const int track = r.ints[0];
+            const NoteIndex idx = r.ints[1];
+            // Undoing a delete, or redoing an insert or a copy, brings the
+            // note back.
+            if ((action.type == actionDelete) == undoing) {
+                setPresent(track, idx, true);
+                if (action.type != actionCopyToLine)
+                    select(track, idx);
+            } else {
+                deselectNote(track, idx);
+                setPresent(track, idx, false);
+            }
+            break;
+        }
+        case actionAddSpaceStart:
+        case actionAddSpaceInside:
+            if (i > 0)
+                change(r.note, false);
+            else if (undoing) {
+                lengthAfter = -r.singles[1];
+                changeLengthAfter = true;
+            } else {
+                changeLength(r.singles[1], LengthView::stay);
+            }
+            break;
+        case actionAddSpaceEnd:
+        case actionRemoveSpaceEnd:
+            changeLength(undoing ? -r.singles[1] : r.singles[1],
+                         action.type == actionAddSpaceEnd ? LengthView::toEnd : LengthView::stay);
+            break;
+        case actionRemoveSpaceStart:
+            // The amount is the space removed, a positive number.
+            if (i > 0)
+                change(r.note, false);
+            else if (undoing) {
+                changeLength(r.singles[1], LengthView::stay);
+            } else {
+                lengthAfter = -r.singles[1];
+                changeLengthAfter = true;
+            }
+            break;
+        default:
+            change(r.note, selectsNotes);
+            break;
+        }
+    }
+    if (changeLengthAfter)
+        changeLength(lengthAfter, LengthView::stay);
+    flushChanges();
+    return true;
+}
+
+bool EditSession::undo(QString &error)
+{
+    if (!canUndo())
+        return false;
+    UndoAction action;
+    if (!replay(m_lastDone, true, action, error))
+        return false;
+    --m_lastDone;
+    m_redoTitle = action.title;
+    m_undoTitle = m_lastDone > 0 ? actionTitle(m_lastDone) : QString();
+    emit historyChanged();
+    return true;
+}
+
+bool EditSession::redo(QString &error)
+{
+    if (!canRedo())
+        return false;
+    UndoAction action;
+    if (!replay(m_lastDone + 1, false, action, error))
+        return false;
+    ++m_lastDone;
+    m_undoTitle = action.title;
+    m_redoTitle = canRedo() ? actionTitle(m_lastDone + 1) : QString();
+    emit historyChanged();
+    return true;
 }
 
 } // namespace kanolu

@@ -173,11 +173,11 @@ private slots:
         // Each change of speed is one undoable action; playing again at
         // the same speed records nothing.
         QVERIFY(tuneChanged);
-        QCOMPARE(editor->undoActionCount, 41L);
+        QCOMPARE(editor->session.actionCount(), 41L);
         QVERIFY(editor->mnuUndo->text().contains(QStringLiteral("(Change Playback Rate)")));
         QTest::keyClick(editor->lstPlayRateTimes, Qt::Key_Return);
         stop();
-        QCOMPARE(editor->undoActionCount, 41L);
+        QCOMPARE(editor->session.actionCount(), 41L);
         editor->mnuUndo->trigger();
         QCOMPARE(editor->playRateStep, int16_t(-19));
         QCOMPARE(editor->lstPlayRateTimes->currentRow(), 39);

@@ -478,7 +478,7 @@ private slots:
         QVERIFY(tuneChanged);
 
         // The room made is an action of its own, before the move.
-        QCOMPARE(editor->undoActionCount, 2L);
+        QCOMPARE(editor->session.actionCount(), 2L);
         editor->mnuUndo->trigger();
         QCOMPARE(snapshot(editor, 3)[0].start, 2.61f);
         QCOMPARE(editor->mnuUndo->text(), QStringLiteral("&Undo Last Action (Add Space to End)"));

@@ -160,16 +160,16 @@ class UndoCommandsTest : public QObject
     // replayed against the state and selection the replay must leave.
     void undoOrRedo(bool undoing, const EditorState &want)
     {
-        const long n = undoing ? e->undoLastDone : e->undoLastDone + 1;
+        const long n = undoing ? e->session.lastDone() : e->session.lastDone() + 1;
         UndoAction action;
         QString error;
-        QVERIFY2(e->undoLog.readAction(n, action, error), qPrintable(error));
+        QVERIFY2(e->session.undoLog.readAction(n, action, error), qPrintable(error));
         Selections sel = e->selection;
         {
             ModalScript boxes({keys({Qt::Key_Return})});
             key(undoing ? Qt::Key_F8 : Qt::Key_F9);
         }
-        QCOMPARE(e->undoLastDone, undoing ? n - 1 : n);
+        QCOMPARE(e->session.lastDone(), undoing ? n - 1 : n);
         compareStates(stateOf(e), want);
         if (QTest::currentTestFailed())
             return;
@@ -213,8 +213,8 @@ private slots:
             for (Qt::Key k : keys)
                 key(k);
         }
-        QCOMPARE(e->undoActionCount, 1L);
-        QCOMPARE(e->getEditActionTitle(1), undoActionTitle(type));
+        QCOMPARE(e->session.actionCount(), 1L);
+        QCOMPARE(e->session.actionTitle(1), undoActionTitle(type));
         const EditorState after = stateOf(e);
         const Selections selAfter = e->selection;
         QCOMPARE(e->selection[2].entries(), (std::vector<NoteIndex>{1, 3}));
@@ -333,18 +333,18 @@ private slots:
             // Every type once in turn, then at random.
             const int type = round < lastUndoActionType ? round + 1 : 1 + pick(lastUndoActionType);
             selectSome(1 + pick(4));
-            const long count = e->undoActionCount;
+            const long count = e->session.actionCount();
             const EditorState before = stateOf(e);
             // Each command answers the boxes it opens.
             commands[static_cast<size_t>(type)]();
             e->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(e));
-            if (e->undoActionCount == count)
+            if (e->session.actionCount() == count)
                 continue; // refused, as with nothing selected: nothing to undo
-            QCOMPARE(e->undoActionCount, count + 1);
+            QCOMPARE(e->session.actionCount(), count + 1);
             UndoAction action;
             QString error;
-            QVERIFY2(e->undoLog.readAction(e->undoActionCount, action, error), qPrintable(error));
+            QVERIFY2(e->session.undoLog.readAction(e->session.actionCount(), action, error), qPrintable(error));
             QCOMPARE(action.type, type);
             typesSeen.insert(type);
             const EditorState after = stateOf(e);
@@ -359,7 +359,7 @@ private slots:
                 missing << undoActionTitle(type);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 
-        const long actions = e->undoActionCount;
+        const long actions = e->session.actionCount();
         const EditorState end = stateOf(e);
         // Every line of the several-actions dialog chosen by the keyboard;
         // the box saying there are no more is answered.
@@ -377,10 +377,10 @@ private slots:
             item->trigger();
         };
         several(e->mnuUndoSeveral);
-        QCOMPARE(e->undoLastDone, 0L);
+        QCOMPARE(e->session.lastDone(), 0L);
         compareStates(stateOf(e), start);
         several(e->mnuRedoSeveral);
-        QCOMPARE(e->undoLastDone, actions);
+        QCOMPARE(e->session.lastDone(), actions);
         compareStates(stateOf(e), end);
     }
 };

@@ -126,24 +126,33 @@ class UndoRedoTest : public QObject
         return out;
     }
 
-    // Changes a note as the edit commands do: the record, then the change.
-    void changeNote(frmEditNotes *e, int track, int idx, float start, float end, int value, int volume)
+    // A few of a track's present notes selected, the rest deselected.
+    void selectRandomNotes(frmEditNotes *e, int track)
     {
-        EditorNote &n = e->notes.note(track, idx);
-        e->addChangeNoteToUndoList(track, idx, n.startTime, n.endTime, n.value, n.volume, start, end, value,
-                                   volume);
-        n.startTime = start;
-        n.endTime = end;
-        n.value = static_cast<int16_t>(value);
-        n.volume = static_cast<int16_t>(volume);
-        e->positionNote(track, idx, start, end, track == 4 ? e->rhythmNoteValue(value) : value);
+        e->session.deselectAll(track);
+        const std::vector<int> present = presentNotes(e, track);
+        const int count = 1 + static_cast<int>(rng.bounded(3));
+        for (int k = 0; k < count && !present.empty(); ++k)
+            e->session.selectNote(track, present[rng.bounded(static_cast<quint32>(present.size()))]);
     }
 
-    // One edit of the given type with random notes and amounts, recorded
-    // through the undo writers as the editor's commands record theirs.
+    StepGrid randomGrid(frmEditNotes *e)
+    {
+        StepGrid g;
+        g.timeStep = clean(0.01 * (1 + rng.bounded(50)));
+        g.editLength = e->editLength;
+        g.maxSeconds = static_cast<float>(maxRecordSecs);
+        return g;
+    }
+
+    // One edit of the given type through the session's command, on random
+    // notes with random amounts. Some record nothing where there is nothing
+    // to do (no space to remove); copying past the end records the space
+    // added first.
     void randomEdit(frmEditNotes *e, int type)
     {
-        if (type == 6) {
+        EditSession &s = e->session;
+        if (type == actionPlaybackRate) {
             // A new speed taken over, as Play and Redraw Times do.
             int step = e->playRateStep;
             while (step == e->playRateStep)
@@ -153,118 +162,91 @@ class UndoRedoTest : public QObject
             QCOMPARE(e->playRateStep, int16_t(step));
             return;
         }
-        const int track = 1 + static_cast<int>(rng.bounded(4));
-        const std::vector<int> present = presentNotes(e, track);
-        e->startEditAction(type);
+        const int track = 1 + static_cast<int>(rng.bounded(type == actionPitch ? 3 : 4));
+        selectRandomNotes(e, track);
+        const bool either = rng.bounded(2) != 0;
         switch (type) {
-        case 11:
-        case 12: {
-            const float by = clean(0.25 * (1 + rng.bounded(4)));
-            const float from = type == 11 ? 0.0f : clean(0.25 * rng.bounded(8));
-            e->writeEditActionSng(from, by);
-            e->extendEnd(by, false);
-            for (int t = 1; t <= 4; ++t)
-                for (int i = 1; i <= e->notes.numNotes(t); ++i) {
-                    const EditorNote n = e->notes.note(t, i);
-                    if (n.startTime >= from)
-                        changeNote(e, t, i, clean(n.startTime + by), clean(n.endTime + by), n.value,
-                                   n.volume);
-                }
+        case actionStartTime:
+            s.stepStartTimes(track, either, randomGrid(e));
             break;
-        }
-        case 13:
-        case 17: {
-            const float by =
-                type == 13 ? clean(0.5 * (1 + rng.bounded(3))) : clean(-0.25 * (1 + rng.bounded(2)));
-            e->writeEditActionSng(type == 13 ? e->editLength : 0.0f, by);
-            e->endEditAction();
-            e->extendEnd(by, true);
-            return;
-        }
-        case 16: {
-            float earliest = 1e9f;
-            for (int t = 1; t <= 4; ++t)
-                for (int i : presentNotes(e, t))
-                    earliest = std::min(earliest, e->notes.note(t, i).startTime);
-            e->writeEditActionSng(0, earliest);
-            for (int t = 1; t <= 4; ++t)
-                for (int i = 1; i <= e->notes.numNotes(t); ++i) {
-                    const EditorNote n = e->notes.note(t, i);
-                    changeNote(e, t, i, clean(n.startTime - earliest), clean(n.endTime - earliest), n.value,
-                               n.volume);
-                }
-            e->extendEnd(-earliest, false);
+        case actionEndTime:
+            s.stepEndTimes(track, either, randomGrid(e));
             break;
-        }
-        case 5: {
-            // A melodic track's instrument.
+        case actionPitch:
+            s.stepPitches(track, either, 1 + static_cast<int>(rng.bounded(12)));
+            break;
+        case actionVolume:
+            s.stepVolumes(track, either, 1 + static_cast<int>(rng.bounded(10)));
+            break;
+        case actionMove:
+            s.moveNotes(track, either, randomGrid(e));
+            break;
+        case actionInstrument: {
             const int slot = 1 + static_cast<int>(rng.bounded(3));
             const int old = e->notes.editTrackInst[static_cast<size_t>(slot)];
             int inst = old;
             while (inst == old)
                 inst = 1 + static_cast<int>(rng.bounded(128));
-            e->addChangeInstToUndoList(slot, old, inst);
-            e->changeInstA(slot, inst);
+            s.changeInstrument(slot, inst);
             break;
         }
-        case 7: {
-            // One or two notes deleted, as Delete does: the record, then the note hidden.
-            const int count = 1 + static_cast<int>(rng.bounded(2));
-            for (int k = 0; k < count && k < static_cast<int>(present.size()); ++k) {
-                const int idx = present[rng.bounded(static_cast<quint32>(present.size()))];
-                if (!e->notes.note(track, idx).present)
-                    continue;
-                e->writeEditActionInt(track, idx);
-                e->deleteOrReinstateNote(track, idx, true);
-            }
+        case actionDelete:
+            if (either && s.selection[static_cast<size_t>(track)].currentNote > 0)
+                s.deleteNote(track, s.selection[static_cast<size_t>(track)].currentNote);
+            else
+                s.deleteSelected(track);
+            break;
+        case actionInsert: {
+            const float start = clean(0.01 * rng.bounded(180));
+            const auto value =
+                static_cast<int16_t>(track == 4 ? 38 : 40 + static_cast<int>(rng.bounded(40)));
+            s.insertNote(track, EditorNote{start, clean(start + 0.05 + 0.01 * rng.bounded(40)), value,
+                                           static_cast<int16_t>(1 + rng.bounded(127)), true});
             break;
         }
-        case 8:
-        case 14: {
-            // New notes appended: one inserted, or copies of present notes.
-            const int count = type == 8 ? 1 : 1 + static_cast<int>(rng.bounded(3));
-            for (int k = 0; k < count; ++k) {
-                EditorNote n;
-                if (type == 14 && !present.empty())
-                    n = e->notes.note(track, present[rng.bounded(static_cast<quint32>(present.size()))]);
-                else
-                    n.value = static_cast<int16_t>(track == 4 ? 38 : 40 + static_cast<int>(rng.bounded(40)));
-                n.startTime = clean(0.01 * rng.bounded(180));
-                n.endTime = clean(n.startTime + 0.05 + 0.01 * rng.bounded(40));
-                n.volume = static_cast<int16_t>(1 + rng.bounded(127));
-                n.present = true;
-                const int idx = e->notes.appendNote(track, n);
-                e->positionNote(track, idx, n.startTime, n.endTime,
-                                track == 4 ? e->rhythmNoteValue(n.value) : n.value);
-                e->writeEditActionInt(track, idx);
-            }
+        case actionLineUp:
+            s.lineUp(clean(0.05 * (1 + rng.bounded(6))));
+            break;
+        case actionAddSpaceStart:
+        case actionAddSpaceInside:
+            s.addSpace(clean(0.25 * rng.bounded(8)), clean(0.25 * (1 + rng.bounded(4))),
+                       type == actionAddSpaceStart);
+            break;
+        case actionAddSpaceEnd:
+            s.addSpaceAtEnd(clean(0.5 * (1 + rng.bounded(3))));
+            break;
+        case actionCopyToLine:
+        case actionMoveToLine: {
+            std::vector<NoteToPlace> toPlace;
+            for (const NoteIndex n : s.selection[static_cast<size_t>(track)].entries())
+                toPlace.push_back({n, e->notes.note(track, n).startTime, e->notes.note(track, n).endTime});
+            const CopyPlan plan =
+                planCopyOrMove(toPlace, clean(0.01 * rng.bounded(250)), e->editLength, maxRecordSecs);
+            if (plan.extendTo > e->editLength)
+                s.addSpaceAtEnd(plan.extendTo - e->editLength);
+            s.copyOrMove(track, plan.placed, type == actionCopyToLine);
             break;
         }
-        default: {
-            // The note-change types: a few notes given new values.
-            const int count = 1 + static_cast<int>(rng.bounded(3));
-            for (int k = 0; k < count && !present.empty(); ++k) {
-                const int idx = present[rng.bounded(static_cast<quint32>(present.size()))];
-                const float start = clean(0.01 * rng.bounded(180));
-                const float end = clean(start + 0.05 + 0.01 * rng.bounded(40));
-                const int value =
-                    track == 4 ? (rng.bounded(2) ? 36 : 38) : 40 + static_cast<int>(rng.bounded(40));
-                changeNote(e, track, idx, start, end, value, 1 + static_cast<int>(rng.bounded(127)));
-            }
+        case actionRemoveSpaceStart:
+            s.removeSpaceFromStart();
+            break;
+        case actionRemoveSpaceEnd:
+            s.removeSpaceFromEnd();
             break;
         }
-        }
-        e->endEditAction();
     }
 
     // Every action type the editor records.
     const std::vector<int> editTypes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 
-    void recordRandomEdits(frmEditNotes *e, int count)
+    // Random edits until at least `count` actions are recorded; the number
+    // recorded.
+    long recordRandomEdits(frmEditNotes *e, int count)
     {
-        for (int i = 0; i < count; ++i)
+        while (e->session.actionCount() < count)
             randomEdit(e, editTypes[rng.bounded(static_cast<quint32>(editTypes.size()))]);
         tuneChanged = true;
+        return e->session.actionCount();
     }
 
     // Chooses line `row` of the several-actions dialog by the keyboard and
@@ -297,19 +279,17 @@ private slots:
         frmEditNotes *e = openEditor();
         QVERIFY(e);
         const EditorState before = stateOf(e);
-        const int edits = 80;
-        recordRandomEdits(e, edits);
+        const long edits = recordRandomEdits(e, 80);
         const EditorState after = stateOf(e);
-        QCOMPARE(e->undoActionCount, long(edits));
-        QCOMPARE(e->undoLastDone, long(edits));
+        QCOMPARE(e->session.lastDone(), edits);
 
         BoxAnswerer boxes;
         // One press, one step.
         QTest::keyClick(e, Qt::Key_F8);
-        QCOMPARE(e->undoLastDone, long(edits - 1));
-        for (int i = 1; i < edits; ++i)
+        QCOMPARE(e->session.lastDone(), long(edits - 1));
+        for (long i = 1; i < edits; ++i)
             QTest::keyClick(e, Qt::Key_F8);
-        QCOMPARE(e->undoLastDone, 0L);
+        QCOMPARE(e->session.lastDone(), 0L);
         QCOMPARE(boxes.texts,
                  QStringList{"You have just undone the last action - there are now no more to be undone."});
         QCOMPARE(boxes.titles, QStringList{"Kanolu Music"});
@@ -319,9 +299,9 @@ private slots:
         // The box gave the activation back to the editor.
         e->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(e));
-        for (int i = 0; i < edits; ++i)
+        for (long i = 0; i < edits; ++i)
             QTest::keyClick(e, Qt::Key_F9);
-        QCOMPARE(e->undoLastDone, long(edits));
+        QCOMPARE(e->session.lastDone(), edits);
         QCOMPARE(boxes.texts.size(), 2);
         QCOMPARE(
             boxes.texts[1],
@@ -330,14 +310,14 @@ private slots:
 
         // The same through the several-actions dialog, every line chosen.
         QStringList lines;
-        chooseInSeveralDialog(edits - 1, &lines);
+        chooseInSeveralDialog(static_cast<int>(edits - 1), &lines);
         e->mnuUndoSeveral->trigger();
         QCOMPARE(lines.size(), edits);
-        QCOMPARE(e->undoLastDone, 0L);
+        QCOMPARE(e->session.lastDone(), 0L);
         compareStates(stateOf(e), before);
-        chooseInSeveralDialog(edits - 1);
+        chooseInSeveralDialog(static_cast<int>(edits - 1));
         e->mnuRedoSeveral->trigger();
-        QCOMPARE(e->undoLastDone, long(edits));
+        QCOMPARE(e->session.lastDone(), edits);
         compareStates(stateOf(e), after);
         QCOMPARE(boxes.texts.size(), 4);
     }
@@ -353,7 +333,7 @@ private slots:
             QVERIFY(!a->isEnabled());
         // F8 with nothing to undo does nothing.
         QTest::keyClick(e, Qt::Key_F8);
-        QCOMPARE(e->undoLastDone, 0L);
+        QCOMPARE(e->session.lastDone(), 0L);
 
         const EditorState before = stateOf(e);
         randomEdit(e, 3);
@@ -381,12 +361,12 @@ private slots:
         QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action (Change Volume)"));
         QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Move Note(s))"));
         e->mnuUndo->trigger();
-        QCOMPARE(e->undoLastDone, 1L);
+        QCOMPARE(e->session.lastDone(), 1L);
         randomEdit(e, 1);
-        QCOMPARE(e->undoActionCount, 2L);
+        QCOMPARE(e->session.actionCount(), 2L);
         QVERIFY(!e->mnuRedo->isEnabled());
-        QCOMPARE(e->getEditActionTitle(2), QStringLiteral("Change Start Time"));
-        QCOMPARE(e->getEditActionTitle(3), QString());
+        QCOMPARE(e->session.actionTitle(2), QStringLiteral("Change Start Time"));
+        QCOMPARE(e->session.actionTitle(3), QString());
         QStringList lines;
         QString caption;
         whenBoxOpens([&](QDialog *box) {
@@ -402,7 +382,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Kanolu Music: Undo Several Actions"));
         QCOMPARE(lines, (QStringList{"Change Start Time", "Change Pitch"}));
         // Cancel undid nothing.
-        QCOMPARE(e->undoLastDone, 2L);
+        QCOMPARE(e->session.lastDone(), 2L);
     }
 
     void theSeveralActionsDialogChoosesARunFromTheTop()
@@ -418,7 +398,7 @@ private slots:
         e->mnuUndoSeveral->trigger();
         QCOMPARE(lines,
                  (QStringList{"Change Volume", "Change Pitch", "Change End Time", "Change Start Time"}));
-        QCOMPARE(e->undoLastDone, 1L);
+        QCOMPARE(e->session.lastDone(), 1L);
         QCOMPARE(e->mnuUndo->text(), QStringLiteral("&Undo Last Action (Change Start Time)"));
         QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Change End Time)"));
         QVERIFY(boxes.texts.isEmpty());
@@ -449,7 +429,7 @@ private slots:
                                         "Kanolu Music: Redo Several Actions"}));
         QCOMPARE(selected, (QList<bool>{true, true, false}));
         QCOMPARE(fx.helpOpenedAt, int16_t(762));
-        QCOMPARE(e->undoLastDone, 3L);
+        QCOMPARE(e->session.lastDone(), 3L);
         QCOMPARE(e->mnuRedo->text(), QStringLiteral("&Redo Last Action (Change Volume)"));
     }
 
@@ -458,7 +438,7 @@ private slots:
         frmEditNotes *e = openEditor();
         QVERIFY(e);
         randomEdit(e, 2);
-        const QString path = e->undoLog.filePath();
+        const QString path = e->session.undoLog.filePath();
         const QFileInfo info(path);
         QVERIFY(info.exists());
         QCOMPARE(info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -474,11 +454,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         e = fx.editNotes();
         QVERIFY(e);
-        QCOMPARE(e->undoActionCount, 0L);
-        QCOMPARE(e->undoLastDone, 0L);
+        QCOMPARE(e->session.actionCount(), 0L);
+        QCOMPARE(e->session.lastDone(), 0L);
         QVERIFY(!e->mnuUndo->isEnabled());
-        QVERIFY(QFileInfo::exists(e->undoLog.filePath()));
-        QCOMPARE(QFileInfo(e->undoLog.filePath()).size(), 0);
+        QVERIFY(QFileInfo::exists(e->session.undoLog.filePath()));
+        QCOMPARE(QFileInfo(e->session.undoLog.filePath()).size(), 0);
     }
 
     void aDamagedLogUndoesNothingAndSaysSo_data()
@@ -490,9 +470,9 @@ private slots:
         // record moved track 1's note 2 to 1.5 s.
         QTest::newRow("truncated action") << QByteArray() << QByteArray() << true;
         QTest::newRow("wrong item count")
-            << QByteArray(",1.5,1.7,52,90") << QByteArray(",1.5,1.7,52990") << false;
+            << QByteArray(",1.5,1.7,51,90") << QByteArray(",1.5,1.7,51990") << false;
         QTest::newRow("text for a number")
-            << QByteArray(",1.5,1.7,52,90") << QByteArray(",1.x,1.7,52,90") << false;
+            << QByteArray(",1.5,1.7,51,90") << QByteArray(",1.x,1.7,51,90") << false;
         QTest::newRow("missing header")
             << QByteArray("StartAction=3~") << QByteArray("StartAction=9~") << false;
     }
@@ -506,13 +486,11 @@ private slots:
         QVERIFY(e);
         randomEdit(e, 3);
         randomEdit(e, 4);
-        e->startEditAction(9);
-        changeNote(e, 1, 2, 1.5f, 1.7f, 52, 90);
-        e->endEditAction();
+        e->session.copyOrMove(1, {{2, 1.5f, 1.7f}}, false);
         const EditorState before = stateOf(e);
         const QString undoCaption = e->mnuUndo->text();
 
-        QFile f(e->undoLog.filePath());
+        QFile f(e->session.undoLog.filePath());
         QVERIFY(f.open(QIODevice::ReadWrite));
         QByteArray bytes = f.readAll();
         if (cutShort) {
@@ -533,60 +511,59 @@ private slots:
         QVERIFY(boxes.texts[0].contains(QStringLiteral("Nothing has been undone.")));
         QCOMPARE(boxes.titles[0], QStringLiteral("Kanolu Music"));
         compareStates(stateOf(e), before);
-        QCOMPARE(e->undoLastDone, 3L);
-        QCOMPARE(e->undoActionCount, 3L);
+        QCOMPARE(e->session.lastDone(), 3L);
+        QCOMPARE(e->session.actionCount(), 3L);
         QCOMPARE(e->mnuUndo->text(), undoCaption);
         QVERIFY(!e->mnuRedo->isEnabled());
     }
 
-    // Actions of the right shape whose values no edit makes: the bad value
-    // stands where an undo would take it from. Note-change actions first
-    // change a note as a command does, so that the action is refused whole.
-    void valuesOutOfRangeUndoNothingAndSaySo_data()
+    // Actions of the right shape whose values no edit makes, written to the
+    // log as if undone: the bad value stands where a redo takes it from.
+    void valuesOutOfRangeRedoNothingAndSaySo_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QList<double>>("record");
-        QTest::newRow("pitch 200") << 3 << QList<double>{1, 2, 0.25, 0.45, 200, 90, 0.25, 0.45, 51, 90};
-        QTest::newRow("pitch -1") << 3 << QList<double>{1, 2, 0.25, 0.45, -1, 90, 0.25, 0.45, 51, 90};
-        QTest::newRow("velocity 0") << 4 << QList<double>{1, 2, 0.25, 0.45, 51, 0, 0.25, 0.45, 51, 90};
-        QTest::newRow("velocity 200") << 4 << QList<double>{1, 2, 0.25, 0.45, 51, 200, 0.25, 0.45, 51, 90};
-        QTest::newRow("start 9e37") << 1 << QList<double>{1, 2, 9e37, 0.45, 51, 90, 0.25, 0.45, 51, 90};
-        QTest::newRow("end before time 0") << 2 << QList<double>{1, 2, 0.25, -1, 51, 90, 0.25, 0.45, 51, 90};
+        QTest::newRow("pitch 200") << 3 << QList<double>{1, 2, 0.25, 0.45, 51, 90, 0.25, 0.45, 200, 90};
+        QTest::newRow("pitch -1") << 3 << QList<double>{1, 2, 0.25, 0.45, 51, 90, 0.25, 0.45, -1, 90};
+        QTest::newRow("velocity 0") << 4 << QList<double>{1, 2, 0.25, 0.45, 51, 90, 0.25, 0.45, 51, 0};
+        QTest::newRow("velocity 200") << 4 << QList<double>{1, 2, 0.25, 0.45, 51, 90, 0.25, 0.45, 51, 200};
+        QTest::newRow("start 9e37") << 1 << QList<double>{1, 2, 0.25, 0.45, 51, 90, 9e37, 0.45, 51, 90};
+        QTest::newRow("end before time 0") << 2 << QList<double>{1, 2, 0.25, 0.45, 51, 90, 0.25, -1, 51, 90};
         QTest::newRow("space of 3e38 added") << 13 << QList<double>{2.2, 3e38};
         QTest::newRow("end shortened by a gain") << 17 << QList<double>{0, 5};
-        QTest::newRow("instrument 300") << 5 << QList<double>{1, 300, 1};
+        QTest::newRow("instrument 300") << 5 << QList<double>{1, 1, 300};
     }
 
-    void valuesOutOfRangeUndoNothingAndSaySo()
+    void valuesOutOfRangeRedoNothingAndSaySo()
     {
         QFETCH(int, type);
         QFETCH(QList<double>, record);
         frmEditNotes *e = openEditor();
         QVERIFY(e);
         randomEdit(e, 9);
-        e->startEditAction(type);
         const auto r = [&record](int i) { return static_cast<float>(record[i]); };
         const auto n = [&record](int i) { return static_cast<int>(record[i]); };
-        if (type == 5) {
-            e->addChangeInstToUndoList(n(0), n(1), n(2));
-        } else if (type == 13 || type == 17) {
-            e->writeEditActionSng(r(0), r(1));
-        } else {
-            changeNote(e, 1, 1, 0.05f, 0.15f, 50, 80);
-            e->addChangeNoteToUndoList(n(0), n(1), r(2), r(3), n(4), n(5), r(6), r(7), n(8), n(9));
-        }
-        e->endEditAction();
+        UndoLog &log = e->session.undoLog;
+        QString error;
+        QVERIFY(log.startAction(2, type, undoActionTitle(type), error));
+        if (type == 5)
+            QVERIFY(log.writeInstChange(n(0), n(1), n(2), error));
+        else if (type == 13 || type == 17)
+            QVERIFY(log.writeSingles(r(0), r(1), error));
+        else
+            QVERIFY(log.writeNoteChange({n(0), n(1), r(2), r(3), n(4), n(5), r(6), r(7), n(8), n(9)}, error));
+        QVERIFY(e->session.canRedo());
         const EditorState before = stateOf(e);
 
         BoxAnswerer boxes;
-        QTest::keyClick(e, Qt::Key_F8);
+        e->mnuRedo_Click();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Error performing action from Undo/Redo list: ")),
                  qPrintable(boxes.texts[0]));
         QVERIFY2(boxes.texts[0].contains(QStringLiteral("out of range")), qPrintable(boxes.texts[0]));
-        QVERIFY(boxes.texts[0].contains(QStringLiteral("Nothing has been undone.")));
+        QVERIFY(boxes.texts[0].contains(QStringLiteral("Nothing has been redone.")));
         compareStates(stateOf(e), before);
-        QCOMPARE(e->undoLastDone, 2L);
+        QCOMPARE(e->session.lastDone(), 1L);
     }
 };
 
