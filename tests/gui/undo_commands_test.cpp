@@ -10,6 +10,7 @@
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "platform/mouse_pointer.h"
+#include "support/undo_replay.h"
 
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -53,53 +54,6 @@ InstrumentSlots fixtureInsts()
     insts[4] = 36;
     insts[5] = 38;
     return insts;
-}
-
-using Selections = std::array<TrackSelection, 5>;
-
-// What a replay of the action leaves selected, from the selection before
-// it: a note the action moves (types that select) or brings back (a delete
-// undone, an insert redone) is selected, its track's earlier selection
-// given up the first time; a note it takes away is deselected; every
-// other track keeps its selection.
-Selections selectionAfterReplay(Selections sel, const UndoAction &action, bool undoing, const frmEditNotes *e)
-{
-    std::array<bool, 5> cleared{};
-    const auto select = [&](int track, NoteIndex idx) {
-        if (!e->notes.note(track, idx).present)
-            return;
-        if (!cleared[static_cast<size_t>(track)]) {
-            sel[static_cast<size_t>(track)].clear();
-            cleared[static_cast<size_t>(track)] = true;
-        }
-        sel[static_cast<size_t>(track)].add(idx);
-    };
-    for (const UndoRecord &r : action.records) {
-        switch (action.type) {
-        case actionStartTime:
-        case actionEndTime:
-        case actionPitch:
-        case actionVolume:
-        case actionMove:
-        case actionLineUp:
-        case actionMoveToLine:
-            select(r.note.track, r.note.noteIdx);
-            break;
-        case actionDelete:
-        case actionInsert:
-        case actionCopyToLine:
-            if ((action.type == actionDelete) == undoing) {
-                if (action.type != actionCopyToLine)
-                    select(r.ints[0], r.ints[1]);
-            } else {
-                sel[static_cast<size_t>(r.ints[0])].remove(r.ints[1]);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return sel;
 }
 
 void compareSelections(const frmEditNotes *e, const Selections &want, const char *when)
@@ -173,7 +127,7 @@ class UndoCommandsTest : public QObject
         compareStates(stateOf(e), want);
         if (QTest::currentTestFailed())
             return;
-        compareSelections(e, selectionAfterReplay(sel, action, undoing, e), undoing ? "undo" : "redo");
+        compareSelections(e, selectionAfterReplay(sel, action, undoing, e->notes), undoing ? "undo" : "redo");
         e->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(e));
     }

@@ -1,0 +1,333 @@
+// The edit session's commands, undone and redone without a window: a
+// seeded run of random commands over every action type, then every action
+// undone and redone, each step checked against the notes, lists,
+// instruments, length, speed, selections and current notes it must leave.
+#include "editor/model/edit_session.h"
+#include "support/undo_replay.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kanolu;
+using namespace kanolu::testing;
+
+namespace
+{
+
+constexpr double tuneSeconds = 2.5;
+
+// Four tracks of five notes each, gaps between them, the first at 0.5 s.
+void fillSession(EditSession &s)
+{
+    TrackLists lists;
+    for (int t = 1; t <= 4; ++t) {
+        const int status = t == 4 ? 153 : 143 + t;
+        for (int i = 0; i < 5; ++i) {
+            const int note = t == 4 ? (i % 2 ? 38 : 36) : 50 + 3 * i + t;
+            lists[t] << formatTrackEvent(0.5 + 0.4 * i, kindNoteOn, status, note, 90)
+                     << formatTrackEvent(0.5 + 0.4 * i + 0.3, kindNoteOff, status, note, 0);
+        }
+        lists[t].sort();
+    }
+    InstrumentSlots insts;
+    insts.fill(-1);
+    insts[1] = 1;
+    insts[2] = 25;
+    insts[3] = 33;
+    insts[4] = 36;
+    insts[5] = 38;
+    s.notes.copyTune(lists, insts);
+    for (int t = 1; t <= 4; ++t)
+        s.notes.drawNotes(t, tuneSeconds);
+    s.editLength = editLengthFor(tuneSeconds);
+}
+
+// All an undo or a redo must bring back.
+struct SessionState {
+    std::array<std::vector<EditorNote>, 5> notes;
+    TrackLists lists;
+    InstrumentSlots insts{};
+    float editLength = 0;
+    int16_t playRateStep = 0;
+};
+
+SessionState stateOf(EditSession &s)
+{
+    SessionState st;
+    for (int t = 1; t <= 4; ++t) {
+        for (NoteIndex i = 1; i <= s.notes.numNotes(t); ++i)
+            st.notes[static_cast<size_t>(t)].push_back(s.notes.note(t, i));
+        s.notes.repopulateListBox(t);
+    }
+    st.lists = s.notes.lstTrackTimes;
+    st.insts = s.notes.editTrackInst;
+    st.editLength = s.editLength;
+    st.playRateStep = s.playRateStep;
+    return st;
+}
+
+// Notes added since `want` was taken may remain, deleted.
+void expectState(const SessionState &got, const SessionState &want, const std::string &when)
+{
+    SCOPED_TRACE(when);
+    for (size_t t = 1; t <= 4; ++t) {
+        ASSERT_GE(got.notes[t].size(), want.notes[t].size()) << "track " << t;
+        for (size_t i = 0; i < got.notes[t].size(); ++i) {
+            const EditorNote &g = got.notes[t][i];
+            if (i >= want.notes[t].size()) {
+                EXPECT_FALSE(g.present) << "track " << t << " note " << i + 1;
+                continue;
+            }
+            const EditorNote &w = want.notes[t][i];
+            EXPECT_TRUE(g.startTime == w.startTime && g.endTime == w.endTime && g.value == w.value &&
+                        g.volume == w.volume && g.present == w.present)
+                << "track " << t << " note " << i + 1 << ": " << g.startTime << "-" << g.endTime << " "
+                << g.value << " " << g.volume << " / " << w.startTime << "-" << w.endTime << " " << w.value
+                << " " << w.volume;
+        }
+        EXPECT_EQ(got.lists[t], want.lists[t]) << "track " << t;
+    }
+    EXPECT_EQ(got.insts, want.insts);
+    // Lengths are sums and differences of Singles.
+    EXPECT_NEAR(got.editLength, want.editLength, 1e-3);
+    EXPECT_EQ(got.playRateStep, want.playRateStep);
+}
+
+void expectSelections(const EditSession &s, const Selections &want, const std::string &when)
+{
+    for (size_t t = 1; t <= 4; ++t) {
+        EXPECT_EQ(s.selection[t].entries(), want[t].entries()) << when << ", track " << t;
+        EXPECT_EQ(s.selection[t].currentNote, want[t].currentNote) << when << ", track " << t;
+    }
+}
+
+float clean(double value)
+{
+    return QString::number(value, 'f', 2).toFloat();
+}
+
+class EditSessionUndo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fillSession(s);
+        QString error;
+        ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
+        states.push_back(stateOf(s));
+    }
+
+    // Runs one call that may record an action, and keeps the state it left
+    // for each action it recorded. The call reports the notes it changed
+    // once per track at most.
+    void run(const std::function<void()> &call)
+    {
+        QSignalSpy changed(&s, &EditSession::notesChanged);
+        const long before = s.actionCount();
+        call();
+        std::array<int, 5> reports{};
+        for (const QList<QVariant> &signal : changed)
+            ++reports[static_cast<size_t>(signal[0].toInt())];
+        for (int t = 1; t <= 4; ++t)
+            EXPECT_LE(reports[static_cast<size_t>(t)], 1) << "track " << t;
+        ASSERT_LE(s.actionCount(), before + 1);
+        if (s.actionCount() == before + 1)
+            states.push_back(stateOf(s));
+        EXPECT_EQ(s.lastDone(), s.actionCount());
+    }
+
+    void selectSome(int track)
+    {
+        s.deselectAll(track);
+        const auto count = static_cast<int>(rng.bounded(4));
+        for (int k = 0; k < count; ++k)
+            s.selectNote(track, 1 + static_cast<NoteIndex>(rng.bounded(static_cast<quint32>(s.notes.numNotes(track)))));
+    }
+
+    StepGrid grid()
+    {
+        StepGrid g;
+        g.beatMode = rng.bounded(3) == 0;
+        g.timeStep = clean(0.01 * (1 + rng.bounded(50)));
+        g.beatStep = 1 + static_cast<int>(rng.bounded(8));
+        g.beatRate = 120;
+        g.lastBeatPos = static_cast<float>(std::floor(s.editLength * 2));
+        g.editLength = s.editLength;
+        g.maxSeconds = static_cast<float>(maxRecordSecs);
+        return g;
+    }
+
+    // One command of the type, on random notes with random amounts.
+    void command(int type)
+    {
+        const int track = 1 + static_cast<int>(rng.bounded(type == actionPitch ? 3 : 4));
+        selectSome(track);
+        const bool either = rng.bounded(2) != 0;
+        switch (type) {
+        case actionStartTime:
+            run([&] { s.stepStartTimes(track, either, grid()); });
+            break;
+        case actionEndTime:
+            run([&] { s.stepEndTimes(track, either, grid()); });
+            break;
+        case actionPitch:
+            run([&] { s.stepPitches(track, either, 1 + static_cast<int>(rng.bounded(12))); });
+            break;
+        case actionVolume:
+            run([&] { s.stepVolumes(track, either, 1 + static_cast<int>(rng.bounded(10))); });
+            break;
+        case actionMove:
+            run([&] { s.moveNotes(track, either, grid()); });
+            break;
+        case actionInstrument: {
+            // A melodic instrument, or a rhythm line's sound no other line has.
+            const int slot = 1 + static_cast<int>(rng.bounded(5));
+            const int16_t old = s.notes.editTrackInst[static_cast<size_t>(slot)];
+            const int instrument = slot <= 3 ? 1 + static_cast<int>(rng.bounded(128))
+                                              : (old == 36 || old == 40 ? 42 : 40) - (slot == 5 ? 1 : 0);
+            run([&] { s.changeInstrument(slot, instrument); });
+            break;
+        }
+        case actionPlaybackRate: {
+            const auto step = static_cast<int16_t>(-20 + static_cast<int>(rng.bounded(41)));
+            run([&] { s.setPlayRate(step); });
+            break;
+        }
+        case actionDelete:
+            run([&] {
+                const NoteIndex current = s.selection[static_cast<size_t>(track)].currentNote;
+                if (either && current > 0)
+                    s.deleteNote(track, current);
+                else
+                    s.deleteSelected(track);
+            });
+            break;
+        case actionInsert: {
+            const float start = clean(0.01 * rng.bounded(250));
+            const auto value = static_cast<int16_t>(track == 4 ? 38 : 40 + static_cast<int>(rng.bounded(40)));
+            run([&] {
+                s.insertNote(track, EditorNote{start, clean(start + 0.05 + 0.01 * rng.bounded(40)), value,
+                                               static_cast<int16_t>(1 + rng.bounded(127)), true});
+            });
+            break;
+        }
+        case actionLineUp:
+            run([&] { s.lineUp(clean(0.05 * (1 + rng.bounded(6)))); });
+            break;
+        case actionAddSpaceStart:
+        case actionAddSpaceInside: {
+            const float by = clean(0.25 * (1 + rng.bounded(4)));
+            const float from = clean(0.25 * rng.bounded(10));
+            run([&] { s.addSpace(from, by, type == actionAddSpaceStart); });
+            break;
+        }
+        case actionAddSpaceEnd:
+            run([&] { s.addSpaceAtEnd(clean(0.5 * (1 + rng.bounded(3)))); });
+            break;
+        case actionCopyToLine:
+        case actionMoveToLine: {
+            std::vector<NoteToPlace> toPlace;
+            for (const NoteIndex n : s.selection[static_cast<size_t>(track)].entries())
+                toPlace.push_back({n, s.notes.note(track, n).startTime, s.notes.note(track, n).endTime});
+            const CopyPlan plan = planCopyOrMove(toPlace, clean(0.01 * rng.bounded(300)), s.editLength,
+                                                 static_cast<float>(maxRecordSecs));
+            // The tune grows first when the notes need more room.
+            if (plan.extendTo > s.editLength)
+                run([&] { s.addSpaceAtEnd(plan.extendTo - s.editLength); });
+            run([&] { s.copyOrMove(track, plan.placed, type == actionCopyToLine); });
+            break;
+        }
+        case actionRemoveSpaceStart:
+            run([&] { s.removeSpaceFromStart(); });
+            break;
+        case actionRemoveSpaceEnd:
+            run([&] { s.removeSpaceFromEnd(); });
+            break;
+        }
+    }
+
+    // Undoes (or redoes) the next action and checks what it left.
+    void step(bool undoing)
+    {
+        const long n = undoing ? s.lastDone() : s.lastDone() + 1;
+        UndoAction action;
+        QString error;
+        ASSERT_TRUE(s.undoLog.readAction(n, action, error)) << error.toStdString();
+        const Selections before = s.selection;
+        ASSERT_TRUE(undoing ? s.undo(error) : s.redo(error)) << error.toStdString();
+        const std::string when = (undoing ? "undo of action " : "redo of action ") + std::to_string(n) +
+                                 " (" + action.title.toStdString() + ")";
+        expectState(stateOf(s), states[static_cast<size_t>(undoing ? n - 1 : n)], when);
+        expectSelections(s, selectionAfterReplay(before, action, undoing, s.notes), when);
+        ++replayed[static_cast<size_t>(action.type)];
+    }
+
+    EditSession s;
+    QRandomGenerator rng{20261217};
+    // The state after each action (before the first at 0).
+    std::vector<SessionState> states;
+    std::array<int, lastUndoActionType + 1> replayed{};
+};
+
+} // namespace
+
+TEST_F(EditSessionUndo, ASeededRunOfEveryCommandUndoesAndRedoesExactly)
+{
+    // Each type in turn, then random ones.
+    for (int type = firstUndoActionType; type <= lastUndoActionType; ++type)
+        command(type);
+    for (int i = 0; i < 200; ++i)
+        command(firstUndoActionType + static_cast<int>(rng.bounded(lastUndoActionType)));
+    ASSERT_EQ(static_cast<long>(states.size()) - 1, s.actionCount());
+
+    // A step back and forth in the middle, then all the way down and up.
+    for (int i = 0; i < 20; ++i)
+        step(true);
+    for (int i = 0; i < 10; ++i)
+        step(false);
+    while (s.canRedo())
+        step(false);
+    while (s.canUndo())
+        step(true);
+    EXPECT_EQ(s.undoTitle(), QString());
+    while (s.canRedo())
+        step(false);
+    for (int type = firstUndoActionType; type <= lastUndoActionType; ++type)
+        EXPECT_GE(replayed[static_cast<size_t>(type)], 2) << "action type " << type;
+}
+
+TEST_F(EditSessionUndo, AnEditAfterUndoGivesUpTheUndoneActions)
+{
+    for (int type : {actionPitch, actionVolume, actionMove})
+        command(type);
+    QString error;
+    ASSERT_TRUE(s.undo(error));
+    ASSERT_TRUE(s.undo(error));
+    EXPECT_EQ(s.undoTitle(), QStringLiteral("Change Pitch"));
+    EXPECT_EQ(s.redoTitle(), QStringLiteral("Change Volume"));
+    s.selectAll(1);
+    s.stepStartTimes(1, true, grid());
+    EXPECT_EQ(s.actionCount(), 2);
+    EXPECT_FALSE(s.canRedo());
+    EXPECT_EQ(s.undoTitle(), QStringLiteral("Change Start Time"));
+    EXPECT_EQ(s.undoLog.title(3, error), QString());
+}
+
+TEST_F(EditSessionUndo, AnActionNamingANoteTheTuneLacksChangesNothing)
+{
+    QString error;
+    ASSERT_TRUE(s.undoLog.startAction(1, actionDelete, undoActionTitle(actionDelete), error));
+    ASSERT_TRUE(s.undoLog.writeInts(1, 3, error));
+    ASSERT_TRUE(s.undoLog.writeInts(2, 99, error));
+    const SessionState before = stateOf(s);
+    ASSERT_TRUE(s.canRedo());
+    EXPECT_FALSE(s.redo(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("(track 2, note 99)"))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Nothing has been redone."))) << error.toStdString();
+    expectState(stateOf(s), before, "refused redo");
+    EXPECT_EQ(s.lastDone(), 0);
+}
