@@ -90,19 +90,18 @@ int main(int argc, char **argv)
         for (int run = 0; run < 3; ++run) {
             frmEditNotes *editor = openNoteEditor();
             Clock::time_point t0 = Clock::now();
+            StepGrid grid;
+            grid.timeStep = 0.01f;
+            grid.editLength = editor->editLength;
+            grid.maxSeconds = static_cast<float>(maxRecordSecs);
             for (int a = 0; a < actions; ++a) {
-                // The melody track's notes, a different run of them each time.
+                // The melody track's notes, a different run of them each time,
+                // moved by the editor's own command.
                 const int first = 1 + (a * 13) % (notesPerTrack - notesPerAction);
-                const float by = a % 2 ? -0.01f : 0.01f;
-                editor->startEditAction(9);
-                for (int i = first; i < first + notesPerAction; ++i) {
-                    EditorNote &n = editor->notes.note(1, i);
-                    editor->addChangeNoteToUndoList(1, i, n.startTime, n.endTime, n.value, n.volume,
-                                                    n.startTime + by, n.endTime + by, n.value, n.volume);
-                    n.startTime += by;
-                    n.endTime += by;
-                }
-                editor->endEditAction();
+                editor->session.deselectAll(1);
+                for (int i = first; i < first + notesPerAction; ++i)
+                    editor->session.selectNote(1, i);
+                editor->session.moveNotes(1, a % 2 != 0, grid);
             }
             recording.push_back(msSince(t0));
 
@@ -132,7 +131,7 @@ int main(int argc, char **argv)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         std::printf("%d notes in the track:\n", notesPerTrack);
-        std::printf("  recording 1000 actions of 50 note changes: median %.1f ms\n", median(recording));
+        std::printf("  selecting 50 notes and moving them, 1000 times: median %.1f ms\n", median(recording));
         const auto verdict = [](double ms, double goal) { return ms < goal ? "met" : "NOT MET"; };
         std::printf("  undo of 1000 actions of 50 note changes, one step at a time: median %.1f ms, "
                     "worst %.1f ms (goal 100 ms, median): %s\n",
