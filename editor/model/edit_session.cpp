@@ -483,22 +483,6 @@ QString EditSession::actionTitle(long n) const
 namespace
 {
 
-bool selectsReplayedNotes(int type)
-{
-    switch (type) {
-    case actionStartTime:
-    case actionEndTime:
-    case actionPitch:
-    case actionVolume:
-    case actionMove:
-    case actionLineUp:
-    case actionMoveToLine:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The note an action's record names, when it names one: a note change, or
 // the track and note of a delete, insert or copy.
 std::optional<std::pair<int, int>> noteNamed(int type, const UndoRecord &r)
@@ -554,7 +538,7 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         }
         selectNote(track, idx);
     };
-    const bool selectsNotes = selectsReplayedNotes(action.type);
+    const bool selectsNotes = undoActionSelectsNotes(action.type);
     // Records stay in their order both ways. A note changed twice in one
     // action has its value from before the action in its first record only,
     // so an undo takes that one and passes over the later ones.

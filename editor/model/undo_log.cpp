@@ -251,6 +251,22 @@ QString undoActionTitle(int type)
     return QString::fromLatin1(actionTitles[static_cast<size_t>(type)]);
 }
 
+bool undoActionSelectsNotes(int type)
+{
+    switch (type) {
+    case actionStartTime:
+    case actionEndTime:
+    case actionPitch:
+    case actionVolume:
+    case actionMove:
+    case actionLineUp:
+    case actionMoveToLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString formatUndoSingle(float value)
 {
     if (value == 0 || !std::isfinite(value))

@@ -51,6 +51,10 @@ inline constexpr int lastUndoActionType = actionRemoveSpaceEnd;
 // The title an action of type 1..17 is shown with; empty for any other.
 QString undoActionTitle(int type);
 
+// Whether replaying an action of the type leaves the notes it changed
+// selected: the edits of selected notes and the moves to the position line.
+bool undoActionSelectsNotes(int type);
+
 // A Single as the log writes it: the fewest digits that read back as the
 // same Single, "." as the point whatever the locale, no trailing zeros, no
 // exponent: 2.5, 3, 0.25, 0.33333334.

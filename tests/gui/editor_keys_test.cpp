@@ -39,7 +39,7 @@ TrackLists twoTrackLists()
 }
 
 // A note on each of the four tracks.
-TrackLists fourTrackLists()
+TrackLists noteOnEachTrack()
 {
     TrackLists lists = twoTrackLists();
     lists[2] = QStringList{"0000.50|1|145,64,99", "0001.00|2|145,64,0"};
@@ -535,7 +535,7 @@ private slots:
 
     void otherTracksAndTheKeysShowTheActiveTracksScreen()
     {
-        QVERIFY(open(fourTrackLists()));
+        QVERIFY(open(noteOnEachTrack()));
         // A low window gives the panes two screens.
         ed->showNormal();
         ed->resize(ed->width(), 420);

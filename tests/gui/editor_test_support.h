@@ -17,6 +17,7 @@
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
 #include "platform/settings_store.h"
+#include "support/edit_session_state.h"
 #include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
 
@@ -144,73 +145,19 @@ inline ModalScript::Step chooseSound(int16_t sound)
 }
 
 // What an undo or a redo must bring back exactly, apart from the
-// selection: the notes, the lists a save writes, the instruments, the
-// length and the speed.
-struct EditorState {
-    std::array<std::vector<EditorNote>, 5> notes;
-    TrackLists lists;
-    InstrumentSlots insts{};
-    float editLength = 0;
-    int16_t playRateStep = 0;
-};
+// selection.
+using EditorState = SessionState;
 
 inline EditorState stateOf(frmEditNotes *e)
 {
-    EditorState s;
-    for (int t = 1; t <= 4; ++t) {
-        for (int i = 1; i <= e->notes.numNotes(t); ++i)
-            s.notes[static_cast<size_t>(t)].push_back(e->notes.note(t, i));
-        // The lists as a save would write them.
-        e->repopulateListBox(t);
-    }
-    s.lists = e->notes.lstTrackTimes;
-    s.insts = e->notes.editTrackInst;
-    s.editLength = e->editLength;
-    s.playRateStep = e->playRateStep;
-    return s;
-}
-
-inline bool sameNote(const EditorNote &a, const EditorNote &b)
-{
-    return a.startTime == b.startTime && a.endTime == b.endTime && a.value == b.value &&
-           a.volume == b.volume && a.present == b.present;
+    return stateOf(e->session);
 }
 
 // Notes added since `want` was taken may remain, hidden.
 inline void compareStates(const EditorState &got, const EditorState &want)
 {
-    for (size_t t = 1; t <= 4; ++t) {
-        QVERIFY(got.notes[t].size() >= want.notes[t].size());
-        for (size_t i = 0; i < got.notes[t].size(); ++i) {
-            if (i >= want.notes[t].size()) {
-                QVERIFY2(!got.notes[t][i].present,
-                         qPrintable(QStringLiteral("track %1 note %2").arg(t).arg(i + 1)));
-                continue;
-            }
-            QVERIFY2(sameNote(got.notes[t][i], want.notes[t][i]),
-                     qPrintable(QStringLiteral("track %1 note %2: %3-%4 %5 %6 / %7-%8 %9 %10")
-                                    .arg(t)
-                                    .arg(i + 1)
-                                    .arg(got.notes[t][i].startTime)
-                                    .arg(got.notes[t][i].endTime)
-                                    .arg(got.notes[t][i].value)
-                                    .arg(got.notes[t][i].volume)
-                                    .arg(want.notes[t][i].startTime)
-                                    .arg(want.notes[t][i].endTime)
-                                    .arg(want.notes[t][i].value)
-                                    .arg(want.notes[t][i].volume)));
-        }
-    }
-    for (size_t t = 1; t <= 4; ++t)
-        QVERIFY2(got.lists[t] == want.lists[t],
-                 qPrintable(QStringLiteral("track %1: %2 / %3")
-                                .arg(t)
-                                .arg(got.lists[t].join(u' '), want.lists[t].join(u' '))));
-    QCOMPARE(got.lists, want.lists);
-    QCOMPARE(got.insts, want.insts);
-    // Lengths are sums and differences of Singles.
-    QVERIFY(std::fabs(got.editLength - want.editLength) < 1e-3f);
-    QCOMPARE(got.playRateStep, want.playRateStep);
+    const QString difference = stateDifference(got, want);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 } // namespace kanolu::testing

@@ -26,36 +26,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Four tracks of five notes each, gaps between them, the first at 0.5 s.
-TrackLists fixtureLists()
-{
-    TrackLists lists;
-    for (int t = 1; t <= 4; ++t) {
-        const int status = t == 4 ? 153 : 143 + t;
-        QStringList lines;
-        for (int i = 0; i < 5; ++i) {
-            const int note = t == 4 ? (i % 2 ? 38 : 36) : 50 + 3 * i + t;
-            lines << formatTrackEvent(0.5 + 0.4 * i, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(0.5 + 0.4 * i + 0.3, kindNoteOff, status, note, 0);
-        }
-        lines.sort();
-        lists[t] = lines;
-    }
-    return lists;
-}
-
-InstrumentSlots fixtureInsts()
-{
-    InstrumentSlots insts;
-    insts.fill(-1);
-    insts[1] = 1;
-    insts[2] = 25;
-    insts[3] = 33;
-    insts[4] = 36;
-    insts[5] = 38;
-    return insts;
-}
-
 void compareSelections(const frmEditNotes *e, const Selections &want, const char *when)
 {
     for (size_t t = 1; t <= 4; ++t) {
@@ -76,7 +46,7 @@ class UndoCommandsTest : public QObject
 
     bool openEditor()
     {
-        fx.openTune(fixtureLists(), fixtureInsts(), 120, 2.5);
+        fx.openTune(fourTrackLists(), fourTrackSlots(), 120, 2.5);
         e = fx.editNotes();
         if (!e)
             return false;

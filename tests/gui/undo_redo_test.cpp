@@ -30,36 +30,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Three melodic tracks and the rhythm track, eight notes each.
-TrackLists fixtureLists()
-{
-    TrackLists lists;
-    for (int t = 1; t <= 4; ++t) {
-        const int status = t == 4 ? 153 : 143 + t;
-        QStringList lines;
-        for (int i = 0; i < 8; ++i) {
-            const int note = t == 4 ? (i % 2 ? 38 : 36) : 48 + 2 * i + t;
-            lines << formatTrackEvent(0.25 * i, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(0.25 * i + 0.2, kindNoteOff, status, note, 0);
-        }
-        lines.sort();
-        lists[t] = lines;
-    }
-    return lists;
-}
-
-InstrumentSlots fixtureInsts()
-{
-    InstrumentSlots insts;
-    insts.fill(-1);
-    insts[1] = 1;
-    insts[2] = 25;
-    insts[3] = 33;
-    insts[4] = 36;
-    insts[5] = 38;
-    return insts;
-}
-
 // Answers every message box of the program with its first button while
 // it lives, keeping their texts.
 class BoxAnswerer : public QObject
@@ -107,7 +77,7 @@ class UndoRedoTest : public QObject
 
     frmEditNotes *openEditor()
     {
-        fx.openTune(fixtureLists(), fixtureInsts(), 0, 2.0);
+        fx.openTune(fourTrackLists({8, 0, 0.25, 0.2, 48, 2}), fourTrackSlots(), 0, 2.0);
         frmEditNotes *e = fx.editNotes();
         if (e) {
             e->activateWindow();

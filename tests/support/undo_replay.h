@@ -32,16 +32,11 @@ inline Selections selectionAfterReplay(Selections sel, const UndoAction &action,
         sel[static_cast<size_t>(track)].add(idx);
     };
     for (const UndoRecord &r : action.records) {
-        switch (action.type) {
-        case actionStartTime:
-        case actionEndTime:
-        case actionPitch:
-        case actionVolume:
-        case actionMove:
-        case actionLineUp:
-        case actionMoveToLine:
+        if (undoActionSelectsNotes(action.type)) {
             select(r.note.track, r.note.noteIdx);
-            break;
+            continue;
+        }
+        switch (action.type) {
         case actionDelete:
         case actionInsert:
         case actionCopyToLine:

@@ -3,6 +3,7 @@
 // undone and redone, each step checked against the notes, lists,
 // instruments, length, speed, selections and current notes it must leave.
 #include "editor/model/edit_session.h"
+#include "support/edit_session_state.h"
 #include "support/undo_replay.h"
 
 #include <QRandomGenerator>
@@ -20,81 +21,12 @@ namespace
 
 constexpr double tuneSeconds = 2.5;
 
-// Four tracks of five notes each, gaps between them, the first at 0.5 s.
 void fillSession(EditSession &s)
 {
-    TrackLists lists;
-    for (int t = 1; t <= 4; ++t) {
-        const int status = t == 4 ? 153 : 143 + t;
-        for (int i = 0; i < 5; ++i) {
-            const int note = t == 4 ? (i % 2 ? 38 : 36) : 50 + 3 * i + t;
-            lists[t] << formatTrackEvent(0.5 + 0.4 * i, kindNoteOn, status, note, 90)
-                     << formatTrackEvent(0.5 + 0.4 * i + 0.3, kindNoteOff, status, note, 0);
-        }
-        lists[t].sort();
-    }
-    InstrumentSlots insts;
-    insts.fill(-1);
-    insts[1] = 1;
-    insts[2] = 25;
-    insts[3] = 33;
-    insts[4] = 36;
-    insts[5] = 38;
-    s.notes.copyTune(lists, insts);
+    s.notes.copyTune(fourTrackLists(), fourTrackSlots());
     for (int t = 1; t <= 4; ++t)
         s.notes.drawNotes(t, tuneSeconds);
     s.editLength = editLengthFor(tuneSeconds);
-}
-
-// All an undo or a redo must bring back.
-struct SessionState {
-    std::array<std::vector<EditorNote>, 5> notes;
-    TrackLists lists;
-    InstrumentSlots insts{};
-    float editLength = 0;
-    int16_t playRateStep = 0;
-};
-
-SessionState stateOf(EditSession &s)
-{
-    SessionState st;
-    for (int t = 1; t <= 4; ++t) {
-        for (NoteIndex i = 1; i <= s.notes.numNotes(t); ++i)
-            st.notes[static_cast<size_t>(t)].push_back(s.notes.note(t, i));
-        s.notes.repopulateListBox(t);
-    }
-    st.lists = s.notes.lstTrackTimes;
-    st.insts = s.notes.editTrackInst;
-    st.editLength = s.editLength;
-    st.playRateStep = s.playRateStep;
-    return st;
-}
-
-// Notes added since `want` was taken may remain, deleted.
-void expectState(const SessionState &got, const SessionState &want, const std::string &when)
-{
-    SCOPED_TRACE(when);
-    for (size_t t = 1; t <= 4; ++t) {
-        ASSERT_GE(got.notes[t].size(), want.notes[t].size()) << "track " << t;
-        for (size_t i = 0; i < got.notes[t].size(); ++i) {
-            const EditorNote &g = got.notes[t][i];
-            if (i >= want.notes[t].size()) {
-                EXPECT_FALSE(g.present) << "track " << t << " note " << i + 1;
-                continue;
-            }
-            const EditorNote &w = want.notes[t][i];
-            EXPECT_TRUE(g.startTime == w.startTime && g.endTime == w.endTime && g.value == w.value &&
-                        g.volume == w.volume && g.present == w.present)
-                << "track " << t << " note " << i + 1 << ": " << g.startTime << "-" << g.endTime << " "
-                << g.value << " " << g.volume << " / " << w.startTime << "-" << w.endTime << " " << w.value
-                << " " << w.volume;
-        }
-        EXPECT_EQ(got.lists[t], want.lists[t]) << "track " << t;
-    }
-    EXPECT_EQ(got.insts, want.insts);
-    // Lengths are sums and differences of Singles.
-    EXPECT_NEAR(got.editLength, want.editLength, 1e-3);
-    EXPECT_EQ(got.playRateStep, want.playRateStep);
 }
 
 void expectSelections(const EditSession &s, const Selections &want, const std::string &when)
@@ -261,7 +193,8 @@ protected:
         ASSERT_TRUE(undoing ? s.undo(error) : s.redo(error)) << error.toStdString();
         const std::string when = (undoing ? "undo of action " : "redo of action ") + std::to_string(n) +
                                  " (" + action.title.toStdString() + ")";
-        expectState(stateOf(s), states[static_cast<size_t>(undoing ? n - 1 : n)], when);
+        EXPECT_EQ(stateDifference(stateOf(s), states[static_cast<size_t>(undoing ? n - 1 : n)]), QString())
+            << when;
         expectSelections(s, selectionAfterReplay(before, action, undoing, s.notes), when);
         ++replayed[static_cast<size_t>(action.type)];
     }
@@ -328,6 +261,6 @@ TEST_F(EditSessionUndo, AnActionNamingANoteTheTuneLacksChangesNothing)
     EXPECT_FALSE(s.redo(error));
     EXPECT_TRUE(error.contains(QStringLiteral("(track 2, note 99)"))) << error.toStdString();
     EXPECT_TRUE(error.endsWith(QStringLiteral("Nothing has been redone."))) << error.toStdString();
-    expectState(stateOf(s), before, "refused redo");
+    EXPECT_EQ(stateDifference(stateOf(s), before), QString());
     EXPECT_EQ(s.lastDone(), 0);
 }
