@@ -9,7 +9,11 @@
 // The window spans several files by concern: opening, hand-back and
 // closing here (frm_edit_notes.cpp), the panes and their layout
 // (panes.cpp), the grid (grid_lines.cpp), and one file for each section
-// below. The notes and the scales are plain code in editor/model/.
+// below. The notes, their selections, every edit and its undo belong to
+// the edit session (editor/model/edit_session.h): the window asks questions
+// and gives messages around an edit, asks the session to make it, and
+// repaints on the session's signals. The scales are plain code in
+// editor/model/ as well.
 #include "editor/model/edit_session.h"
 #include "editor/model/grid.h"
 #include "editor/model/layout.h"
