@@ -170,10 +170,12 @@ int main(int argc, char **argv)
     }
     const bool standIn = engine->audioDriverName() == QLatin1String("stand-in");
 
-    // A note as the user would play it, then nothing.
-    int64_t rests = engine->rests();
+    // A note as the user would play it, then nothing. The rest counted is
+    // the one after its release: the resets sent as the output opened let
+    // the synthesizer rest once more while the note was on its way.
     out.sendMessage(0x90, 60, 100);
     runEvents(200);
+    int64_t rests = engine->rests();
     out.sendMessage(0x80, 60, 0);
     if (!waitUntilIdle(*engine, rests)) {
         std::printf("bench_idle: the synthesizer never fell silent\n");
