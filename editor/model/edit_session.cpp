@@ -78,19 +78,29 @@ std::vector<NoteIndex> EditSession::selectAll(int track)
 
 // ---- Recording ----
 
+void EditSession::reportLogError(const QString &message)
+{
+    // One message an action: a log that fails on one line fails on the rest.
+    if (m_logErrorSaid)
+        return;
+    m_logErrorSaid = true;
+    emit undoLogError(message);
+}
+
 void EditSession::startAction(int type)
 {
+    m_logErrorSaid = false;
     QString error;
     // The undone actions are given up: a redo after this edit would replay
     // them over notes they no longer describe.
     if (m_lastDone < actionCount() && !undoLog.cutAfter(m_lastDone, error))
-        emit undoLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
+        reportLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
     m_undoTitle = undoActionTitle(type);
     error.clear();
     // The action counts even when its lines could not be written: it then
     // reads as missing, and undoing it says so.
     if (!undoLog.startAction(m_lastDone + 1, type, m_undoTitle, error))
-        emit undoLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
+        reportLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
 }
 
 void EditSession::recordNoteChange(int track, NoteIndex note, const EditorNote &before, const EditorNote &after)
@@ -99,21 +109,21 @@ void EditSession::recordNoteChange(int track, NoteIndex note, const EditorNote &
     if (!undoLog.writeNoteChange({track, note, before.startTime, before.endTime, before.value, before.volume,
                                   after.startTime, after.endTime, after.value, after.volume},
                                  error))
-        emit undoLogError(QStringLiteral("Error adding 'change of note' to Undo/Redo list: ") + error);
+        reportLogError(QStringLiteral("Error adding 'change of note' to Undo/Redo list: ") + error);
 }
 
 void EditSession::recordInts(int value1, int value2)
 {
     QString error;
     if (!undoLog.writeInts(value1, value2, error))
-        emit undoLogError(QStringLiteral("Error adding action to Undo/Redo list: ") + error);
+        reportLogError(QStringLiteral("Error adding action to Undo/Redo list: ") + error);
 }
 
 void EditSession::recordSingles(float value1, float value2)
 {
     QString error;
     if (!undoLog.writeSingles(value1, value2, error))
-        emit undoLogError(QStringLiteral("Error adding action to Undo/Redo list: ") + error);
+        reportLogError(QStringLiteral("Error adding action to Undo/Redo list: ") + error);
 }
 
 void EditSession::finishAction()
@@ -330,7 +340,7 @@ void EditSession::changeInstrument(int slot, int instrument)
     startAction(actionInstrument);
     QString error;
     if (!undoLog.writeInstChange(slot, notes.editTrackInst[static_cast<size_t>(slot)], instrument, error))
-        emit undoLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
+        reportLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
     applyInstrument(slot, instrument);
     finishAction();
 }

@@ -152,7 +152,9 @@ signals:
     void undoLogError(const QString &message) const;
 
 private:
-    // Recording: an action started, its records, then finished.
+    // Recording: an action started, its records, then finished. A line the
+    // log cannot take is said once for the action.
+    void reportLogError(const QString &message);
     void startAction(int type);
     void recordNoteChange(int track, NoteIndex note, const EditorNote &before, const EditorNote &after);
     void recordInts(int value1, int value2);
@@ -178,6 +180,7 @@ private:
     bool replay(long n, bool undoing, UndoAction &action, QString &error);
 
     long m_lastDone = 0;
+    bool m_logErrorSaid = false;
     QString m_undoTitle;
     QString m_redoTitle;
     std::array<std::vector<NoteIndex>, 5> m_changed;

@@ -264,3 +264,20 @@ TEST_F(EditSessionUndo, AnActionNamingANoteTheTuneLacksChangesNothing)
     EXPECT_EQ(stateDifference(stateOf(s), before), QString());
     EXPECT_EQ(s.lastDone(), 0);
 }
+
+TEST_F(EditSessionUndo, ALogThatTakesNothingIsSaidOnceAnEdit)
+{
+    s.removeUndoLog();
+    QSignalSpy said(&s, &EditSession::undoLogError);
+    s.selectAll(1);
+    s.stepVolumes(1, true, 5);
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_TRUE(said[0][0].toString().startsWith(QStringLiteral("Error recording action for Undo/Redo list: ")));
+    // The edit itself is made; only its undo is lost, and says so.
+    EXPECT_EQ(s.notes.note(1, 1).volume, 95);
+    s.stepPitches(1, true, 1);
+    EXPECT_EQ(said.count(), 2);
+    QString error;
+    EXPECT_FALSE(s.undo(error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Nothing has been undone."))) << error.toStdString();
+}
