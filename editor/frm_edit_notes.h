@@ -136,7 +136,7 @@ public:
     // ---- Note selection (selection.cpp) ----
     // 1 one note at a time, 2 add to selection, 3 range, 4 chord.
     int16_t selectMode = 1;
-    bool rangeStarted = false;
+    bool &rangeStarted = session.rangeStarted;
     QTimer *tmrSelNoteFlash = nullptr;
     void buildSelectionMenu();
     void selectNote(int track, int noteIdx);

@@ -281,55 +281,12 @@ void frmEditNotes::noteLblClick(int track, int noteIdx)
     const auto idx = static_cast<NoteIndex>(noteIdx);
     picTrackHdg[t]->setFocus();
     picTrackHdg_Click(track);
-
-    // The flashing current note counts as selected in its white phase too.
-    const bool selected = selection[t].contains(idx) || selection[t].currentNote == idx;
-    bool hearOne = false;
-    bool hearAll = false;
-    switch (noteClickFor(selectMode, selected, rangeStarted, selection[t].rangeAnchor)) {
-    case NoteClick::Nothing:
-        break;
-    case NoteClick::Deselect:
-        deselectNote(track, noteIdx);
-        break;
-    case NoteClick::SelectOnly:
-        deselectAllNotesInTrack(track);
-        selection[t].rangeAnchor = idx;
-        selectNote(track, noteIdx);
-        hearOne = true;
-        break;
-    case NoteClick::Add:
-        selectNote(track, noteIdx);
-        hearOne = true;
-        break;
-    case NoteClick::StartRange:
-        deselectAllNotesInTrack(track);
-        rangeStarted = true;
-        selection[t].rangeAnchor = idx;
-        selectNote(track, noteIdx);
-        break;
-    case NoteClick::FinishRange:
-        for (const NoteIndex i : rangeIndexes(selection[t].rangeAnchor, idx))
-            selectNote(track, i);
-        rangeStarted = false;
-        selection[t].rangeAnchor = idx;
-        break;
-    case NoteClick::Chord: {
-        deselectAllNotesInTrack(track);
-        selectNote(track, noteIdx);
-        const EditorNote &clicked = notes.note(track, noteIdx);
-        for (int o = 1; o <= notes.numNotes(track); ++o) {
-            const EditorNote &other = notes.note(track, o);
-            if (o != noteIdx &&
-                notesOverlap(clicked.startTime, clicked.endTime, other.startTime, other.endTime))
-                selectNote(track, o);
-        }
-        hearAll = true;
-        break;
-    }
-    }
     if (!self)
         return;
+
+    const NoteClick click = session.clickNote(track, idx, selectMode);
+    const bool hearOne = click == NoteClick::SelectOnly || click == NoteClick::Add;
+    const bool hearAll = click == NoteClick::Chord;
 
     const EditorNote &n = notes.note(track, noteIdx);
     const int instrument = notes.editTrackInst[t];

@@ -76,6 +76,64 @@ std::vector<NoteIndex> EditSession::selectAll(int track)
     return changed;
 }
 
+NoteClick EditSession::clickNote(int track, NoteIndex note, int16_t selectMode)
+{
+    if (!notePresent(track, note))
+        return NoteClick::Nothing;
+    TrackSelection &s = selection[static_cast<size_t>(track)];
+    // The flashing current note counts as selected in its white phase too.
+    const bool selected = s.contains(note) || s.currentNote == note;
+    const NoteClick click = noteClickFor(selectMode, selected, rangeStarted, s.rangeAnchor);
+    switch (click) {
+    case NoteClick::Nothing:
+        break;
+    case NoteClick::Deselect:
+        deselectNote(track, note);
+        break;
+    case NoteClick::SelectOnly:
+        deselectAll(track);
+        s.rangeAnchor = note;
+        selectNote(track, note);
+        break;
+    case NoteClick::Add:
+        selectNote(track, note);
+        break;
+    case NoteClick::StartRange:
+        deselectAll(track);
+        rangeStarted = true;
+        s.rangeAnchor = note;
+        selectNote(track, note);
+        break;
+    case NoteClick::FinishRange: {
+        std::vector<NoteIndex> added;
+        for (const NoteIndex i : rangeIndexes(s.rangeAnchor, note))
+            if (notePresent(track, i) && s.add(i))
+                added.push_back(i);
+        if (!added.empty())
+            emit selectionChanged(track, added);
+        rangeStarted = false;
+        s.rangeAnchor = note;
+        break;
+    }
+    case NoteClick::Chord: {
+        deselectAll(track);
+        const EditorNote clicked = notes.note(track, note);
+        std::vector<NoteIndex> chord;
+        if (s.add(note))
+            chord.push_back(note);
+        for (NoteIndex o = 1; o <= notes.numNotes(track); ++o) {
+            const EditorNote &other = notes.note(track, o);
+            if (o != note && other.present &&
+                notesOverlap(clicked.startTime, clicked.endTime, other.startTime, other.endTime) && s.add(o))
+                chord.push_back(o);
+        }
+        emit selectionChanged(track, chord);
+        break;
+    }
+    }
+    return click;
+}
+
 // ---- Recording ----
 
 void EditSession::reportLogError(const QString &message)

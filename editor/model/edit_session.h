@@ -75,6 +75,11 @@ public:
     // The track's present notes selected in index order after those
     // selected so far were deselected; the first is the current note.
     std::vector<NoteIndex> selectAll(int track);
+    // A click on a present note, by the selection mode (1 one note at a
+    // time, 2 add to the selection, 3 a range, 4 a chord); what it did.
+    NoteClick clickNote(int track, NoteIndex note, int16_t selectMode);
+    // A range's first note has been clicked; the next click ends it.
+    bool rangeStarted = false;
 
     // ---- Edits ----
     // Each records one action, even when no note is changed, and returns the
