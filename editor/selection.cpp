@@ -503,14 +503,8 @@ void frmEditNotes::selectDeselectAll()
     for (size_t slot = 4; slot <= 9; ++slot) {
         if (!trackChosen[slot])
             continue;
-        for (int i = 1; i <= notes.numNotes(4); ++i) {
-            if (notes.note(4, i).value != notes.editTrackInst[slot])
-                continue;
-            if (selecting)
-                selectNote(4, i);
-            else
-                deselectNote(4, i);
-        }
+        const int16_t sound = notes.editTrackInst[slot];
+        session.selectNotesWhere(4, selecting, [sound](const EditorNote &n) { return n.value == sound; });
     }
 }
 

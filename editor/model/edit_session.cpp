@@ -76,6 +76,28 @@ std::vector<NoteIndex> EditSession::selectAll(int track)
     return changed;
 }
 
+std::vector<NoteIndex> EditSession::selectNotesWhere(int track, bool selected,
+                                                     const std::function<bool(const EditorNote &)> &which)
+{
+    if (!validTrack(track))
+        return {};
+    TrackSelection &s = selection[static_cast<size_t>(track)];
+    std::vector<NoteIndex> changed;
+    for (NoteIndex i = 1; i <= notes.numNotes(track); ++i) {
+        const EditorNote &n = notes.note(track, i);
+        if (!which(n))
+            continue;
+        if (selected ? n.present && s.add(i) : s.contains(i)) {
+            if (!selected)
+                s.remove(i);
+            changed.push_back(i);
+        }
+    }
+    if (!changed.empty())
+        emit selectionChanged(track, changed);
+    return changed;
+}
+
 NoteClick EditSession::clickNote(int track, NoteIndex note, int16_t selectMode)
 {
     if (!notePresent(track, note))

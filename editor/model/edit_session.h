@@ -75,6 +75,10 @@ public:
     // The track's present notes selected in index order after those
     // selected so far were deselected; the first is the current note.
     std::vector<NoteIndex> selectAll(int track);
+    // The track's notes that `which` accepts selected (or deselected), in
+    // index order, as one change.
+    std::vector<NoteIndex> selectNotesWhere(int track, bool selected,
+                                            const std::function<bool(const EditorNote &)> &which);
     // A click on a present note, by the selection mode (1 one note at a
     // time, 2 add to the selection, 3 a range, 4 a chord); what it did.
     NoteClick clickNote(int track, NoteIndex note, int16_t selectMode);
