@@ -1,5 +1,8 @@
 #pragma once
 // Drives the program's modal boxes from inside their own event loop.
+#include "ui/frm_my_input_box.h"
+#include "ui/frm_my_msg_box.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -13,6 +16,24 @@
 
 namespace kanolu::testing
 {
+
+// The message the program's message box shows, or the input box's prompt;
+// empty for any other window.
+inline QString boxMessage(const QDialog *box)
+{
+    if (auto *msg = qobject_cast<const frmMyMsgBox *>(box))
+        return msg->messageLabel()->text();
+    if (auto *input = qobject_cast<const frmMyInputBox *>(box))
+        return input->messageLabel()->text();
+    return {};
+}
+
+// The short line of the program's message box; empty where it has none.
+inline QString boxLine(const QDialog *box)
+{
+    auto *msg = qobject_cast<const frmMyMsgBox *>(box);
+    return msg ? msg->lineLabel()->text() : QString();
+}
 
 // Once the next modal box is open, runs act on it. A box that act leaves
 // open is cancelled after a few seconds, so a broken key fails the test
@@ -41,8 +62,8 @@ inline QWidget *keyTarget(QDialog *box)
 }
 
 // Acts on the program's modal windows as they open, one after another:
-// each is noted (class, message) and handed to the next step of the
-// script; a window left with no step is cancelled.
+// each is noted and handed to the next step of the script; a window left
+// with no step is cancelled.
 class ModalScript : public QObject
 {
 public:
@@ -52,7 +73,12 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &ModalScript::look);
         m_timer.start(10);
     }
+    // Each window's class, with the message of the program's message and
+    // input boxes: "kanolu::frmMyMsgBox:Delete the track?".
     QStringList seen;
+    // The program's message boxes alone: each message, and its short line.
+    QStringList messages;
+    QStringList lines;
 
 private:
     void look()
@@ -64,9 +90,13 @@ private:
         m_handled << box;
         QPointer<QDialog> guard(box);
         QString text = QString::fromLatin1(box->metaObject()->className());
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg")))
-            text += u':' + label->text();
+        if (const QString message = boxMessage(box); !message.isEmpty())
+            text += u':' + message;
         seen << text;
+        if (qobject_cast<frmMyMsgBox *>(box)) {
+            messages << boxMessage(box);
+            lines << boxLine(box);
+        }
         const bool active = QTest::qWaitForWindowActive(box) && guard;
         // A step may open the next window itself: that one is looked at
         // from inside this step.
@@ -96,6 +126,15 @@ inline ModalScript::Step keys(QList<Qt::Key> list)
             QTest::keyClick(keyTarget(box), k);
         }
     };
+}
+
+// Steps that give each window in turn one key of the list.
+inline QList<ModalScript::Step> keyEach(const QList<Qt::Key> &list)
+{
+    QList<ModalScript::Step> steps;
+    for (Qt::Key k : list)
+        steps << keys({k});
+    return steps;
 }
 
 } // namespace kanolu::testing

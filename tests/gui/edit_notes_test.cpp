@@ -19,6 +19,7 @@
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "support/file_contents.h"
 #include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
 #include "ui/wrapping_label.h"
@@ -36,27 +37,6 @@ using namespace kanolu::testing;
 
 namespace
 {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString messageOf(QDialog *box)
-{
-    auto *label = box->findChild<WrappingLabel *>();
-    return label ? label->text() : QString();
-}
-
-QString lineOf(QDialog *box)
-{
-    QString line;
-    for (QLabel *l : box->findChildren<QLabel *>())
-        if (l->objectName() == QLatin1String("lblBtnMsg"))
-            line = l->text();
-    return line;
-}
 
 // A melody of two piano notes and a drum on the rhythm track.
 TrackLists fixtureLists()
@@ -150,7 +130,7 @@ private slots:
     void opensInPanesOnTheTimeGridAndSavesTheSameBytes()
     {
         openFixture(0);
-        const QByteArray saved = contents(tunePath);
+        const QByteArray saved = fileContents(tunePath);
         QVERIFY(!saved.isEmpty());
 
         frmEditNotes *editor = editNotes();
@@ -211,7 +191,7 @@ private slots:
         // Saving without an edit writes the very same file.
         QVERIFY(QFile::remove(tunePath));
         editor->mnuFileSave->trigger();
-        QCOMPARE(contents(tunePath), saved);
+        QCOMPARE(fileContents(tunePath), saved);
 
         // Closing asks nothing and shows the main window again.
         editor->mnuFileExit->trigger();
@@ -331,7 +311,7 @@ private slots:
         openFixture(0);
         const TrackLists before = lstTrackTimes;
         const double lengthBefore = tuneLen;
-        const QByteArray saved = contents(tunePath);
+        const QByteArray saved = fileContents(tunePath);
         frmEditNotes *editor = editNotes();
         QVERIFY(editor);
 
@@ -340,8 +320,8 @@ private slots:
         tuneChanged = true;
         QString asked, line;
         whenBoxOpens([&](QDialog *box) {
-            asked = messageOf(box);
-            line = lineOf(box);
+            asked = boxMessage(box);
+            line = boxLine(box);
             QTest::keyClick(keyTarget(box), Qt::Key_N);
         });
         editor->mnuFileExit->trigger();
@@ -354,7 +334,7 @@ private slots:
         QCOMPARE(lstTrackTimes, before);
         QCOMPARE(tuneLen, lengthBefore);
         QVERIFY(!tuneChanged);
-        QCOMPARE(contents(tunePath), saved);
+        QCOMPARE(fileContents(tunePath), saved);
         QVERIFY(w->isVisible());
     }
 
@@ -441,7 +421,7 @@ private slots:
         QString failure;
         whenBoxOpens([&failure](QDialog *box) {
             whenBoxOpens([&failure](QDialog *next) {
-                failure = messageOf(next);
+                failure = boxMessage(next);
                 QTest::keyClick(keyTarget(next), Qt::Key_O);
             });
             QTest::keyClick(keyTarget(box), Qt::Key_Y);
@@ -462,7 +442,7 @@ private slots:
         tuneChanged = false;
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
+            told = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_O);
         });
         w->mnuEditNotes_Click();
@@ -522,7 +502,7 @@ private slots:
         tuneChanged = false;
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
+            told = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_O);
         });
         w->mnuEditNotes_Click();

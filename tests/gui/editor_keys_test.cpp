@@ -57,12 +57,6 @@ bool fKeyOn(const QLabel *l)
     return l->font().bold() && backOf(l) == QColor(128, 255, 128) && l->frameShape() == QFrame::Box;
 }
 
-QString messageOf(QDialog *box)
-{
-    auto *label = box->findChild<WrappingLabel *>();
-    return label ? label->text() : QString();
-}
-
 // Half a pane's height in pixels, a half going to the even neighbour.
 int halfHeight(const QWidget *pane)
 {
@@ -79,7 +73,7 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [] {
             auto *box = qobject_cast<frmMyMsgBox *>(QApplication::activeModalWidget());
-            if (box && !messageOf(box).startsWith(QLatin1String("Tip:")))
+            if (box && !boxMessage(box).startsWith(QLatin1String("Tip:")))
                 box->reject();
         });
         m_timer.start(20);
@@ -445,7 +439,7 @@ private slots:
         const auto countBoxes = [&](const QString &answerKey) {
             whenBoxOpens([&, answerKey](QDialog *box) {
                 ++boxes;
-                message = messageOf(box);
+                message = boxMessage(box);
                 QTest::keyClick(keyTarget(box), answerKey == QLatin1String("Esc")
                                                     ? Qt::Key_Escape
                                                     : Qt::Key(answerKey[0].unicode()));
@@ -511,7 +505,7 @@ private slots:
         QString message;
         whenBoxOpens([&](QDialog *box) {
             ++boxes;
-            message = messageOf(box);
+            message = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_Escape);
         });
         leftClick(ed->picArrowRight[2]);

@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(trackInst[1], int16_t(41));
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
+            told = boxMessage(box);
             box->accept();
         });
         QTest::mouseClick(w->cmdSeeInstrument, Qt::LeftButton);
@@ -304,7 +304,7 @@ private slots:
 
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
+            told = boxMessage(box);
             box->accept();
         });
         clickItem(w->lstInstrumentNames, 3);

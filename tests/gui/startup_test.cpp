@@ -17,6 +17,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_midi_out_setup.h"
+#include "support/file_contents.h"
 
 #include <QDialog>
 #include <QDir>
@@ -58,12 +59,6 @@ private:
     bool m_pressed = false;
     QTimer m_timer;
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -137,7 +132,7 @@ private slots:
     void cancellingTheOutputSetUpEndsTheProgramWithSettingsUnchanged()
     {
         syncSettings();
-        const QByteArray before = readAll(settingsFilePath());
+        const QByteArray before = fileContents(settingsFilePath());
         SetupAnswerer answer(Qt::Key_C);
         MessageBoxAnswerer boxes;
         auto *window = new frmMain;
@@ -147,7 +142,7 @@ private slots:
         QCOMPARE(boxes.messages,
                  QStringList{QStringLiteral("You must set up a MIDI Output device before you can use this software.")});
         syncSettings();
-        QCOMPARE(readAll(settingsFilePath()), before);
+        QCOMPARE(fileContents(settingsFilePath()), before);
         window->close();
     }
 

@@ -29,6 +29,7 @@
 #include <memory>
 
 using namespace kanolu;
+using kanolu::testing::boxMessage;
 using kanolu::testing::whenBoxOpens;
 
 namespace
@@ -477,7 +478,7 @@ private slots:
         // Out of range: told, the last good rate back, nothing started.
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
+            told = boxMessage(box);
             box->accept();
         });
         w->txtBeatRate->setText(QStringLiteral("300"));
@@ -515,7 +516,7 @@ private slots:
         QCOMPARE(w->lstRhythms->count(), 0);
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
+            told = boxMessage(box);
             box->accept();
         });
         pressStart();
@@ -528,7 +529,7 @@ private slots:
         QCOMPARE(w->lstRhythms->currentItem()->text(), QStringLiteral("Broken style"));
         told.clear();
         whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
+            told = boxMessage(box);
             box->accept();
         });
         w->lstRhythmCategories->setFocus();

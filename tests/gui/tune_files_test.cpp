@@ -20,6 +20,7 @@
 #include "main_window_test_support.h"
 #include "main_window/frm_save.h"
 #include "platform/settings_store.h"
+#include "support/file_contents.h"
 #include "support/file_size_limit.h"
 #include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
@@ -46,18 +47,6 @@ const Bytes tempoChanges{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
                          0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
 // A note two beats long, on the piano.
 const Bytes twoBeatNote{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0};
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString messageOf(QDialog *box)
-{
-    auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"));
-    return label ? label->text() : QString();
-}
 
 } // namespace
 
@@ -140,7 +129,7 @@ class TuneFilesTest : public QObject, private EditorFixture
         dialogAnswer = writeFile(data->filePath(QStringLiteral("broken.mid")), bytes);
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
+            told = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_O);
         });
         w->mnuOpenAnyTune->trigger();
@@ -265,7 +254,7 @@ private slots:
         dialogAnswer = data->filePath(QStringLiteral("copy"));
         w->mnuFileSaveAs->trigger();
         QCOMPARE(dialogsAsked, QStringList{QStringLiteral("Save Tune|") + userFolder});
-        QCOMPARE(contents(copy), contents(saved));
+        QCOMPARE(fileContents(copy), fileContents(saved));
         QCOMPARE(tuneFileName, copy);
         QCOMPARE(saveFolder, data->path());
         QCOMPARE(storedRecent(1), copy);
@@ -274,9 +263,9 @@ private slots:
                                                     QStringLiteral("    &2  tune0001")}));
 
         // Save again under its own name: the same bytes, the menu as it was.
-        const QByteArray before = contents(copy);
+        const QByteArray before = fileContents(copy);
         w->mnuFileSaveTune->trigger();
-        QCOMPARE(contents(copy), before);
+        QCOMPARE(fileContents(copy), before);
         QCOMPARE(storedRecent(1), copy);
         QCOMPARE(storedRecent(3), QString());
     }
@@ -370,7 +359,7 @@ private slots:
         const TrackLists before = lstTrackTimes;
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
+            told = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_O);
         });
         w->mnuOpenRecentTune[1]->trigger();
@@ -389,7 +378,7 @@ private slots:
         QString told;
         whenBoxOpens([&told](QDialog *box) {
             whenBoxOpens([&told](QDialog *message) {
-                told = messageOf(message);
+                told = boxMessage(message);
                 QTest::keyClick(keyTarget(message), Qt::Key_O);
             });
             QTest::keyClick(keyTarget(box), Qt::Key_Q);
@@ -408,7 +397,7 @@ private slots:
         dialogAnswer = chosen;
         told.clear();
         whenBoxOpens([&told](QDialog *message) {
-            told = messageOf(message);
+            told = boxMessage(message);
             QTest::keyClick(keyTarget(message), Qt::Key_O);
         });
         {
@@ -416,7 +405,7 @@ private slots:
             w->mnuFileSaveAs->trigger();
         }
         QVERIFY(told.startsWith(QStringLiteral("Unable to save tune: ")));
-        QCOMPARE(contents(chosen), QByteArray("old"));
+        QCOMPARE(fileContents(chosen), QByteArray("old"));
         QVERIFY(tuneChanged);
         QVERIFY(tuneFileName.isEmpty());
         QCOMPARE(storedRecent(1), QString());
@@ -434,14 +423,14 @@ private slots:
         dialogAnswer = other;
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
+            told = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_Y);
         });
         w->mnuFileSaveTune->trigger();
         QCOMPARE(told,
                  QStringLiteral("Unable to save tune: the file '") + path +
                      QStringLiteral("' is read-only.\nDo you want to save the tune under another name?"));
-        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(fileContents(path), QByteArray("old"));
         QCOMPARE(dialogsAsked.size(), 1);
         QCOMPARE(tuneFileName, other);
         QVERIFY(QFile::exists(other));
@@ -452,7 +441,7 @@ private slots:
         tuneChanged = true;
         whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_N); });
         w->mnuFileSaveTune->trigger();
-        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(fileContents(path), QByteArray("old"));
         QCOMPARE(dialogsAsked.size(), 1);
         QVERIFY(tuneChanged);
         QCOMPARE(tuneFileName, path);
@@ -466,7 +455,7 @@ private slots:
         tuneFileName = path;
         QString asked;
         whenBoxOpens([&asked](QDialog *box) {
-            asked = messageOf(box);
+            asked = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_Y);
         });
         QVERIFY(w->checkSaveTune(
