@@ -37,10 +37,11 @@ inline QString boxLine(const QDialog *box)
 
 // Once the next modal box is open, runs act on it. A box that act leaves
 // open is cancelled after a few seconds, so a broken key fails the test
-// instead of hanging it.
-inline void whenBoxOpens(std::function<void(QDialog *)> act)
+// instead of hanging it. Nothing is done once context is gone, so a box
+// that never opened leaves nothing waiting for the next test's.
+inline void whenBoxOpens(std::function<void(QDialog *)> act, QObject *context = qApp)
 {
-    QTimer::singleShot(0, qApp, [act = std::move(act)] {
+    QTimer::singleShot(0, context, [act = std::move(act)] {
         auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!box)
             return;

@@ -11,17 +11,22 @@
 namespace kanolu::testing
 {
 
-// Settings a test gives the new window before its load reads them.
+// Something a test does to the new window at one stage of its load: give
+// it settings before the load reads them, or look at it between the load's
+// two halves, built but not yet shown.
 using BeforeLoad = std::function<void(frmMain &)>;
 
 // Replaces w with a freshly made main window, loaded as at start-up but
 // not made active.
-inline void makeMainWindow(std::unique_ptr<frmMain> &w, const BeforeLoad &beforeLoad = {})
+inline void makeMainWindow(std::unique_ptr<frmMain> &w, const BeforeLoad &beforeLoad = {},
+                           const BeforeLoad &beforeFinish = {})
 {
     w = std::make_unique<frmMain>();
     if (beforeLoad)
         beforeLoad(*w);
     w->Form_Load();
+    if (beforeFinish)
+        beforeFinish(*w);
     w->FinishFormLoad();
 }
 
