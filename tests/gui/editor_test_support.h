@@ -17,6 +17,7 @@
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
 #include "platform/settings_store.h"
+#include "support/captured_output.h"
 #include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
 
@@ -44,8 +45,7 @@ public:
 
     void setUp()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         // The built-in port 1, where Play reopens the output.
         outputPort = 1;
         openMidiPorts(0, 1);
@@ -77,8 +77,7 @@ public:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         data.reset();
     }
 

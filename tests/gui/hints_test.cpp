@@ -11,6 +11,7 @@
 #include "core/settings_keys.h"
 #include "core/startup_hints.h"
 #include "core/tune_store.h"
+#include "support/captured_output.h"
 #include "ui/frm_my_msg_box.h"
 #include "startup.h"
 #include "core/user_settings.h"
@@ -393,8 +394,7 @@ private slots:
     void theHintCountersAreReadAtStartUp()
     {
         // The program's own start, with a stored output and the sixth start due.
-        auto capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        auto capture = captureOutput();
         setMidiMessageReporter([](const QString &) {});
         double timeOfDay = 1000;
         setTimeOfDaySource([&] { return timeOfDay += 1.0; });
@@ -425,8 +425,7 @@ private slots:
         }
         QVERIFY(!seen.shown);
 
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setTimeOfDaySource({});
         setMidiMessageReporter({});
         for (const char *s : {"MIDI Setup", "General"})

@@ -22,6 +22,7 @@
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"
 #include "setup/frm_midi_out_setup.h"
+#include "support/captured_output.h"
 #include "support/file_contents.h"
 
 #include <QDir>
@@ -137,8 +138,7 @@ class MenusTest : public QObject
 
     void useCapture()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         openMidiPorts(0, 1);
     }
 
@@ -235,8 +235,7 @@ private slots:
         if (w && w->convertingToWav)
             w->stopRecordWav();
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         capture.reset();
         data.reset();
     }

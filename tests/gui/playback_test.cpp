@@ -21,6 +21,8 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/midi_bytes.h"
 #include "ui/common_module.h"
 
 #include <QFile>
@@ -30,7 +32,7 @@
 #include <memory>
 
 using namespace kanolu;
-using kanolu::testing::whenBoxOpens;
+using namespace kanolu::testing;
 
 namespace
 {
@@ -47,14 +49,6 @@ int litLight(const std::array<QWidget *, 5> &row)
         lit = i;
     }
     return lit;
-}
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b += static_cast<char>(v);
-    return b;
 }
 
 // What every channel is given when it is put back to its defaults.
@@ -174,8 +168,7 @@ class PlaybackTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         outputPort = 1;
         inputPort = 0;
         setMonotonicSource([this] { return startClock + capture->now() / 1000.0; });
@@ -201,8 +194,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
         setBeatLightsHandler({});
     }

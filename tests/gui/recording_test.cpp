@@ -16,6 +16,7 @@
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
+#include "support/captured_output.h"
 #include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "gui_test_support.h"
@@ -206,8 +207,7 @@ class RecordingTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         setMonotonicSource([this] { return clockNow; });
         outputPort = 1;
         inputPort = 0;
@@ -228,8 +228,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
     }
 

@@ -18,6 +18,7 @@
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -140,8 +141,7 @@ private slots:
         for (const QFileInfo &f : QDir(QStringLiteral(KANOLU_SOURCE_DIR "/resources/pictures")).entryInfoList(QDir::Files))
             QFile::copy(f.filePath(), pictures + u'/' + f.fileName());
 
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         outputPort = 1;
         inputPort = 0;
         timesUsed = 5;
@@ -164,8 +164,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
     }
 
     void init()

@@ -14,6 +14,7 @@
 #include "main_window_test_support.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "support/captured_output.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +47,7 @@ protected:
     // built and loaded.
     void buildMainWindow(const std::function<void()> &adjust = {})
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         outputPort = 1;
         inputPort = 0;
         settingsUser = QLatin1String(keys::generalUser);
@@ -68,8 +68,7 @@ protected:
     void closeMainWindow()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
     }
 
     // Keys go to the main window again (each test starts there).

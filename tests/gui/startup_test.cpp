@@ -17,6 +17,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_midi_out_setup.h"
+#include "support/captured_output.h"
 #include "support/file_contents.h"
 
 #include <QDialog>
@@ -84,8 +85,7 @@ private slots:
 
     void init()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         setMidiMessageReporter([](const QString &) {});
         // While the welcome screen shows, time runs fast: the capture's clock
         // moves on, sending the welcome tune, and the time of day follows it,
@@ -121,8 +121,7 @@ private slots:
     void cleanup()
     {
         welcomeClock.stop();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMidiMessageReporter({});
         setTimeOfDaySource({});
         while (QApplication::overrideCursor())

@@ -21,6 +21,8 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/midi_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,8 +31,7 @@
 #include <memory>
 
 using namespace kanolu;
-using kanolu::testing::boxMessage;
-using kanolu::testing::whenBoxOpens;
+using namespace kanolu::testing;
 
 namespace
 {
@@ -41,14 +42,6 @@ struct Note {
     int velocity;
     bool operator==(const Note &) const = default;
 };
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b += static_cast<char>(v);
-    return b;
-}
 
 // The one light of a row that is shown, 0 for none, -1 for more than one.
 int litLight(const std::array<QWidget *, 5> &row)
@@ -143,8 +136,7 @@ class TimekeepingTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         outputPort = 1;
         inputPort = 0;
         setMonotonicSource([this] { return clockNow; });
@@ -176,8 +168,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
         setBeatLightsHandler({});
     }

@@ -21,6 +21,7 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
 #include "ui/instrument_lists.h"
 #include "ui/window_support.h"
 #include "ui/wrapping_label.h"
@@ -98,8 +99,7 @@ private slots:
         userName = settingsUser = QStringLiteral("General User");
         userFolder = data->filePath(userName);
         QVERIFY(QDir().mkpath(userFolder));
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         openMidiPorts(0, 1);
         currentScreen = screenMain;
         selectInstInKanolu = true;
@@ -118,8 +118,7 @@ private slots:
     void cleanup()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         capture.reset();
         data.reset();
     }
