@@ -17,6 +17,7 @@
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
 #include "support/captured_output.h"
+#include "support/keyboard_user.h"
 #include "support/midi_bytes.h"
 
 #include <QtTest>
@@ -132,19 +133,14 @@ private slots:
     void initTestCase()
     {
         capture = captureOutput();
-        outputPort = 1;
-        inputPort = 0;
+        keyboardUserOptions();
 
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showKeyboardShortcuts = true;
         showWhiteNoteValues = false;
         showBlackNoteValues = false;
         showOctaveChange = true;
         showRecordingButtons = true;
         showTimeKeepButtons = true;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         // Not a new user: the load shows no first-use tips.
         timesUsed = 1;
 

@@ -5,6 +5,9 @@
 #include "main_window/frm_main.h"
 
 #include <QTest>
+#include <QWidget>
+
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -37,6 +40,25 @@ inline bool loadMainWindow(std::unique_ptr<frmMain> &w, const BeforeLoad &before
     makeMainWindow(w, beforeLoad);
     w->activateWindow();
     return QTest::qWaitForWindowActive(w.get());
+}
+
+// The beat light lit in all three rows of the timekeeping section: 0 for
+// none, -1 where the rows differ or a row has more than one lit.
+inline int beatLightShown(const frmMain &w)
+{
+    const auto lit = [](const std::array<QWidget *, 5> &row) {
+        int shown = 0;
+        for (int i = 1; i <= 4; ++i) {
+            if (row[static_cast<size_t>(i)]->isHidden())
+                continue;
+            if (shown != 0)
+                return -1;
+            shown = i;
+        }
+        return shown;
+    };
+    const int first = lit(w.shpMetroLight1);
+    return lit(w.shpMetroLight2) == first && lit(w.shpMetroLight3) == first ? first : -1;
 }
 
 } // namespace kanolu::testing

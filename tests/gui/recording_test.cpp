@@ -17,6 +17,7 @@
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
 #include "support/captured_output.h"
+#include "support/keyboard_user.h"
 #include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "gui_test_support.h"
@@ -209,12 +210,8 @@ private slots:
     {
         capture = captureOutput();
         setMonotonicSource([this] { return clockNow; });
-        outputPort = 1;
-        inputPort = 0;
+        keyboardUserOptions();
         selectInstInKanolu = true;
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showKeyboardShortcuts = true;
         showOctaveChange = true;
         showRecordingButtons = true;
@@ -223,7 +220,6 @@ private slots:
         showTimeKeepButtons = true;
         timesUsed = 1;
         currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
     }
 
     void cleanupTestCase()

@@ -19,6 +19,7 @@
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
 #include "support/captured_output.h"
+#include "support/keyboard_user.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -142,19 +143,14 @@ private slots:
             QFile::copy(f.filePath(), pictures + u'/' + f.fileName());
 
         capture = captureOutput();
-        outputPort = 1;
-        inputPort = 0;
+        keyboardUserOptions();
         timesUsed = 5;
         selectInstInKanolu = true;
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showKeyboardShortcuts = true;
         showOctaveChange = true;
         showRecordingButtons = true;
         enablePlaySpeedChange = true;
         showTimeKeepButtons = true;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
 
         // 1024 pixels: no scrolling
         QVERIFY(loadMainWindow(w, [](frmMain &m) { m.screenWidthOverride = 15360; }));

@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/settings_store.h"
 #include "support/captured_output.h"
+#include "support/keyboard_user.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,12 +49,8 @@ protected:
     void buildMainWindow(const std::function<void()> &adjust = {})
     {
         capture = captureOutput();
-        outputPort = 1;
-        inputPort = 0;
+        keyboardUserOptions();
         settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showRecordingButtons = true;
         showTimeKeepButtons = true;
         showHints = false;
@@ -61,7 +58,6 @@ protected:
         currentScreen = screenMain;
         if (adjust)
             adjust();
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         makeMainWindow(w);
     }
 
