@@ -518,7 +518,7 @@ private slots:
     void aTuneLongerThanTheEditorShowsOpensOnItsLongestTimeLine()
     {
         makeMainWindow(w);
-        const Bytes bytes = header(1, 2, 0x00, 0x01) +
+        const Bytes bytes = header(1, 2, 0x0001) +
                             chunk(text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}) +
                             chunk(Bytes{0x00, 0x90, 60, 99, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 60, 0});
         const QString path = userFolder + QStringLiteral("/endless.mid");

@@ -274,9 +274,9 @@ private slots:
     {
         loadWindow();
         const QString type1 = writeFile(data->filePath(QStringLiteral("type1.mid")),
-                                        header(1, 2, 0x01, 0xE0) + chunk(tempoChanges) + chunk(twoBeatNote));
+                                        header(1, 2, 0x01E0) + chunk(tempoChanges) + chunk(twoBeatNote));
         const QString type0 = writeFile(data->filePath(QStringLiteral("type0.MID")),
-                                        header(0, 1, 0x01, 0xE0) + chunk(tempoChanges + twoBeatNote));
+                                        header(0, 1, 0x01E0) + chunk(tempoChanges + twoBeatNote));
         struct Case {
             QString path;
             int32_t firstTrack;
@@ -330,7 +330,7 @@ private slots:
         Bytes truncated = ownTune({note});
         truncated.resize(truncated.size() - 5);
         const Case cases[] = {
-            {"division 0", header(1, 2, 0x00, 0x00) + chunk(text("Program=Kanolu")) + chunk(note),
+            {"division 0", header(1, 2, 0x0000) + chunk(text("Program=Kanolu")) + chunk(note),
              "division"},
             {"track 9", ownTune({text("KanoluTrack=9") + note}), "KanoluTrack=9"},
             {"truncated", truncated, ""},

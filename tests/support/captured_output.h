@@ -18,6 +18,15 @@ inline std::shared_ptr<CaptureBackend> captureOutput(CaptureBackend::Clock clock
     return capture;
 }
 
+// The output opened on its first device, playing into a new capture
+// backend on the test's clock; false when it did not open.
+inline bool openCapturedOutput(std::shared_ptr<CaptureBackend> &capture)
+{
+    capture = captureOutput();
+    MIDIOutput1().setOutputDevice(0);
+    return MIDIOutput1().openOutput();
+}
+
 // The output closed and given back to the program's own backends.
 inline void releaseOutput()
 {

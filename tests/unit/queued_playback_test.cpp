@@ -19,7 +19,7 @@
 
 using namespace kanolu;
 using kanolu::testing::bytes;
-using kanolu::testing::captureOutput;
+using kanolu::testing::openCapturedOutput;
 using kanolu::testing::releaseOutput;
 
 namespace
@@ -56,10 +56,7 @@ class QueuedPlaybackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        capture = captureOutput();
-        MidiOutput &out = MIDIOutput1();
-        out.setOutputDevice(0);
-        ASSERT_TRUE(out.openOutput());
+        ASSERT_TRUE(openCapturedOutput(capture));
         savedScreen = currentScreen;
         currentScreen = screenMain;
         connectQueueEmptyDispatch();

@@ -26,7 +26,7 @@
 
 using namespace kanolu;
 using kanolu::testing::bytes;
-using kanolu::testing::captureOutput;
+using kanolu::testing::openCapturedOutput;
 using kanolu::testing::releaseOutput;
 
 namespace
@@ -68,10 +68,7 @@ class TimekeepingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        capture = captureOutput();
-        MidiOutput &out = MIDIOutput1();
-        out.setOutputDevice(0);
-        ASSERT_TRUE(out.openOutput());
+        ASSERT_TRUE(openCapturedOutput(capture));
         setMonotonicSource([this] { return clockNow; });
         savedPattern = backingPattern;
         metroOn = backingOn = false;
