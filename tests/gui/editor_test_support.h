@@ -18,6 +18,7 @@
 #include "main_window_test_support.h"
 #include "platform/settings_store.h"
 #include "support/captured_output.h"
+#include "support/data_folder.h"
 #include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
 
@@ -49,11 +50,7 @@ public:
         // The built-in port 1, where Play reopens the output.
         outputPort = 1;
         openMidiPorts(0, 1);
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
+        QVERIFY(useNewDataFolder(data));
         deleteSetting(userSettingsSection());
         showKeyboard = false;
         showRecordingButtons = true;

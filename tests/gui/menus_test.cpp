@@ -23,6 +23,7 @@
 #include "platform/wav_recorder.h"
 #include "setup/frm_midi_out_setup.h"
 #include "support/captured_output.h"
+#include "support/data_folder.h"
 #include "support/file_contents.h"
 
 #include <QDir>
@@ -199,11 +200,7 @@ private slots:
 
     void init()
     {
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
+        QVERIFY(useNewDataFolder(data));
         deleteSetting(userSettingsSection());
         currentScreen = screenMain;
         inputPort = 0;
