@@ -64,13 +64,6 @@ protected:
     }
 };
 
-void runEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void sendKey(QWindow *window, bool press)
 {
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, scanZ, 0, 0,
@@ -107,10 +100,10 @@ int main(int argc, char **argv)
     openMidiPorts(0, 1);
     window->show();
     window->activateWindow();
-    runEvents(300);
+    bench::runEvents(300);
     window->buildKeyboard();
     window->key[255]->setFocus();
-    runEvents(100);
+    bench::runEvents(100);
     QWindow *handle = window->windowHandle();
     if (!handle || MIDIOutput1().outputState() == 0) {
         std::printf("bench_key_to_note: the main window or its output did not open\n");
@@ -129,9 +122,9 @@ int main(int argc, char **argv)
             ++missed;
         else
             latencies.push_back(static_cast<double>(at - pressed.time_since_epoch().count()) / 1e6);
-        runEvents(5 + static_cast<int>(random() % 20)); // held a moment, as a player does
+        bench::runEvents(5 + static_cast<int>(random() % 20)); // held a moment, as a player does
         sendKey(handle, false);
-        runEvents(5 + static_cast<int>(random() % 20));
+        bench::runEvents(5 + static_cast<int>(random() % 20));
     }
     if (latencies.empty()) {
         std::printf("bench_key_to_note: no key press reached the synthesizer\n");
