@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace kanolu::testing
 {
@@ -54,12 +57,46 @@ inline void whenBoxOpens(std::function<void(QDialog *)> act, QObject *context = 
     });
 }
 
+// Like whenBoxOpens, for a box of that kind that opens only once other
+// events have run (from a timer, say): looked for every few milliseconds
+// for up to ten seconds and acted on once it is the active window; a box
+// that act leaves open is cancelled ten seconds later.
+template <typename Box = QDialog> void whenBoxOpensLater(std::type_identity_t<std::function<void(Box *)>> act)
+{
+    auto *poll = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
+        auto *box = qobject_cast<Box *>(QApplication::activeModalWidget());
+        const bool ready = box && box->isVisible() && box->isActiveWindow();
+        if (!ready && started->elapsed() < 10000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!ready)
+            return;
+        QTimer::singleShot(10000, box, [box] { box->reject(); });
+        act(box);
+    });
+    poll->start(5);
+}
+
 // Where a key typed into the box lands: the focused control, so the box
 // must read the key before it.
 inline QWidget *keyTarget(QDialog *box)
 {
     QWidget *f = box->focusWidget();
     return f ? f : box;
+}
+
+// Once the next box is open, keeps its message in told and answers it
+// with the key, OK's letter unless another is given.
+inline void answerNextBox(QString &told, Qt::Key key = Qt::Key_O)
+{
+    whenBoxOpens([&told, key](QDialog *box) {
+        told = boxMessage(box);
+        QTest::keyClick(keyTarget(box), key);
+    });
 }
 
 // Acts on the program's modal windows as they open, one after another:

@@ -441,10 +441,7 @@ private slots:
         tuneFileName = userFolder + QStringLiteral("/empty.mid");
         tuneChanged = false;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuEditNotes_Click();
         QCOMPARE(told, QStringLiteral("This tune has no notes to edit."));
         QVERIFY(!editNotesForm());
@@ -501,10 +498,7 @@ private slots:
         tuneFileName = userFolder + QStringLiteral("/crowded.mid");
         tuneChanged = false;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuEditNotes_Click();
         QCOMPARE(told, QStringLiteral("The Accompaniment track has more notes than the note editor can hold "
                                       "(1000000), so this tune cannot be edited."));

@@ -275,10 +275,7 @@ private slots:
         clickItem(w->lstInstrumentTypes, 5); // String: Violin first
         QCOMPARE(trackInst[1], int16_t(41));
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            box->accept();
-        });
+        answerNextBox(told);
         QTest::mouseClick(w->cmdSeeInstrument, Qt::LeftButton);
         QCOMPARE(told, QStringLiteral("The picture file 'violin.jpg' is missing."));
         QVERIFY(w->picInstrument->isVisible());
@@ -295,10 +292,7 @@ private slots:
         QVERIFY(!w->cmdSeeInstrument->isVisible());
 
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            box->accept();
-        });
+        answerNextBox(told);
         clickItem(w->lstInstrumentNames, 3);
         QVERIFY(told.startsWith(
             QStringLiteral("Because you have a MIDI instrument, selecting from these lists")));

@@ -4,6 +4,7 @@
 // kept or dropped as answered; Stop during the count-in records nothing;
 // the recording limit warns and stops; a tune of no length shows an empty
 // bar. The clock is the test's; what was played is read from the capture.
+#include "box_test_support.h"
 #include "core/backing_files.h"
 #include "core/builtin_tables.h"
 #include "core/clock.h"
@@ -25,7 +26,6 @@
 #include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <functional>
@@ -46,33 +46,9 @@ struct NoteAt {
     int velocity;
 };
 
-// Answers the next modal box once it is open, however many events run
-// before it opens; a box left open is closed after ten seconds, so a
-// broken answer fails the test instead of hanging it.
-void answerNextBox(std::function<void(QDialog *)> act)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(20);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (started->elapsed() > 10000)
-                poll->deleteLater();
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(10000, box, [box] { box->reject(); });
-        act(box);
-    });
-    poll->start();
-}
-
 void answerKeepNewTrack(int16_t answer)
 {
-    answerNextBox([answer](QDialog *box) {
+    whenBoxOpensLater([answer](QDialog *box) {
         auto *msg = qobject_cast<frmMyMsgBox *>(box);
         QVERIFY(msg);
         QCOMPARE(msg->windowTitle(), QStringLiteral("Keep New Track?"));
@@ -162,7 +138,7 @@ class RecordingTest : public QObject
     {
         bool asked = false;
         if (askSaveAfterPlay && tuneChanged)
-            answerNextBox([&asked](QDialog *box) {
+            whenBoxOpensLater([&asked](QDialog *box) {
                 asked = true;
                 box->reject();
             });

@@ -441,10 +441,7 @@ private slots:
 
         // Out of range: told, the last good rate back, nothing started.
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            box->accept();
-        });
+        answerNextBox(told);
         w->txtBeatRate->setText(QStringLiteral("300"));
         pressStart();
         QCOMPARE(told, QStringLiteral("Please enter a number between 20 and 240."));
@@ -479,10 +476,7 @@ private slots:
         QTest::keyClick(w->lstRhythmCategories, Qt::Key_C);
         QCOMPARE(w->lstRhythms->count(), 0);
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            box->accept();
-        });
+        answerNextBox(told);
         pressStart();
         QCOMPARE(told, QStringLiteral("Please select a backing style."));
         QVERIFY(!backingOn);
@@ -492,10 +486,7 @@ private slots:
         QTest::keyClick(w->lstRhythmCategories, Qt::Key_1);
         QCOMPARE(w->lstRhythms->currentItem()->text(), QStringLiteral("Broken style"));
         told.clear();
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            box->accept();
-        });
+        answerNextBox(told);
         w->lstRhythmCategories->setFocus();
         pressStart();
         QCOMPARE(told, QStringLiteral("Unable to set up backing instruments - defaults will be used."));

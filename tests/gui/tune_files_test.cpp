@@ -128,10 +128,7 @@ class TuneFilesTest : public QObject, private EditorFixture
     {
         dialogAnswer = writeFile(data->filePath(QStringLiteral("broken.mid")), bytes);
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuOpenAnyTune->trigger();
         return told;
     }
@@ -358,10 +355,7 @@ private slots:
         tuneChanged = false;
         const TrackLists before = lstTrackTimes;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuOpenRecentTune[1]->trigger();
         QCOMPARE(told, QStringLiteral("This tune file has been deleted."));
         QCOMPARE(lstTrackTimes, before);
@@ -377,10 +371,7 @@ private slots:
         QVERIFY(QDir(userFolder).removeRecursively());
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            whenBoxOpens([&told](QDialog *message) {
-                told = boxMessage(message);
-                QTest::keyClick(keyTarget(message), Qt::Key_O);
-            });
+            answerNextBox(told);
             QTest::keyClick(keyTarget(box), Qt::Key_Q);
         });
         QVERIFY(!w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
@@ -396,10 +387,7 @@ private slots:
         const QString chosen = writeFile(userPath(QStringLiteral("keep.mid")), Bytes{'o', 'l', 'd'});
         dialogAnswer = chosen;
         told.clear();
-        whenBoxOpens([&told](QDialog *message) {
-            told = boxMessage(message);
-            QTest::keyClick(keyTarget(message), Qt::Key_O);
-        });
+        answerNextBox(told);
         {
             const FileSizeLimit diskFull(64);
             w->mnuFileSaveAs->trigger();
@@ -422,10 +410,7 @@ private slots:
         const QString other = userPath(QStringLiteral("copy.mid"));
         dialogAnswer = other;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = boxMessage(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_Y);
-        });
+        answerNextBox(told, Qt::Key_Y);
         w->mnuFileSaveTune->trigger();
         QCOMPARE(told,
                  QStringLiteral("Unable to save tune: the file '") + path +
