@@ -59,11 +59,13 @@ inline void whenBoxOpens(std::function<void(QDialog *)> act, QObject *context = 
 
 // Like whenBoxOpens, for a box of that kind that opens only once other
 // events have run (from a timer, say): looked for every few milliseconds
-// for up to ten seconds and acted on once it is the active window; a box
-// that act leaves open is cancelled ten seconds later.
-template <typename Box = QDialog> void whenBoxOpensLater(std::type_identity_t<std::function<void(Box *)>> act)
+// for up to ten seconds, or until context is gone, and acted on once it is
+// the active window; a box that act leaves open is cancelled ten seconds
+// later.
+template <typename Box = QDialog>
+void whenBoxOpensLater(std::type_identity_t<std::function<void(Box *)>> act, QObject *context = qApp)
 {
-    auto *poll = new QTimer(qApp);
+    auto *poll = new QTimer(context);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
