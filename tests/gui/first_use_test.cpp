@@ -2,13 +2,13 @@
 // has never left the program, stepped through and printed from the keys.
 #include "box_test_support.h"
 #include "core/session_state.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
 #include "help/frm_first_use.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QFile>
 #include <QLabel>

@@ -12,9 +12,6 @@
 #include "core/settings_keys.h"
 #include "core/startup_hints.h"
 #include "core/tune_store.h"
-#include "support/captured_output.h"
-#include "ui/frm_my_msg_box.h"
-#include "startup.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
@@ -25,7 +22,10 @@
 #include "main_window_test_support.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "startup.h"
+#include "support/captured_output.h"
 #include "ui/dialog_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QFile>
 #include <QLabel>

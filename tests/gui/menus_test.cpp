@@ -15,8 +15,8 @@
 #include "help/frm_welcome.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
-#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window_test_support.h"
 #include "platform/midi_backends.h"
 #include "platform/settings_store.h"
 #include "platform/synth_engine.h"
@@ -421,7 +421,7 @@ private slots:
             ModalScript script(keyEach({Qt::Key_N}));
             QTest::keyClick(w.get(), Qt::Key_F12);
             QCOMPARE(script.messages, QStringList{QStringLiteral(
-                                             "Are you sure you want to exit the 'Kanolu Music' program?")});
+                                          "Are you sure you want to exit the 'Kanolu Music' program?")});
         }
         QVERIFY(w->isVisible());
         QCOMPARE(timesUsed, int16_t(5));
@@ -628,8 +628,7 @@ private slots:
         w->mnuFileConvertToWav->trigger();
         QVERIFY(!w->convertingToWav);
         QCOMPARE(script.messages.size(), 2);
-        QCOMPARE(script.messages[1],
-                 QStringLiteral("Please select how fast you want the playback to be."));
+        QCOMPARE(script.messages[1], QStringLiteral("Please select how fast you want the playback to be."));
         QCOMPARE(fileContents(wav), QByteArray("an earlier recording"));
         QCOMPARE(outputPort, int16_t(3));
         QCOMPARE(QDir(data->filePath(QStringLiteral("my.tunes")))

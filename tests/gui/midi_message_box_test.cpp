@@ -4,10 +4,10 @@
 #include "core/midi_capture.h"
 #include "core/midi_input.h"
 #include "core/midi_output.h"
+#include "gui_test_support.h"
 #include "support/captured_output.h"
 #include "ui/frm_my_msg_box.h"
 #include "ui/midi_message_box.h"
-#include "gui_test_support.h"
 
 #include <QLabel>
 #include <QPushButton>

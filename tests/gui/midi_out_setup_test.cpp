@@ -13,9 +13,9 @@
 #include "gui_test_support.h"
 #include "platform/caption_label.h"
 #include "platform/settings_store.h"
+#include "setup/frm_midi_out_setup.h"
 #include "support/captured_output.h"
 #include "ui/dialog_support.h"
-#include "setup/frm_midi_out_setup.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -17,14 +17,14 @@
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "support/captured_output.h"
-#include "support/keyboard_user.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
-#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QtTest>
 

@@ -9,7 +9,6 @@
 #include "core/session_state.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "startup.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
@@ -17,6 +16,7 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_midi_out_setup.h"
+#include "startup.h"
 #include "support/captured_output.h"
 #include "support/file_contents.h"
 

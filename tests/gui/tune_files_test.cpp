@@ -17,8 +17,8 @@
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
-#include "main_window_test_support.h"
 #include "main_window/frm_save.h"
+#include "main_window_test_support.h"
 #include "platform/settings_store.h"
 #include "support/file_contents.h"
 #include "support/file_size_limit.h"
@@ -327,8 +327,7 @@ private slots:
         Bytes truncated = ownTune({note});
         truncated.resize(truncated.size() - 5);
         const Case cases[] = {
-            {"division 0", header(1, 2, 0x0000) + chunk(text("Program=Kanolu")) + chunk(note),
-             "division"},
+            {"division 0", header(1, 2, 0x0000) + chunk(text("Program=Kanolu")) + chunk(note), "division"},
             {"track 9", ownTune({text("KanoluTrack=9") + note}), "KanoluTrack=9"},
             {"truncated", truncated, ""},
             {"garbage", Bytes{'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF}, ""},

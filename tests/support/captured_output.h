@@ -11,7 +11,8 @@ namespace kanolu::testing
 
 // From now on the output plays into a new capture backend, which runs on
 // the clock given: stepped by the test, or its own.
-inline std::shared_ptr<CaptureBackend> captureOutput(CaptureBackend::Clock clock = CaptureBackend::Clock::Manual)
+inline std::shared_ptr<CaptureBackend>
+captureOutput(CaptureBackend::Clock clock = CaptureBackend::Clock::Manual)
 {
     auto capture = std::make_shared<CaptureBackend>(clock);
     MIDIOutput1().setBackendOverride(capture);

@@ -11,7 +11,8 @@ using kanolu::testing::recentTuneList;
 
 TEST(RecentTunes, AddingASeventhDropsTheOldest)
 {
-    RecentTuneValues v = recentTuneList({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
+    RecentTuneValues v =
+        recentTuneList({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
     pushRecentTune(v, QStringLiteral("/a/7.mid"));
     EXPECT_EQ(v, recentTuneList({"/a/7.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid"}));
     // Gaps move down with the rest.

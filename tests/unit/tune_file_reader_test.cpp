@@ -140,8 +140,7 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
     };
     const Case cases[] = {
         {"one track holding texts and notes",
-         header(0, 1, 0xE704) +
-             chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
+         header(0, 1, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
         {"notes on a channel no track stands for",
          ownTune({melody, Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}})},
         {"notes dropped before the channel names the list",
@@ -150,9 +149,8 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
          ownTune({text("KanoluTrack=1") +
                   Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}})},
         {"two file tracks naming one list", ownTune({melody, melody})},
-        {"notes in the header track", header(1, 2, 0xE704) +
-                                          chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) +
-                                          chunk(melody)},
+        {"notes in the header track",
+         header(1, 2, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) + chunk(melody)},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(open(c.bytes)) << c.what << ": " << error.toStdString();
