@@ -38,16 +38,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// A melody of two piano notes and a drum on the rhythm track.
-TrackLists fixtureLists()
-{
-    TrackLists lists;
-    lists[1] =
-        QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,72,90", "0001.60|2|144,72,0"};
-    lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
-    return lists;
-}
-
 // A window the editor opens over that only notes what the editor asks of it.
 class RecordingHost : public NoteEditorHost
 {
@@ -118,7 +108,7 @@ class EditNotesTest : public QObject
         insts.fill(-1);
         insts[1] = 1;
         insts[4] = 38;
-        fx.openTune(fixtureLists(), insts, beatRate, 1.7);
+        fx.openTune(twoTrackLists(), insts, beatRate, 1.7);
     }
 
     frmEditNotes *editNotes() { return fx.editNotes(); }
@@ -199,7 +189,7 @@ private slots:
         QVERIFY(!editNotesForm());
         QVERIFY(w->isVisible());
         QCOMPARE(currentScreen, int16_t(screenMain));
-        QCOMPARE(lstTrackTimes, fixtureLists());
+        QCOMPARE(lstTrackTimes, twoTrackLists());
         QVERIFY(!tuneChanged);
     }
 
@@ -252,7 +242,7 @@ private slots:
     {
         QFETCH(QList<int>, tracks);
         QFETCH(bool, offered);
-        const TrackLists all = fixtureLists();
+        const TrackLists all = twoTrackLists();
         TrackLists lists;
         InstrumentSlots insts;
         insts.fill(-1);
@@ -352,7 +342,7 @@ private slots:
         editor->mnuFileExit->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        TrackLists expected = fixtureLists();
+        TrackLists expected = twoTrackLists();
         expected[1] = QStringList{"0000.25|1|144,60,99", "0000.60|4|176,64,127", "0000.75|2|144,60,0",
                                   "0001.00|1|144,72,90", "0001.70|4|176,64,0",   "0002.50|2|144,72,0"};
         QCOMPARE(lstTrackTimes, expected);
@@ -392,7 +382,7 @@ private slots:
         editor->mnuFileSave->trigger();
         QCOMPARE(host.calls, (QStringList{QStringLiteral("take"), QStringLiteral("save")}));
         QCOMPARE(host.taken.lists[1].last(), QStringLiteral("0002.50|2|144,72,0"));
-        QCOMPARE(host.taken.lists[4], fixtureLists()[4]);
+        QCOMPARE(host.taken.lists[4], twoTrackLists()[4]);
         QCOMPARE(host.taken.instruments[1], int16_t(1));
         QCOMPARE(host.taken.instruments[4], int16_t(38));
         QCOMPARE(host.taken.speedRow, 2);

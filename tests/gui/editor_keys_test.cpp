@@ -28,16 +28,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Two piano notes on the melody track and a drum on the rhythm track.
-TrackLists twoTrackLists()
-{
-    TrackLists lists;
-    lists[1] =
-        QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,72,90", "0001.60|2|144,72,0"};
-    lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
-    return lists;
-}
-
 // A note on each of the four tracks.
 TrackLists fourTrackLists()
 {

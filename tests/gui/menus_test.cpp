@@ -153,6 +153,15 @@ class MenusTest : public QObject
         return programs;
     }
 
+    // A piano note recorded and not saved.
+    static void recordUnsavedTune()
+    {
+        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0"};
+        tuneLen = 0.75;
+        tuneState = stateStopped;
+        tuneChanged = true;
+    }
+
     // A short tune of two closed hi-hats 1.6 s apart, ending at 2 s, saved
     // under a folder whose name has a full stop, and opened again.
     QString savedTune(double lastEvent = 2.0)
@@ -355,10 +364,7 @@ private slots:
     {
         useCapture();
         loadWindow();
-        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0"};
-        tuneLen = 0.75;
-        tuneState = stateStopped;
-        tuneChanged = true;
+        recordUnsavedTune();
         const TrackLists recorded = lstTrackTimes;
         w->mnuFileNewTune->setEnabled(true);
         {
@@ -481,10 +487,7 @@ private slots:
     {
         useCapture();
         loadWindow();
-        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0"};
-        tuneLen = 0.75;
-        tuneState = stateStopped;
-        tuneChanged = true;
+        recordUnsavedTune();
         {
             // Yes, then Save As in the save prompt, whose dialog is cancelled.
             QString heading;
