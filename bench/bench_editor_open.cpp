@@ -46,7 +46,7 @@ using bench::msSince;
 // melody alone with 50,000 notes.
 void makeTune(int melodyNotes = 5000)
 {
-    lstTrackTimes.clear();
+    TrackLists lists;
     uint32_t state = 12345;
     auto next = [&state] {
         state ^= state << 13;
@@ -57,26 +57,17 @@ void makeTune(int melodyNotes = 5000)
     for (int t = 1; t <= 4; ++t) {
         const int status = 144 + (t == 4 ? 9 : t - 1);
         const int count = melodyNotes == 5000 ? 5000 : t == 1 ? melodyNotes : 0;
-        QStringList lines;
         for (int i = 0; i < count; ++i) {
             const double start = 300.0 / count * i;
             const int note = t == 4 ? 36 + static_cast<int>(next() % 6) : 36 + static_cast<int>(next() % 48);
             const double length = t == 4 ? 0.05 : 0.1 + (next() % 40) / 100.0;
-            lines << formatTrackEvent(start, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(std::min(start + length, 300.0), kindNoteOff, status, note, 0);
+            lists[t] << formatTrackEvent(start, kindNoteOn, status, note, 90)
+                     << formatTrackEvent(std::min(start + length, 300.0), kindNoteOff, status, note, 0);
         }
-        std::sort(lines.begin(), lines.end());
-        lstTrackTimes[t] = lines;
     }
-    trackInst.fill(-1);
-    trackInst[1] = 1;
-    trackInst[2] = 25;
-    trackInst[3] = 33;
+    bench::useTune(lists, 300, 120);
     for (int k = 0; k < 6; ++k)
         trackInst[static_cast<size_t>(4 + k)] = static_cast<int16_t>(36 + k);
-    tuneLen = 300;
-    tuneBeatRate = 120;
-    tuneFileName = QStringLiteral("/tmp/bench.mid");
 }
 
 

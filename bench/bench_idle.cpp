@@ -94,38 +94,6 @@ IdleCost watchIdle()
             std::max(0.0, 100.0 * (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / seconds)};
 }
 
-// Lets events run for a while, as the program does between a user's acts.
-void runEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// 500 notes a track on the three melodic tracks.
-void makeTune()
-{
-    lstTrackTimes.clear();
-    for (int t = 1; t <= 3; ++t) {
-        const int status = 143 + t;
-        QStringList lines;
-        for (int i = 0; i < 500; ++i) {
-            const int note = 40 + (i * 7 + t) % 40;
-            lines << formatTrackEvent(0.2 * i, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(0.2 * i + 0.15, kindNoteOff, status, note, 0);
-        }
-        std::sort(lines.begin(), lines.end());
-        lstTrackTimes[t] = lines;
-    }
-    trackInst.fill(-1);
-    trackInst[1] = 1;
-    trackInst[2] = 25;
-    trackInst[3] = 33;
-    tuneLen = 100;
-    tuneBeatRate = 0;
-    tuneFileName = QStringLiteral("/tmp/bench.mid");
-}
-
 // Until the engine has let the sound go: the stand-in thread asleep, or
 // with a sound card the synthesizer left alone.
 bool waitUntilIdle(SynthEngine &engine, int64_t rests)
@@ -174,18 +142,19 @@ int main(int argc, char **argv)
     // the one after its release: the resets sent as the output opened let
     // the synthesizer rest once more while the note was on its way.
     out.sendMessage(0x90, 60, 100);
-    runEvents(200);
+    bench::runEvents(200);
     int64_t rests = engine->rests();
     out.sendMessage(0x80, 60, 0);
     if (!waitUntilIdle(*engine, rests)) {
         std::printf("bench_idle: the synthesizer never fell silent\n");
         return 1;
     }
-    runEvents(500);
+    bench::runEvents(500);
     const IdleCost mainIdle = watchIdle();
 
     // The note editor with a selected note, flashing.
-    makeTune();
+    // 500 notes a track on the three melodic tracks.
+    bench::useTune(bench::evenNotes(500, 500, 100), 100, 0);
     frmEditNotes *editor = openNoteEditor();
     rests = engine->rests();
     editor->noteLblClick(1, 1);
@@ -193,13 +162,13 @@ int main(int argc, char **argv)
         std::printf("bench_idle: the note editor selected no note\n");
         return 1;
     }
-    runEvents(3000); // the note heard on the click dies away
+    bench::runEvents(3000); // the note heard on the click dies away
     waitUntilIdle(*engine, rests);
     const IdleCost editorIdle = watchIdle();
     tuneChanged = false;
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    runEvents(500);
+    bench::runEvents(500);
 
     // A note sent to the idle synthesizer: the time until the block that
     // plays it has been rendered.

@@ -18,6 +18,8 @@
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "platform/synth_engine.h"
+#include "tests/support/keyboard_user.h"
+#include "tests/support/watched_synth.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -47,41 +49,20 @@ constexpr double goalP99Ms = 5.0;
 constexpr quint32 scanZ = 52;
 
 // The synthesizer's own backend, noting when a note-on reaches it.
-class TimedSynth : public MidiOutputBackend
+class TimedSynth : public kanolu::testing::WatchedSynth
 {
 public:
-    explicit TimedSynth(std::shared_ptr<SynthEngine> engine) : m_engine(std::move(engine)) {}
-    ~TimedSynth() override { m_engine->detachQueue(); }
-    bool open(int, QString &error) override { return m_engine->start(error); }
-    void close() override {}
-    bool isOpen() const override { return true; }
-    bool runsQueue() const override { return true; }
-    void attachQueue(std::shared_ptr<MidiQueue> queue) override
-    {
-        m_engine->attachQueue(std::move(queue), this);
-    }
-    void detachQueue() override { m_engine->detachQueue(); }
+    using WatchedSynth::WatchedSynth;
 
     std::atomic<int64_t> noteOnAt{0}; // steady clock, ns; 0 until one comes
 
 protected:
-    void write(const MidiMessage &message) override
+    void arriving(const MidiMessage &message) override
     {
         if ((message.status() & 0xF0) == 0x90 && message.size() == 3 && message.data()[2] > 0)
             noteOnAt.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
-        m_engine->play(message);
     }
-
-private:
-    std::shared_ptr<SynthEngine> m_engine;
 };
-
-void runEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void sendKey(QWindow *window, bool press)
 {
@@ -109,13 +90,8 @@ int main(int argc, char **argv)
     }
     auto synth = std::make_shared<TimedSynth>(engine);
     MIDIOutput1().setBackendOverride(synth);
-    outputPort = 1;
-    inputPort = 0;
-    showKeyboard = true;
-    numberOfOctaves = 3;
-    keySize = 1;
+    kanolu::testing::keyboardUserOptions();
     showKeyboardShortcuts = true;
-    maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
     timesUsed = 1; // no first-use tips
 
     auto *window = new frmMain;
@@ -124,10 +100,10 @@ int main(int argc, char **argv)
     openMidiPorts(0, 1);
     window->show();
     window->activateWindow();
-    runEvents(300);
+    bench::runEvents(300);
     window->buildKeyboard();
     window->key[255]->setFocus();
-    runEvents(100);
+    bench::runEvents(100);
     QWindow *handle = window->windowHandle();
     if (!handle || MIDIOutput1().outputState() == 0) {
         std::printf("bench_key_to_note: the main window or its output did not open\n");
@@ -146,9 +122,9 @@ int main(int argc, char **argv)
             ++missed;
         else
             latencies.push_back(static_cast<double>(at - pressed.time_since_epoch().count()) / 1e6);
-        runEvents(5 + static_cast<int>(random() % 20)); // held a moment, as a player does
+        bench::runEvents(5 + static_cast<int>(random() % 20)); // held a moment, as a player does
         sendKey(handle, false);
-        runEvents(5 + static_cast<int>(random() % 20));
+        bench::runEvents(5 + static_cast<int>(random() % 20));
     }
     if (latencies.empty()) {
         std::printf("bench_key_to_note: no key press reached the synthesizer\n");

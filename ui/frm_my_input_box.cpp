@@ -70,6 +70,11 @@ frmMyInputBox::frmMyInputBox(const QString &prompt, const QString &title, const 
     txtInput->setFocus(Qt::OtherFocusReason);
 }
 
+const QLabel *frmMyInputBox::messageLabel() const
+{
+    return lblMainMsg;
+}
+
 void frmMyInputBox::accept()
 {
     m_answer = txtInput->text();

@@ -28,6 +28,8 @@ public:
     QPushButton *okButton() const { return cmdOK; }
     QPushButton *cancelButton() const { return cmdCancel; }
     QLabel *instructions() const { return lblInstructions; }
+    // The prompt.
+    const QLabel *messageLabel() const;
     // The text after OK; empty after Cancel or before an answer.
     QString answer() const { return m_answer; }
 

@@ -222,6 +222,16 @@ frmMyMsgBox::frmMyMsgBox(const QString &message, int16_t style, const QString &t
     button(msgBoxDefaultButton(style))->setFocus(Qt::OtherFocusReason);
 }
 
+const QLabel *frmMyMsgBox::messageLabel() const
+{
+    return lblMainMsg;
+}
+
+const QLabel *frmMyMsgBox::lineLabel() const
+{
+    return lblBtnMsg;
+}
+
 QPushButton *frmMyMsgBox::button(int code) const
 {
     if (code < 0 || code >= static_cast<int>(cmdButton.size()))

@@ -83,6 +83,10 @@ public:
     int16_t buttonSet() const { return m_buttonSet; }
     // The answer so far: the button pressed, or the close answer.
     int16_t answer() const { return m_answer; }
+    // The message, and the short line between it and the buttons (hidden
+    // when there is none).
+    const QLabel *messageLabel() const;
+    const QLabel *lineLabel() const;
 
 public slots:
     void done(int code) override;

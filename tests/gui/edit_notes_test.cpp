@@ -19,6 +19,7 @@
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "support/file_contents.h"
 #include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
 #include "ui/wrapping_label.h"
@@ -36,37 +37,6 @@ using namespace kanolu::testing;
 
 namespace
 {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString messageOf(QDialog *box)
-{
-    auto *label = box->findChild<WrappingLabel *>();
-    return label ? label->text() : QString();
-}
-
-QString lineOf(QDialog *box)
-{
-    QString line;
-    for (QLabel *l : box->findChildren<QLabel *>())
-        if (l->objectName() == QLatin1String("lblBtnMsg"))
-            line = l->text();
-    return line;
-}
-
-// A melody of two piano notes and a drum on the rhythm track.
-TrackLists fixtureLists()
-{
-    TrackLists lists;
-    lists[1] =
-        QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,72,90", "0001.60|2|144,72,0"};
-    lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
-    return lists;
-}
 
 // A window the editor opens over that only notes what the editor asks of it.
 class RecordingHost : public NoteEditorHost
@@ -138,7 +108,7 @@ class EditNotesTest : public QObject
         insts.fill(-1);
         insts[1] = 1;
         insts[4] = 38;
-        fx.openTune(fixtureLists(), insts, beatRate, 1.7);
+        fx.openTune(twoTrackLists(), insts, beatRate, 1.7);
     }
 
     frmEditNotes *editNotes() { return fx.editNotes(); }
@@ -150,7 +120,7 @@ private slots:
     void opensInPanesOnTheTimeGridAndSavesTheSameBytes()
     {
         openFixture(0);
-        const QByteArray saved = contents(tunePath);
+        const QByteArray saved = fileContents(tunePath);
         QVERIFY(!saved.isEmpty());
 
         frmEditNotes *editor = editNotes();
@@ -211,7 +181,7 @@ private slots:
         // Saving without an edit writes the very same file.
         QVERIFY(QFile::remove(tunePath));
         editor->mnuFileSave->trigger();
-        QCOMPARE(contents(tunePath), saved);
+        QCOMPARE(fileContents(tunePath), saved);
 
         // Closing asks nothing and shows the main window again.
         editor->mnuFileExit->trigger();
@@ -219,7 +189,7 @@ private slots:
         QVERIFY(!editNotesForm());
         QVERIFY(w->isVisible());
         QCOMPARE(currentScreen, int16_t(screenMain));
-        QCOMPARE(lstTrackTimes, fixtureLists());
+        QCOMPARE(lstTrackTimes, twoTrackLists());
         QVERIFY(!tuneChanged);
     }
 
@@ -272,7 +242,7 @@ private slots:
     {
         QFETCH(QList<int>, tracks);
         QFETCH(bool, offered);
-        const TrackLists all = fixtureLists();
+        const TrackLists all = twoTrackLists();
         TrackLists lists;
         InstrumentSlots insts;
         insts.fill(-1);
@@ -331,7 +301,7 @@ private slots:
         openFixture(0);
         const TrackLists before = lstTrackTimes;
         const double lengthBefore = tuneLen;
-        const QByteArray saved = contents(tunePath);
+        const QByteArray saved = fileContents(tunePath);
         frmEditNotes *editor = editNotes();
         QVERIFY(editor);
 
@@ -340,8 +310,8 @@ private slots:
         tuneChanged = true;
         QString asked, line;
         whenBoxOpens([&](QDialog *box) {
-            asked = messageOf(box);
-            line = lineOf(box);
+            asked = boxMessage(box);
+            line = boxLine(box);
             QTest::keyClick(keyTarget(box), Qt::Key_N);
         });
         editor->mnuFileExit->trigger();
@@ -354,7 +324,7 @@ private slots:
         QCOMPARE(lstTrackTimes, before);
         QCOMPARE(tuneLen, lengthBefore);
         QVERIFY(!tuneChanged);
-        QCOMPARE(contents(tunePath), saved);
+        QCOMPARE(fileContents(tunePath), saved);
         QVERIFY(w->isVisible());
     }
 
@@ -372,7 +342,7 @@ private slots:
         editor->mnuFileExit->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        TrackLists expected = fixtureLists();
+        TrackLists expected = twoTrackLists();
         expected[1] = QStringList{"0000.25|1|144,60,99", "0000.60|4|176,64,127", "0000.75|2|144,60,0",
                                   "0001.00|1|144,72,90", "0001.70|4|176,64,0",   "0002.50|2|144,72,0"};
         QCOMPARE(lstTrackTimes, expected);
@@ -412,7 +382,7 @@ private slots:
         editor->mnuFileSave->trigger();
         QCOMPARE(host.calls, (QStringList{QStringLiteral("take"), QStringLiteral("save")}));
         QCOMPARE(host.taken.lists[1].last(), QStringLiteral("0002.50|2|144,72,0"));
-        QCOMPARE(host.taken.lists[4], fixtureLists()[4]);
+        QCOMPARE(host.taken.lists[4], twoTrackLists()[4]);
         QCOMPARE(host.taken.instruments[1], int16_t(1));
         QCOMPARE(host.taken.instruments[4], int16_t(38));
         QCOMPARE(host.taken.speedRow, 2);
@@ -441,7 +411,7 @@ private slots:
         QString failure;
         whenBoxOpens([&failure](QDialog *box) {
             whenBoxOpens([&failure](QDialog *next) {
-                failure = messageOf(next);
+                failure = boxMessage(next);
                 QTest::keyClick(keyTarget(next), Qt::Key_O);
             });
             QTest::keyClick(keyTarget(box), Qt::Key_Y);
@@ -461,10 +431,7 @@ private slots:
         tuneFileName = userFolder + QStringLiteral("/empty.mid");
         tuneChanged = false;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuEditNotes_Click();
         QCOMPARE(told, QStringLiteral("This tune has no notes to edit."));
         QVERIFY(!editNotesForm());
@@ -521,10 +488,7 @@ private slots:
         tuneFileName = userFolder + QStringLiteral("/crowded.mid");
         tuneChanged = false;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuEditNotes_Click();
         QCOMPARE(told, QStringLiteral("The Accompaniment track has more notes than the note editor can hold "
                                       "(1000000), so this tune cannot be edited."));
@@ -538,7 +502,7 @@ private slots:
     void aTuneLongerThanTheEditorShowsOpensOnItsLongestTimeLine()
     {
         makeMainWindow(w);
-        const Bytes bytes = header(1, 2, 0x00, 0x01) +
+        const Bytes bytes = header(1, 2, 0x0001) +
                             chunk(text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}) +
                             chunk(Bytes{0x00, 0x90, 60, 99, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 60, 0});
         const QString path = userFolder + QStringLiteral("/endless.mid");

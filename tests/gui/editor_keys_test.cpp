@@ -28,16 +28,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Two piano notes on the melody track and a drum on the rhythm track.
-TrackLists twoTrackLists()
-{
-    TrackLists lists;
-    lists[1] =
-        QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,72,90", "0001.60|2|144,72,0"};
-    lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
-    return lists;
-}
-
 // A note on each of the four tracks.
 TrackLists noteOnEachTrack()
 {
@@ -57,12 +47,6 @@ bool fKeyOn(const QLabel *l)
     return l->font().bold() && backOf(l) == QColor(128, 255, 128) && l->frameShape() == QFrame::Box;
 }
 
-QString messageOf(QDialog *box)
-{
-    auto *label = box->findChild<WrappingLabel *>();
-    return label ? label->text() : QString();
-}
-
 // Half a pane's height in pixels, a half going to the even neighbour.
 int halfHeight(const QWidget *pane)
 {
@@ -79,7 +63,7 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [] {
             auto *box = qobject_cast<frmMyMsgBox *>(QApplication::activeModalWidget());
-            if (box && !messageOf(box).startsWith(QLatin1String("Tip:")))
+            if (box && !boxMessage(box).startsWith(QLatin1String("Tip:")))
                 box->reject();
         });
         m_timer.start(20);
@@ -445,7 +429,7 @@ private slots:
         const auto countBoxes = [&](const QString &answerKey) {
             whenBoxOpens([&, answerKey](QDialog *box) {
                 ++boxes;
-                message = messageOf(box);
+                message = boxMessage(box);
                 QTest::keyClick(keyTarget(box), answerKey == QLatin1String("Esc")
                                                     ? Qt::Key_Escape
                                                     : Qt::Key(answerKey[0].unicode()));
@@ -511,7 +495,7 @@ private slots:
         QString message;
         whenBoxOpens([&](QDialog *box) {
             ++boxes;
-            message = messageOf(box);
+            message = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_Escape);
         });
         leftClick(ed->picArrowRight[2]);

@@ -17,6 +17,8 @@
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
 #include "platform/settings_store.h"
+#include "support/captured_output.h"
+#include "support/data_folder.h"
 #include "support/edit_session_state.h"
 #include "ui/dialog_support.h"
 #include "ui/instrument_lists.h"
@@ -33,6 +35,16 @@
 namespace kanolu::testing
 {
 
+// Two piano notes on the melody track and a drum on the rhythm track.
+inline TrackLists twoTrackLists()
+{
+    TrackLists lists;
+    lists[1] =
+        QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0001.00|1|144,72,90", "0001.60|2|144,72,0"};
+    lists[4] = QStringList{"0000.00|1|153,38,99", "0000.10|2|153,38,0"};
+    return lists;
+}
+
 class EditorFixture
 {
 public:
@@ -45,16 +57,11 @@ public:
 
     void setUp()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         // The built-in port 1, where Play reopens the output.
         outputPort = 1;
         openMidiPorts(0, 1);
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
+        QVERIFY(useNewDataFolder(data));
         deleteSetting(userSettingsSection());
         showKeyboard = false;
         showRecordingButtons = true;
@@ -78,8 +85,7 @@ public:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         data.reset();
     }
 

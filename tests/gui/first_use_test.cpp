@@ -1,12 +1,14 @@
 // The tips a new user sees: shown by the main window's load while the user
 // has never left the program, stepped through and printed from the keys.
+#include "box_test_support.h"
 #include "core/session_state.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
 #include "help/frm_first_use.h"
 #include "main_window/frm_main.h"
+#include "main_window_test_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QFile>
 #include <QLabel>
@@ -24,27 +26,9 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Runs act once the tips are open and active, inside their own event loop.
-// A dialog that act leaves open is closed after a while, so a broken key
-// fails the test rather than hanging it.
-void whenTipsOpen(QObject *context, std::function<void(frmFirstUse *)> act)
-{
-    QTimer::singleShot(0, context, [act = std::move(act)] {
-        auto *tips = qobject_cast<frmFirstUse *>(QApplication::activeModalWidget());
-        if (!tips)
-            return;
-        QPointer<frmFirstUse> guard(tips);
-        QTimer::singleShot(5000, tips, [tips] { tips->reject(); });
-        if (!QTest::qWaitForWindowActive(tips) || !guard)
-            return;
-        act(tips);
-    });
-}
-
 void press(frmFirstUse *tips, Qt::Key key)
 {
-    QWidget *f = tips->focusWidget();
-    QTest::keyClick(f ? f : tips, key);
+    QTest::keyClick(keyTarget(tips), key);
 }
 
 } // namespace
@@ -54,6 +38,7 @@ class FirstUseTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<frmMain> w;
 
     // A dialog made and shown the way FinishFormLoad shows it.
     static std::unique_ptr<frmFirstUse> openTips()
@@ -81,6 +66,7 @@ private slots:
 
     void cleanup()
     {
+        w.reset();
         frmFirstUse::setPrinterFactory({});
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -89,40 +75,46 @@ private slots:
     void aNewUserSeesTheTipsOnceTheWindowIsReady()
     {
         timesUsed = 0;
-        frmMain window;
-        window.Form_Load();
         bool shown = false;
         bool windowReady = false;
         QObject context;
-        whenTipsOpen(&context, [&](frmFirstUse *tips) {
-            shown = true;
-            // Shown, sized and with its keyboard, but not yet loaded.
-            windowReady = window.isVisible() && window.whiteKeyWidth > 0 && !window.formLoaded &&
-                          !QApplication::overrideCursor();
-            QCOMPARE(tips->windowTitle(), QStringLiteral("Kanolu Music: New User"));
-            QCOMPARE(tips->lblWelcome->text(), QStringLiteral("Welcome to 'Kanolu Music'!"));
-            for (int i = 0; i < 4; ++i)
-                press(tips, Qt::Key_N);
+        // Looked for from the second half of the load, which shows them.
+        makeMainWindow(w, {}, [&](frmMain &) {
+            whenBoxOpens(
+                [&](QDialog *box) {
+                    auto *tips = qobject_cast<frmFirstUse *>(box);
+                    shown = tips != nullptr;
+                    if (!tips)
+                        return;
+                    // Shown, sized and with its keyboard, but not yet loaded.
+                    windowReady = w->isVisible() && w->whiteKeyWidth > 0 && !w->formLoaded &&
+                                  !QApplication::overrideCursor();
+                    QCOMPARE(tips->windowTitle(), QStringLiteral("Kanolu Music: New User"));
+                    QCOMPARE(tips->lblWelcome->text(), QStringLiteral("Welcome to 'Kanolu Music'!"));
+                    for (int i = 0; i < 4; ++i)
+                        press(tips, Qt::Key_N);
+                },
+                &context);
         });
-        window.FinishFormLoad();
         QVERIFY(shown);
         QVERIFY(windowReady);
-        QVERIFY(window.formLoaded);
+        QVERIFY(w->formLoaded);
     }
 
     void aUserWhoHasLeftTheProgramBeforeSeesNoTips()
     {
         timesUsed = 1;
-        frmMain window;
-        window.Form_Load();
         bool shown = false;
         QObject context; // nothing may be left waiting for the next test's dialog
-        whenTipsOpen(&context, [&](frmFirstUse *tips) {
-            shown = true;
-            tips->reject();
+        makeMainWindow(w, {}, [&](frmMain &) {
+            whenBoxOpens(
+                [&shown](QDialog *box) {
+                    shown = true;
+                    box->reject();
+                },
+                &context);
         });
-        window.FinishFormLoad();
-        QVERIFY(window.formLoaded);
+        QVERIFY(w->formLoaded);
         QVERIFY(!shown);
     }
 

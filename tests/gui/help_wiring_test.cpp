@@ -20,6 +20,7 @@
 #include "platform/settings_store.h"
 #include "setup/frm_get_user_name.h"
 #include "setup/frm_recording_buttons.h"
+#include "support/data_folder.h"
 #include "ui/dialog_support.h"
 
 #include <QLabel>
@@ -112,10 +113,7 @@ private slots:
 
     void init()
     {
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
+        QVERIFY(useNewDataFolder(data));
         currentScreen = screenMain;
         showKeyboard = true;
         showRecordingButtons = true;

@@ -2,6 +2,7 @@
 // dialog answered from the keys, and what the answer turns on in the main
 // window and in the settings. Also the help introduction, the Display >
 // Hints question and the contact details.
+#include "box_test_support.h"
 #include "core/clock.h"
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
@@ -11,8 +12,6 @@
 #include "core/settings_keys.h"
 #include "core/startup_hints.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
-#include "startup.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
@@ -23,7 +22,10 @@
 #include "main_window_test_support.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "startup.h"
+#include "support/captured_output.h"
 #include "ui/dialog_support.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QFile>
 #include <QLabel>
@@ -55,38 +57,25 @@ struct HintSeen {
 // once the dialog is open and active, notes what it shows and presses the
 // keys, each on whatever has the focus. A dialog the keys leave open is
 // closed after a while so the test fails instead of hanging.
-HintSeen runHint(const std::function<void()> &show, const QList<Qt::Key> &keys,
+HintSeen runHint(const std::function<void()> &show, const QList<Qt::Key> &presses,
                  const std::function<void(frmHints *)> &whileOpen = {})
 {
     HintSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<frmHints *>(QApplication::activeModalWidget());
-        if (!dialog || seen.shown)
-            return;
-        seen.shown = true;
-        poll.stop();
-        QPointer<frmHints> guard(dialog);
-        QTimer::singleShot(5000, dialog, [dialog] { dialog->reject(); });
-        if (!QTest::qWaitForWindowActive(dialog) || !guard)
-            return;
-        seen.number = dialog->lblHintNum->text();
-        seen.heading = dialog->lblHintHdg->text();
-        seen.turnOnShown = dialog->fraTurnOn->isVisible();
-        seen.turnOnHeading = dialog->lblTurnOnHdg->text();
-        seen.menuOption = dialog->lblMenuOpt->text();
-        seen.moveOnCaption = dialog->optMoveOn->text();
-        if (whileOpen)
-            whileOpen(dialog);
-        for (Qt::Key key : keys) {
-            if (!guard || !guard->isVisible())
-                break;
-            QWidget *f = guard->focusWidget();
-            QTest::keyClick(f ? f : guard.data(), key);
-        }
-    });
-    poll.start();
+    QObject context; // no dialog opened later is looked at
+    whenBoxOpensLater<frmHints>(
+        [&](frmHints *dialog) {
+            seen.shown = true;
+            seen.number = dialog->lblHintNum->text();
+            seen.heading = dialog->lblHintHdg->text();
+            seen.turnOnShown = dialog->fraTurnOn->isVisible();
+            seen.turnOnHeading = dialog->lblTurnOnHdg->text();
+            seen.menuOption = dialog->lblMenuOpt->text();
+            seen.moveOnCaption = dialog->optMoveOn->text();
+            if (whileOpen)
+                whileOpen(dialog);
+            kanolu::testing::keys(presses)(dialog);
+        },
+        &context);
     show();
     return seen;
 }
@@ -393,8 +382,7 @@ private slots:
     void theHintCountersAreReadAtStartUp()
     {
         // The program's own start, with a stored output and the sixth start due.
-        auto capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        auto capture = captureOutput();
         setMidiMessageReporter([](const QString &) {});
         double timeOfDay = 1000;
         setTimeOfDaySource([&] { return timeOfDay += 1.0; });
@@ -425,8 +413,7 @@ private slots:
         }
         QVERIFY(!seen.shown);
 
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setTimeOfDaySource({});
         setMidiMessageReporter({});
         for (const char *s : {"MIDI Setup", "General"})
@@ -463,11 +450,7 @@ private slots:
         for (bool before : {true, false}) {
             showHints = before;
             QObject context;
-            QTimer::singleShot(0, &context, [] {
-                auto *box = qobject_cast<frmMyMsgBox *>(QApplication::activeModalWidget());
-                if (box && QTest::qWaitForWindowActive(box))
-                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-            });
+            whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_Return); }, &context);
             showHintsDialog();
             QCOMPARE(showHints, before);
         }

@@ -17,6 +17,8 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/midi_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,14 +33,6 @@ using namespace kanolu::testing;
 
 namespace
 {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b += static_cast<char>(v);
-    return b;
-}
 
 QString pictureDir()
 {
@@ -108,8 +102,7 @@ private slots:
 
     void init()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         openMidiPorts(0, 1);
         QCOMPARE(MIDIOutput1().outputState(), 1);
         capture->clearMessages();
@@ -133,8 +126,7 @@ private slots:
     void cleanup()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
         setPendingEventsProcessor({});
         selectInstInKanolu = true;
@@ -283,10 +275,7 @@ private slots:
         clickItem(w->lstInstrumentTypes, 5); // String: Violin first
         QCOMPARE(trackInst[1], int16_t(41));
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
-            box->accept();
-        });
+        answerNextBox(told);
         QTest::mouseClick(w->cmdSeeInstrument, Qt::LeftButton);
         QCOMPARE(told, QStringLiteral("The picture file 'violin.jpg' is missing."));
         QVERIFY(w->picInstrument->isVisible());
@@ -303,10 +292,7 @@ private slots:
         QVERIFY(!w->cmdSeeInstrument->isVisible());
 
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
-            box->accept();
-        });
+        answerNextBox(told);
         clickItem(w->lstInstrumentNames, 3);
         QVERIFY(told.startsWith(
             QStringLiteral("Because you have a MIDI instrument, selecting from these lists")));

@@ -16,23 +16,19 @@
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
+#include "support/midi_bytes.h"
 
 #include <QtTest>
 
 #include <memory>
 
 using namespace kanolu;
+using namespace kanolu::testing;
 
 namespace
 {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b += static_cast<char>(v);
-    return b;
-}
 
 QByteArray on(int note)
 {
@@ -136,21 +132,15 @@ class KeyboardTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
+        capture = captureOutput();
+        keyboardUserOptions();
 
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showKeyboardShortcuts = true;
         showWhiteNoteValues = false;
         showBlackNoteValues = false;
         showOctaveChange = true;
         showRecordingButtons = true;
         showTimeKeepButtons = true;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         // Not a new user: the load shows no first-use tips.
         timesUsed = 1;
 
@@ -162,8 +152,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
     }
 
     void init()

@@ -93,21 +93,22 @@ private slots:
 
     void theWindowAppearsOnlyOnceComplete()
     {
-        frmMain window;
-        FirstShow seen(window);
-        window.Form_Load();
-        QVERIFY(!window.isVisible());
-        window.FinishFormLoad();
-        QVERIFY(window.isVisible());
-        QCOMPARE(seen.shows, 1);
-        QVERIFY(seen.keyboardBuilt);
+        std::unique_ptr<FirstShow> seen;
+        bool shownHalfLoaded = true;
+        makeMainWindow(
+            w, [&seen](frmMain &m) { seen = std::make_unique<FirstShow>(m); },
+            [&shownHalfLoaded](frmMain &m) { shownHalfLoaded = m.isVisible(); });
+        QVERIFY(!shownHalfLoaded);
+        QVERIFY(w->isVisible());
+        QCOMPARE(seen->shows, 1);
+        QVERIFY(seen->keyboardBuilt);
         // The Scroll section only where the layout does not fit, once
         // arranged; never lit on a window still being built.
-        QVERIFY(!seen.scrollSectionShown);
-        const QRect keyboard = window.fraKeyboard->geometry();
+        QVERIFY(!seen->scrollSectionShown);
+        const QRect keyboard = w->fraKeyboard->geometry();
         QVERIFY2(
-            seen.size.width() >= keyboard.right() && seen.size.height() >= keyboard.bottom(),
-            qPrintable(QStringLiteral("shown at %1 x %2").arg(seen.size.width()).arg(seen.size.height())));
+            seen->size.width() >= keyboard.right() && seen->size.height() >= keyboard.bottom(),
+            qPrintable(QStringLiteral("shown at %1 x %2").arg(seen->size.width()).arg(seen->size.height())));
     }
 
     void fKeyLabelsStandBesideTheCaptions()

@@ -15,13 +15,16 @@
 #include "help/frm_welcome.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
-#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window_test_support.h"
 #include "platform/midi_backends.h"
 #include "platform/settings_store.h"
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"
 #include "setup/frm_midi_out_setup.h"
+#include "support/captured_output.h"
+#include "support/data_folder.h"
+#include "support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,71 +42,6 @@ using namespace kanolu::testing;
 namespace
 {
 
-// Answers the program's modal windows as they open, one after another:
-// each is noted (class and message) and given the next key of the list,
-// Return (its default button) once the list is used up.
-class BoxAnswers : public QObject
-{
-public:
-    struct Seen {
-        QString className;
-        QString message;
-        QString line;
-    };
-
-    explicit BoxAnswers(QList<Qt::Key> keys) : m_keys(std::move(keys))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxAnswers::look);
-        m_timer.start(10);
-    }
-
-    const QList<Seen> &seen() const { return m_seen; }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const Seen &s : m_seen)
-            if (s.className == QLatin1String("kanolu::frmMyMsgBox"))
-                texts << s.message;
-        return texts;
-    }
-    // Runs on each window before its key is typed.
-    std::function<void(QDialog *)> inspect;
-
-private:
-    void look()
-    {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (m_busy || !box || !box->isVisible() || m_handled.contains(box))
-            return;
-        m_busy = true;
-        m_handled << box;
-        QPointer<QDialog> guard(box);
-        Seen s{QString::fromLatin1(box->metaObject()->className()), {}, {}};
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg")))
-            s.message = label->text();
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblBtnMsg")))
-            s.line = label->text();
-        m_seen << s;
-        if (inspect)
-            inspect(box);
-        if (guard && QTest::qWaitForWindowActive(box) && guard)
-            QTest::keyClick(keyTarget(box), m_keys.isEmpty() ? Qt::Key_Return : m_keys.takeFirst());
-        m_busy = false;
-    }
-
-    QTimer m_timer;
-    QList<Qt::Key> m_keys;
-    QList<QPointer<QDialog>> m_handled;
-    QList<Seen> m_seen;
-    bool m_busy = false;
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A WAV file as written: its format fields and its 16-bit samples.
 struct WavFile {
     bool riff = false;
@@ -119,7 +57,7 @@ struct WavFile {
 WavFile readWav(const QString &path)
 {
     WavFile wav;
-    const QByteArray bytes = contents(path);
+    const QByteArray bytes = fileContents(path);
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return wav;
     wav.riff = true;
@@ -201,8 +139,7 @@ class MenusTest : public QObject
 
     void useCapture()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         openMidiPorts(0, 1);
     }
 
@@ -214,6 +151,15 @@ class MenusTest : public QObject
             if (m.bytes.size() == 2 && static_cast<uint8_t>(m.bytes[0]) == 0xC0)
                 programs << static_cast<uint8_t>(m.bytes[1]) + 1;
         return programs;
+    }
+
+    // A piano note recorded and not saved.
+    static void recordUnsavedTune()
+    {
+        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0"};
+        tuneLen = 0.75;
+        tuneState = stateStopped;
+        tuneChanged = true;
     }
 
     // A short tune of two closed hi-hats 1.6 s apart, ending at 2 s, saved
@@ -240,10 +186,10 @@ class MenusTest : public QObject
 
     // The messages of a conversion's end, once the last is answered: those
     // after the question whether to play the tune back.
-    static QStringList endMessages(const BoxAnswers &answers)
+    static QStringList endMessages(const ModalScript &script)
     {
         [] { QTRY_VERIFY(!QApplication::activeModalWidget()); }();
-        return answers.messages().mid(1);
+        return script.messages.mid(1);
     }
 
     void chooseSpeed(int index)
@@ -263,11 +209,7 @@ private slots:
 
     void init()
     {
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
+        QVERIFY(useNewDataFolder(data));
         deleteSetting(userSettingsSection());
         currentScreen = screenMain;
         inputPort = 0;
@@ -299,8 +241,7 @@ private slots:
         if (w && w->convertingToWav)
             w->stopRecordWav();
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         capture.reset();
         data.reset();
     }
@@ -319,11 +260,11 @@ private slots:
         capture->clearMessages();
         {
             bool about = false;
-            BoxAnswers answers({Qt::Key_Return});
-            answers.inspect = [&about](QDialog *box) {
+            ModalScript script({[&about](QDialog *box) {
                 auto *welcome = qobject_cast<frmWelcome *>(box);
                 about = welcome && welcome->isAboutBox();
-            };
+                keys({Qt::Key_Return})(box);
+            }});
             w->mnuHelpAbout->trigger();
             QVERIFY(about);
         }
@@ -331,26 +272,26 @@ private slots:
 
         // PC Sound: the output set-up; cancelled, the output stays open.
         {
-            BoxAnswers answers({Qt::Key_Escape});
+            ModalScript script(keyEach({Qt::Key_Escape}));
             w->mnuSetupMIDIOut->trigger();
-            QCOMPARE(answers.seen().size(), 1);
-            QCOMPARE(answers.seen()[0].className, QStringLiteral("kanolu::frmMidiOutSetup"));
+            QCOMPARE(script.seen.size(), 1);
+            QCOMPARE(script.seen[0], QStringLiteral("kanolu::frmMidiOutSetup"));
         }
         QCOMPARE(MIDIOutput1().outputState(), 1);
 
         // Restart MIDI: what it is for, then the output opened anew.
         const int opened = capture->openCount();
         {
-            BoxAnswers answers({Qt::Key_O});
+            ModalScript script(keyEach({Qt::Key_O}));
             w->mnuSetupMIDIRestart->trigger();
             QCOMPARE(
-                answers.messages(),
+                script.messages,
                 QStringList{QStringLiteral(
                     "Although you can use the 'Restart MIDI' command whenever you like, you only really "
                     "need to use it if you cannot hear the notes you're playing.\n\n(Remember also to make "
                     "sure that your speakers or headphones are connected and turned on).")});
             QCOMPARE(
-                answers.seen()[0].line,
+                script.lines[0],
                 QStringLiteral("After pressing [Enter] (or the 'OK' button), try playing the notes again."));
         }
         QCOMPARE(capture->openCount(), opened + 1);
@@ -358,9 +299,9 @@ private slots:
 
         // Hints: No turns them off.
         {
-            BoxAnswers answers({Qt::Key_N});
+            ModalScript script(keyEach({Qt::Key_N}));
             w->mnuDisplayHints->trigger();
-            QCOMPARE(answers.seen().size(), 1);
+            QCOMPARE(script.seen.size(), 1);
         }
         QVERIFY(!showHints);
 
@@ -423,18 +364,15 @@ private slots:
     {
         useCapture();
         loadWindow();
-        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0"};
-        tuneLen = 0.75;
-        tuneState = stateStopped;
-        tuneChanged = true;
+        recordUnsavedTune();
         const TrackLists recorded = lstTrackTimes;
         w->mnuFileNewTune->setEnabled(true);
         {
             // Save As from the save prompt, whose file dialog is cancelled.
-            BoxAnswers answers({Qt::Key_S});
+            ModalScript script(keyEach({Qt::Key_S}));
             w->mnuFileNewTune->trigger();
-            QCOMPARE(answers.seen().size(), 1);
-            QCOMPARE(answers.seen()[0].className, QStringLiteral("kanolu::frmSave"));
+            QCOMPARE(script.seen.size(), 1);
+            QCOMPARE(script.seen[0], QStringLiteral("kanolu::frmSave"));
         }
         QCOMPARE(tuneState, int16_t(stateStopped));
         QVERIFY(tuneChanged);
@@ -442,7 +380,7 @@ private slots:
 
         // Declined, the tune goes.
         {
-            BoxAnswers answers({Qt::Key_N});
+            ModalScript script(keyEach({Qt::Key_N}));
             w->mnuFileNewTune->trigger();
         }
         QCOMPARE(tuneState, int16_t(stateEmpty));
@@ -483,19 +421,19 @@ private slots:
         loadWindow();
         saveSetting(userSettingsSection(), QStringLiteral("TimesUsed"), QStringLiteral("5"));
         QVERIFY(syncSettings());
-        const QByteArray before = contents(settingsFilePath());
+        const QByteArray before = fileContents(settingsFilePath());
         QVERIFY(!before.isEmpty());
         {
-            BoxAnswers answers({Qt::Key_N});
+            ModalScript script(keyEach({Qt::Key_N}));
             QTest::keyClick(w.get(), Qt::Key_F12);
-            QCOMPARE(answers.messages(), QStringList{QStringLiteral(
-                                             "Are you sure you want to exit the 'Kanolu Music' program?")});
+            QCOMPARE(script.messages, QStringList{QStringLiteral(
+                                          "Are you sure you want to exit the 'Kanolu Music' program?")});
         }
         QVERIFY(w->isVisible());
         QCOMPARE(timesUsed, int16_t(5));
         QCOMPARE(MIDIOutput1().outputState(), 1);
         syncSettings();
-        QCOMPARE(contents(settingsFilePath()), before);
+        QCOMPARE(fileContents(settingsFilePath()), before);
     }
 
     void exitStoresTheCountersAndClosesEverything_data()
@@ -528,7 +466,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
 
-        BoxAnswers answers({Qt::Key_Y});
+        ModalScript script(keyEach({Qt::Key_Y}));
         w->mnuFileExit->trigger();
         QVERIFY(!w->isVisible());
         QVERIFY(!other.isVisible());
@@ -549,20 +487,17 @@ private slots:
     {
         useCapture();
         loadWindow();
-        lstTrackTimes[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0"};
-        tuneLen = 0.75;
-        tuneState = stateStopped;
-        tuneChanged = true;
+        recordUnsavedTune();
         {
             // Yes, then Save As in the save prompt, whose dialog is cancelled.
-            BoxAnswers answers({Qt::Key_Y, Qt::Key_S});
             QString heading;
-            answers.inspect = [&heading](QDialog *box) {
-                if (auto *prompt = qobject_cast<frmSave *>(box))
-                    heading = prompt->lblHdg->text();
-            };
+            ModalScript script({keys({Qt::Key_Y}), [&heading](QDialog *box) {
+                                    if (auto *prompt = qobject_cast<frmSave *>(box))
+                                        heading = prompt->lblHdg->text();
+                                    keys({Qt::Key_S})(box);
+                                }});
             QVERIFY(!w->close());
-            QCOMPARE(answers.seen().size(), 2);
+            QCOMPARE(script.seen.size(), 2);
             QCOMPARE(heading,
                      QStringLiteral("Do you want to save the last tune, before you exit the program?"));
         }
@@ -574,7 +509,7 @@ private slots:
 
         // Saved with the prompt's quick save, the program closes.
         {
-            BoxAnswers answers({Qt::Key_Y, Qt::Key_Q});
+            ModalScript script(keyEach({Qt::Key_Y, Qt::Key_Q}));
             QVERIFY(w->close());
         }
         QVERIFY(QFile::exists(userFolder + QStringLiteral("/tune0001.mid")));
@@ -593,12 +528,12 @@ private slots:
         QCOMPARE(w->lstPlayRateTimes->currentItem()->text(), QStringLiteral("2 times faster"));
         const QString wav = data->filePath(QStringLiteral("my.tunes/song.wav"));
 
-        BoxAnswers answers({Qt::Key_Y, Qt::Key_O});
+        ModalScript script(keyEach({Qt::Key_Y, Qt::Key_O}));
         w->mnuFileConvertToWav->trigger();
         QVERIFY(w->convertingToWav);
         QCOMPARE(outputPort, int16_t(2));
         QTRY_VERIFY_WITH_TIMEOUT(!w->convertingToWav && tuneState == stateStopped, 15000);
-        const QStringList told = endMessages(answers);
+        const QStringList told = endMessages(script);
         QCOMPARE(told.size(), 1);
         QCOMPARE(told[0],
                  QStringLiteral("The tune has been converted to WAV format, with a file name of\n") + wav);
@@ -631,7 +566,7 @@ private slots:
         chooseSpeed(20);
         const QString wav = data->filePath(QStringLiteral("my.tunes/song.wav"));
 
-        BoxAnswers answers({Qt::Key_Y, Qt::Key_O});
+        ModalScript script(keyEach({Qt::Key_Y, Qt::Key_O}));
         w->mnuFileConvertToWav->trigger();
         QVERIFY(w->convertingToWav);
         QCOMPARE(tuneState, int16_t(statePlaying));
@@ -640,7 +575,7 @@ private slots:
         QTRY_VERIFY(sharedSynthEngine()->framesRendered() - started > synthSampleRate / 2);
         QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
         QTRY_VERIFY(!w->convertingToWav);
-        const QStringList told = endMessages(answers);
+        const QStringList told = endMessages(script);
         // One message, and it does not claim the whole tune was converted.
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].startsWith(
@@ -663,7 +598,7 @@ private slots:
         loadWindow();
         QVERIFY(!savedTune(8.0).isEmpty());
         chooseSpeed(20);
-        BoxAnswers answers({Qt::Key_Y, Qt::Key_O, Qt::Key_O});
+        ModalScript script(keyEach({Qt::Key_Y, Qt::Key_O, Qt::Key_O}));
         w->mnuFileConvertToWav->trigger();
         QVERIFY(w->convertingToWav);
         const int64_t started = sharedSynthEngine()->framesRendered();
@@ -672,7 +607,7 @@ private slots:
         QTRY_VERIFY(!w->convertingToWav);
         QCOMPARE(tuneState, int16_t(stateStopped));
         QVERIFY(w->cmdStartPlay->isEnabled());
-        const QStringList told = endMessages(answers);
+        const QStringList told = endMessages(script);
         QCOMPARE(told.size(), 2);
         QVERIFY2(told[1].startsWith(
                      QStringLiteral("The conversion to WAV format was stopped before the end of the tune")),
@@ -692,13 +627,12 @@ private slots:
         }
         // No speed chosen: Play says so and plays nothing.
         w->lstPlayRateTimes->clearSelection();
-        BoxAnswers answers({Qt::Key_Y, Qt::Key_O});
+        ModalScript script(keyEach({Qt::Key_Y, Qt::Key_O}));
         w->mnuFileConvertToWav->trigger();
         QVERIFY(!w->convertingToWav);
-        QCOMPARE(answers.messages().size(), 2);
-        QCOMPARE(answers.messages()[1],
-                 QStringLiteral("Please select how fast you want the playback to be."));
-        QCOMPARE(contents(wav), QByteArray("an earlier recording"));
+        QCOMPARE(script.messages.size(), 2);
+        QCOMPARE(script.messages[1], QStringLiteral("Please select how fast you want the playback to be."));
+        QCOMPARE(fileContents(wav), QByteArray("an earlier recording"));
         QCOMPARE(outputPort, int16_t(3));
         QCOMPARE(QDir(data->filePath(QStringLiteral("my.tunes")))
                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -711,9 +645,9 @@ private slots:
         loadWindow();
         QVERIFY(!savedTune().isEmpty());
         tuneChanged = true;
-        BoxAnswers answers({Qt::Key_N});
+        ModalScript script(keyEach({Qt::Key_N}));
         w->mnuFileConvertToWav->trigger();
-        QCOMPARE(answers.messages(),
+        QCOMPARE(script.messages,
                  QStringList{QStringLiteral("You must save a tune before you can convert it to "
                                             "WAV format.\nDo you want to save this tune now?")});
         QVERIFY(!w->convertingToWav);

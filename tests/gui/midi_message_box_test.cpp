@@ -4,16 +4,17 @@
 #include "core/midi_capture.h"
 #include "core/midi_input.h"
 #include "core/midi_output.h"
+#include "gui_test_support.h"
+#include "support/captured_output.h"
 #include "ui/frm_my_msg_box.h"
 #include "ui/midi_message_box.h"
-#include "gui_test_support.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 using namespace kanolu;
-using kanolu::testing::whenBoxOpens;
+using namespace kanolu::testing;
 
 namespace
 {
@@ -64,8 +65,7 @@ private slots:
     void cleanup()
     {
         MIDIInput1().closeInput();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         MIDIInput1().setBackendOverride({});
         setMidiMessageReporter({});
     }

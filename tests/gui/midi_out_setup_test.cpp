@@ -13,8 +13,9 @@
 #include "gui_test_support.h"
 #include "platform/caption_label.h"
 #include "platform/settings_store.h"
-#include "ui/dialog_support.h"
 #include "setup/frm_midi_out_setup.h"
+#include "support/captured_output.h"
+#include "ui/dialog_support.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -100,8 +101,7 @@ private slots:
     void cleanup()
     {
         MIDIInput1().closeInput();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         MIDIInput1().setBackendOverride({});
         setMidiMessageReporter({});
         setMonotonicSource({});

@@ -17,6 +17,7 @@
 #include "gui_test_support.h"
 #include "platform/display.h"
 #include "platform/mouse_pointer.h"
+#include "support/file_contents.h"
 #include "ui/frm_my_input_box.h"
 #include "ui/instrument_lists.h"
 
@@ -33,12 +34,6 @@ using namespace kanolu::testing;
 
 namespace
 {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString message(const QString &text)
 {
@@ -465,7 +460,7 @@ private slots:
         QFETCH(int, edit);
         frmEditNotes *editor = openFixture();
         QVERIFY(editor);
-        const QByteArray original = contents(fx.tunePath);
+        const QByteArray original = fileContents(fx.tunePath);
         editor->editSpeed = 1;
         select(editor, 1, {1, 2});
         switch (edit) {
@@ -512,20 +507,20 @@ private slots:
         QVERIFY(tuneChanged);
         QVERIFY(editor->mnuUndo->isEnabled());
         editor->mnuFileSave->trigger();
-        const QByteArray edited = contents(fx.tunePath);
+        const QByteArray edited = fileContents(fx.tunePath);
         QVERIFY(edited != original);
         {
             ModalScript script({keys({Qt::Key_Return})});
             editor->mnuUndo->trigger();
         }
         editor->mnuFileSave->trigger();
-        QCOMPARE(contents(fx.tunePath), original);
+        QCOMPARE(fileContents(fx.tunePath), original);
         {
             ModalScript script({keys({Qt::Key_Return})});
             editor->mnuRedo->trigger();
         }
         editor->mnuFileSave->trigger();
-        QCOMPARE(contents(fx.tunePath), edited);
+        QCOMPARE(fileContents(fx.tunePath), edited);
     }
 };
 

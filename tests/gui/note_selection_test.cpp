@@ -474,11 +474,7 @@ private slots:
         open();
         cMouse().MoveTo(editor->mapToGlobal(QPoint(2, 2)).x(), editor->mapToGlobal(QPoint(2, 2)).y());
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            if (auto *l = box->findChild<WrappingLabel *>())
-                told = l->text();
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         QTest::keyClick(editor, Qt::Key_F5);
         QCOMPARE(told,
                  QStringLiteral("To draw a box around the notes you want to select:\n\n"

@@ -21,6 +21,9 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
+#include "support/midi_bytes.h"
 #include "ui/common_module.h"
 
 #include <QFile>
@@ -30,32 +33,10 @@
 #include <memory>
 
 using namespace kanolu;
-using kanolu::testing::whenBoxOpens;
+using namespace kanolu::testing;
 
 namespace
 {
-
-// The one light of a row that is shown, 0 for none, -1 for more than one.
-int litLight(const std::array<QWidget *, 5> &row)
-{
-    int lit = 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (row[static_cast<size_t>(i)]->isHidden())
-            continue;
-        if (lit != 0)
-            return -1;
-        lit = i;
-    }
-    return lit;
-}
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b += static_cast<char>(v);
-    return b;
-}
 
 // What every channel is given when it is put back to its defaults.
 std::vector<QByteArray> channelDefaults(int channel)
@@ -78,14 +59,6 @@ class PlaybackTest : public QObject
     double origin = 0; // the capture's clock when the test's time 0 began
 
     void key(Qt::Key k) { QTest::keyClick(w->windowHandle(), k); }
-
-    int lit() const
-    {
-        const int first = litLight(w->shpMetroLight1);
-        if (litLight(w->shpMetroLight2) != first || litLight(w->shpMetroLight3) != first)
-            return -1;
-        return first;
-    }
 
     // Both clocks on to ms after the test's time 0, the window's top-up
     // timer's work done every half second on the way.
@@ -174,21 +147,15 @@ class PlaybackTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
+        capture = captureOutput();
+        keyboardUserOptions();
         setMonotonicSource([this] { return startClock + capture->now() / 1000.0; });
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showRecordingButtons = true;
         showTimeKeepButtons = true;
         showPlayProgress = true;
         enablePlaySpeedChange = true;
         showHints = false;
         timesUsed = 5;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         chooseHighlightColour();
         currentScreen = screenMain;
 
@@ -201,8 +168,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
         setBeatLightsHandler({});
     }
@@ -239,7 +205,7 @@ private slots:
         startMetronome();
         playUntil(1250);
         QCOMPARE(notesOn(0x9F), (std::vector<int>{0, 500, 1000}));
-        QCOMPARE(lit(), 3);
+        QCOMPARE(beatLightShown(*w), 3);
 
         w->finishOpenTune(path);
         QVERIFY(!isKanoluTune);
@@ -259,7 +225,7 @@ private slots:
         for (int t = 1500; t < playAt + tuneMs; t += 500)
             expected.push_back(t);
         QCOMPARE(notesOn(0x9F), expected);
-        QCOMPARE(lit(), static_cast<int>((expected.size() - 1) % 4 + 1));
+        QCOMPARE(beatLightShown(*w), static_cast<int>((expected.size() - 1) % 4 + 1));
         QCOMPARE(notesOn(0x90), (std::vector<int>{playAt}));
 
         // The tune's last note ends the playback, although the ticks would
@@ -285,7 +251,7 @@ private slots:
             QVERIFY(!metroOn);
             QCOMPARE(w->lblTimeKeepStartStop->text(), QStringLiteral("Metronome stopped."));
             QVERIFY(w->cmdTimeKeepStart->isVisible());
-            QCOMPARE(lit(), 0);
+            QCOMPARE(beatLightShown(*w), 0);
         } else {
             QCOMPARE(w->lblTimeKeepStartStop->text(), QStringLiteral("Metronome started."));
         }

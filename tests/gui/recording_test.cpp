@@ -4,6 +4,7 @@
 // kept or dropped as answered; Stop during the count-in records nothing;
 // the recording limit warns and stops; a tune of no length shows an empty
 // bar. The clock is the test's; what was played is read from the capture.
+#include "box_test_support.h"
 #include "core/backing_files.h"
 #include "core/builtin_tables.h"
 #include "core/clock.h"
@@ -16,14 +17,15 @@
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
-#include "ui/frm_my_msg_box.h"
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
-#include "main_window_test_support.h"
 #include "main_window/keyboard_keys.h"
+#include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
+#include "ui/frm_my_msg_box.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <functional>
@@ -44,33 +46,9 @@ struct NoteAt {
     int velocity;
 };
 
-// Answers the next modal box once it is open, however many events run
-// before it opens; a box left open is closed after ten seconds, so a
-// broken answer fails the test instead of hanging it.
-void answerNextBox(std::function<void(QDialog *)> act)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(20);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), started] {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (started->elapsed() > 10000)
-                poll->deleteLater();
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        QTimer::singleShot(10000, box, [box] { box->reject(); });
-        act(box);
-    });
-    poll->start();
-}
-
 void answerKeepNewTrack(int16_t answer)
 {
-    answerNextBox([answer](QDialog *box) {
+    whenBoxOpensLater([answer](QDialog *box) {
         auto *msg = qobject_cast<frmMyMsgBox *>(box);
         QVERIFY(msg);
         QCOMPARE(msg->windowTitle(), QStringLiteral("Keep New Track?"));
@@ -160,7 +138,7 @@ class RecordingTest : public QObject
     {
         bool asked = false;
         if (askSaveAfterPlay && tuneChanged)
-            answerNextBox([&asked](QDialog *box) {
+            whenBoxOpensLater([&asked](QDialog *box) {
                 asked = true;
                 box->reject();
             });
@@ -206,15 +184,10 @@ class RecordingTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         setMonotonicSource([this] { return clockNow; });
-        outputPort = 1;
-        inputPort = 0;
+        keyboardUserOptions();
         selectInstInKanolu = true;
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showKeyboardShortcuts = true;
         showOctaveChange = true;
         showRecordingButtons = true;
@@ -223,13 +196,11 @@ private slots:
         showTimeKeepButtons = true;
         timesUsed = 1;
         currentScreen = screenMain;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
     }
 
     void cleanupTestCase()
     {
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
     }
 

@@ -18,6 +18,8 @@
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -140,21 +142,15 @@ private slots:
         for (const QFileInfo &f : QDir(QStringLiteral(KANOLU_SOURCE_DIR "/resources/pictures")).entryInfoList(QDir::Files))
             QFile::copy(f.filePath(), pictures + u'/' + f.fileName());
 
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
+        capture = captureOutput();
+        keyboardUserOptions();
         timesUsed = 5;
         selectInstInKanolu = true;
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showKeyboardShortcuts = true;
         showOctaveChange = true;
         showRecordingButtons = true;
         enablePlaySpeedChange = true;
         showTimeKeepButtons = true;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
 
         // 1024 pixels: no scrolling
         QVERIFY(loadMainWindow(w, [](frmMain &m) { m.screenWidthOverride = 15360; }));
@@ -164,8 +160,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
     }
 
     void init()

@@ -14,6 +14,8 @@
 #include "main_window_test_support.h"
 #include "platform/display.h"
 #include "platform/settings_store.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,14 +48,9 @@ protected:
     // built and loaded.
     void buildMainWindow(const std::function<void()> &adjust = {})
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
+        capture = captureOutput();
+        keyboardUserOptions();
         settingsUser = QLatin1String(keys::generalUser);
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showRecordingButtons = true;
         showTimeKeepButtons = true;
         showHints = false;
@@ -61,15 +58,13 @@ protected:
         currentScreen = screenMain;
         if (adjust)
             adjust();
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         makeMainWindow(w);
     }
 
     void closeMainWindow()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
     }
 
     // Keys go to the main window again (each test starts there).

@@ -9,7 +9,6 @@
 #include "core/session_state.h"
 #include "core/settings_keys.h"
 #include "core/tune_store.h"
-#include "startup.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
@@ -17,6 +16,9 @@
 #include "main_window/frm_main.h"
 #include "platform/settings_store.h"
 #include "setup/frm_midi_out_setup.h"
+#include "startup.h"
+#include "support/captured_output.h"
+#include "support/file_contents.h"
 
 #include <QDialog>
 #include <QDir>
@@ -59,12 +61,6 @@ private:
     QTimer m_timer;
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class StartupTest : public QObject
@@ -89,8 +85,7 @@ private slots:
 
     void init()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         setMidiMessageReporter([](const QString &) {});
         // While the welcome screen shows, time runs fast: the capture's clock
         // moves on, sending the welcome tune, and the time of day follows it,
@@ -126,8 +121,7 @@ private slots:
     void cleanup()
     {
         welcomeClock.stop();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMidiMessageReporter({});
         setTimeOfDaySource({});
         while (QApplication::overrideCursor())
@@ -137,7 +131,7 @@ private slots:
     void cancellingTheOutputSetUpEndsTheProgramWithSettingsUnchanged()
     {
         syncSettings();
-        const QByteArray before = readAll(settingsFilePath());
+        const QByteArray before = fileContents(settingsFilePath());
         SetupAnswerer answer(Qt::Key_C);
         MessageBoxAnswerer boxes;
         auto *window = new frmMain;
@@ -147,7 +141,7 @@ private slots:
         QCOMPARE(boxes.messages,
                  QStringList{QStringLiteral("You must set up a MIDI Output device before you can use this software.")});
         syncSettings();
-        QCOMPARE(readAll(settingsFilePath()), before);
+        QCOMPARE(fileContents(settingsFilePath()), before);
         window->close();
     }
 

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 using namespace kanolu;
+using kanolu::testing::boxMessage;
 using kanolu::testing::keyTarget;
 using kanolu::testing::whenBoxOpens;
 
@@ -63,7 +64,7 @@ double textWidthTwips(const QString &text)
 
 double labelHeightTwips(frmMyMsgBox &box)
 {
-    return box.findChild<QLabel *>(QStringLiteral("lblMainMsg"))->height() * twipsPerPixelY();
+    return box.messageLabel()->height() * twipsPerPixelY();
 }
 
 } // namespace
@@ -310,7 +311,7 @@ void MsgBoxTest::longMessageWrapsAtItsWidth()
 
     frmMyMsgBox box(message, 4, QStringLiteral("Kanolu Music"), QString());
     QCOMPARE(box.width(), twipsToPixelsX(7260));
-    auto *label = box.findChild<QLabel *>(QStringLiteral("lblMainMsg"));
+    auto *label = box.messageLabel();
     QCOMPARE(label->geometry().left(), twipsToPixelsX(150));
     QCOMPARE(label->width(), twipsToPixelsX(6900));
     QCOMPARE(label->text(), message);
@@ -338,7 +339,7 @@ void MsgBoxTest::shortLineShowsOnlyWhenNotBlank()
     QFETCH(QString, shown);
 
     frmMyMsgBox box(QStringLiteral("The metronome is running."), 1, QString(), line);
-    auto *lbl = box.findChild<QLabel *>(QStringLiteral("lblBtnMsg"));
+    auto *lbl = box.lineLabel();
     const double messageBottom = 120 + labelHeightTwips(box);
     const double w = pixelsToTwipsX(box.width());
     if (shown.isEmpty()) {
@@ -365,7 +366,7 @@ void MsgBoxTest::aLongShortLineWrapsWhole()
         "be read: there is no style 12 in it, so the default pattern is used instead of the chosen one.");
     frmMyMsgBox box(QStringLiteral("Unable to set up backing instruments - defaults will be used."), 0,
                     QString(), reason);
-    auto *lbl = box.findChild<QLabel *>(QStringLiteral("lblBtnMsg"));
+    auto *lbl = box.lineLabel();
     QVERIFY(!lbl->isHidden());
     QCOMPARE(lbl->text(), reason);
     QVERIFY(lbl->alignment() & Qt::AlignLeft);
@@ -429,7 +430,7 @@ void MsgBoxTest::nestedBoxesKeepTheirOwnAnswers()
     whenBoxOpens([&](QDialog *outer) {
         whenBoxOpens([&](QDialog *box) {
             innerTitle = box->windowTitle();
-            innerText = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
+            innerText = boxMessage(box);
             perform(asMsgBox(box), QStringLiteral("Esc"));
         });
         // A MIDI error reported from a timer while the question waits.
@@ -471,7 +472,7 @@ void MsgBoxTest::looksLikeAFixedDialog()
     // The picture of a word is as wide as the word with its first letter
     // bold in a box, so Cancel's is wider than No's.
     QVERIFY(box.button(msgCancel)->iconSize().width() > box.button(msgNo)->iconSize().width());
-    QVERIFY(box.findChild<QLabel *>(QStringLiteral("lblMainMsg"))->alignment() & Qt::AlignLeft);
+    QVERIFY(box.messageLabel()->alignment() & Qt::AlignLeft);
 }
 
 void MsgBoxTest::recordsTheCallInTheSharedValues()

@@ -21,6 +21,9 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/keyboard_user.h"
+#include "support/midi_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +32,7 @@
 #include <memory>
 
 using namespace kanolu;
-using kanolu::testing::whenBoxOpens;
+using namespace kanolu::testing;
 
 namespace
 {
@@ -40,28 +43,6 @@ struct Note {
     int velocity;
     bool operator==(const Note &) const = default;
 };
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b += static_cast<char>(v);
-    return b;
-}
-
-// The one light of a row that is shown, 0 for none, -1 for more than one.
-int litLight(const std::array<QWidget *, 5> &row)
-{
-    int lit = 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (row[static_cast<size_t>(i)]->isHidden())
-            continue;
-        if (lit != 0)
-            return -1;
-        lit = i;
-    }
-    return lit;
-}
 
 void writeFile(const QString &path, const QByteArray &text)
 {
@@ -84,15 +65,6 @@ class TimekeepingTest : public QObject
     QString shippedBacking;
 
     void key(Qt::Key k) { QTest::keyClick(w->windowHandle(), k); }
-
-    // The lit light of every row, when all three agree; -1 otherwise.
-    int lit() const
-    {
-        const int first = litLight(w->shpMetroLight1);
-        if (litLight(w->shpMetroLight2) != first || litLight(w->shpMetroLight3) != first)
-            return -1;
-        return first;
-    }
 
     // Notes the capture has from the queue's start on, on one status.
     std::vector<Note> notesOn(int status) const
@@ -142,20 +114,14 @@ class TimekeepingTest : public QObject
 private slots:
     void initTestCase()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
-        outputPort = 1;
-        inputPort = 0;
+        capture = captureOutput();
+        keyboardUserOptions();
         setMonotonicSource([this] { return clockNow; });
 
-        showKeyboard = true;
-        numberOfOctaves = 3;
-        keySize = 1;
         showRecordingButtons = true;
         showTimeKeepButtons = true;
         showHints = false;
         timesUsed = 5;
-        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
         timeKeepSecColour = colourFromRgb(96, 192, 96);
         keyboardSecColour = colourFromRgb(128, 128, 255);
         chooseHighlightColour();
@@ -175,8 +141,7 @@ private slots:
     void cleanupTestCase()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setMonotonicSource({});
         setBeatLightsHandler({});
     }
@@ -221,7 +186,7 @@ private slots:
               static_cast<QWidget *>(w->fraBeatRate), static_cast<QWidget *>(w->fraTimeKeepStart),
               static_cast<QWidget *>(w->fraRecordBacking)})
             QVERIFY2(!f->isVisible(), qPrintable(f->objectName()));
-        QCOMPARE(lit(), 0);
+        QCOMPARE(beatLightShown(*w), 0);
         QCOMPARE(w->timeKeepButtonState, int16_t(1));
 
         // Without types.txt both lists stay empty and nothing is said.
@@ -264,7 +229,7 @@ private slots:
         const std::vector<int> tickTimes{0, 667, 1334, 2001, 2668, 3335};
         for (size_t i = 0; i < tickTimes.size(); ++i) {
             playUntil(tickTimes[i]);
-            QCOMPARE(lit(), static_cast<int>(i % 4 + 1));
+            QCOMPARE(beatLightShown(*w), static_cast<int>(i % 4 + 1));
         }
         runWithTopUps(4000, 60000);
         setMidiLogFile(QString());
@@ -313,7 +278,7 @@ private slots:
         QCOMPARE(w->timeKeepButtonState, int16_t(1));
         QVERIFY(!w->tmrTimeKeep->isActive());
         QVERIFY(w->opt4BeatMetro->isEnabled() && w->lstRhythms->isEnabled());
-        QCOMPARE(lit(), 0);
+        QCOMPARE(beatLightShown(*w), 0);
         const size_t ticksAtStop = notesOn(0x9F).size();
         playUntil(64000);
         QCOMPARE(notesOn(0x9F).size(), ticksAtStop);
@@ -331,7 +296,7 @@ private slots:
         for (const Note &n : notesOn(0x9F))
             velocities.push_back(n.velocity);
         QCOMPARE(velocities, (std::vector<int>{100, 50, 50, 100, 50, 50, 100}));
-        QCOMPARE(lit(), 1);
+        QCOMPARE(beatLightShown(*w), 1);
         key(Qt::Key_F);
         QVERIFY(!w->opt4BeatMetro->isChecked()); // not while the metronome runs
         key(Qt::Key_S);
@@ -394,7 +359,7 @@ private slots:
         const int bars = 3;
         for (int b = 0; b < bars * beats; ++b) {
             playUntil(b * beatMs);
-            QCOMPARE(lit(), b % beats + 1);
+            QCOMPARE(beatLightShown(*w), b % beats + 1);
         }
 
         // Bar after bar, every note of the pattern in its place.
@@ -427,7 +392,7 @@ private slots:
         QVERIFY(!w->chkRecordBacking->isChecked());
         QVERIFY(!w->fraRecordBackingOpts->isVisible());
         QVERIFY(w->lstRhythmCategories->isEnabled());
-        QCOMPARE(lit(), 0);
+        QCOMPARE(beatLightShown(*w), 0);
     }
 
     void theRateBox()
@@ -454,13 +419,13 @@ private slots:
 
         // Stepping the rate while the metronome ticks stops it.
         playUntil(700);
-        QCOMPARE(lit(), 2);
+        QCOMPARE(beatLightShown(*w), 2);
         w->txtBeatRate->setFocus();
         key(Qt::Key_Up);
         QCOMPARE(w->txtBeatRate->text(), QStringLiteral("100"));
         QVERIFY(!metroOn);
         QVERIFY(w->cmdTimeKeepStart->isVisible());
-        QCOMPARE(lit(), 0);
+        QCOMPARE(beatLightShown(*w), 0);
 
         struct Step {
             const char *from;
@@ -476,10 +441,7 @@ private slots:
 
         // Out of range: told, the last good rate back, nothing started.
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
-            box->accept();
-        });
+        answerNextBox(told);
         w->txtBeatRate->setText(QStringLiteral("300"));
         pressStart();
         QCOMPARE(told, QStringLiteral("Please enter a number between 20 and 240."));
@@ -514,10 +476,7 @@ private slots:
         QTest::keyClick(w->lstRhythmCategories, Qt::Key_C);
         QCOMPARE(w->lstRhythms->count(), 0);
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
-            box->accept();
-        });
+        answerNextBox(told);
         pressStart();
         QCOMPARE(told, QStringLiteral("Please select a backing style."));
         QVERIFY(!backingOn);
@@ -527,10 +486,7 @@ private slots:
         QTest::keyClick(w->lstRhythmCategories, Qt::Key_1);
         QCOMPARE(w->lstRhythms->currentItem()->text(), QStringLiteral("Broken style"));
         told.clear();
-        whenBoxOpens([&told](QDialog *box) {
-            told = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"))->text();
-            box->accept();
-        });
+        answerNextBox(told);
         w->lstRhythmCategories->setFocus();
         pressStart();
         QCOMPARE(told, QStringLiteral("Unable to set up backing instruments - defaults will be used."));

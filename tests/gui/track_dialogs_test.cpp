@@ -21,6 +21,8 @@
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/captured_output.h"
+#include "support/data_folder.h"
 #include "ui/instrument_lists.h"
 #include "ui/window_support.h"
 #include "ui/wrapping_label.h"
@@ -61,11 +63,6 @@ class TrackDialogsTest : public QObject
     std::unique_ptr<QTemporaryDir> data;
     std::unique_ptr<frmMain> w;
 
-    void loadWindow()
-    {
-        QVERIFY(loadMainWindow(w));
-    }
-
     // Melody and Bass recorded, saved and opened again.
     void savedTune()
     {
@@ -93,13 +90,8 @@ private slots:
 
     void init()
     {
-        data = std::make_unique<QTemporaryDir>();
-        dataFolder = data->path() + u'/';
-        userName = settingsUser = QStringLiteral("General User");
-        userFolder = data->filePath(userName);
-        QVERIFY(QDir().mkpath(userFolder));
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        QVERIFY(useNewDataFolder(data));
+        capture = captureOutput();
         openMidiPorts(0, 1);
         currentScreen = screenMain;
         selectInstInKanolu = true;
@@ -118,8 +110,7 @@ private slots:
     void cleanup()
     {
         w.reset();
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         capture.reset();
         data.reset();
     }
@@ -221,7 +212,7 @@ private slots:
 
     void deleteTrackFromTheMenuEmptiesTheTrack()
     {
-        loadWindow();
+        QVERIFY(loadMainWindow(w));
         savedTune();
         QVERIFY(w->mnuDeleteTrack->isEnabled());
         ModalScript script({keys({Qt::Key_B, Qt::Key_O}), keys({Qt::Key_Y})});
@@ -238,7 +229,7 @@ private slots:
     // tune saved afterwards holds them; releases stay releases.
     void setVolumeScalesTheTrackThatTheSavedFileHolds()
     {
-        loadWindow();
+        QVERIFY(loadMainWindow(w));
         savedTune();
         QVERIFY(w->mnuTracksVolumes->isEnabled());
         ModalScript script({keys({Qt::Key_B, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_E})});
@@ -257,7 +248,7 @@ private slots:
 
     void addTrackCancelledInTheInstrumentDialogAddsNothing()
     {
-        loadWindow();
+        QVERIFY(loadMainWindow(w));
         savedTune();
         const int16_t stateBefore = tuneState;
         const InstrumentSlots instsBefore = trackInst;
@@ -272,7 +263,7 @@ private slots:
 
     void addTrackSetsUpTheTrackWithItsInstrument()
     {
-        loadWindow();
+        QVERIFY(loadMainWindow(w));
         savedTune();
         capture->clearMessages();
         // Type 4 (guitars), its second entry, on the Accompaniment track.
@@ -294,7 +285,7 @@ private slots:
 
     void addTrackOnAnUnsavedTuneWithoutButtonsDoesNothing()
     {
-        loadWindow();
+        QVERIFY(loadMainWindow(w));
         lstTrackTimes[1] = QStringList{note1, noteOff1};
         tuneChanged = true;
         showRecordingButtons = false;

@@ -12,6 +12,7 @@
 #include "dialogs_test_support.h"
 #include "editor/frm_set_volumes.h"
 #include "gui_test_support.h"
+#include "support/captured_output.h"
 #include "ui/window_support.h"
 
 #include <QFrame>
@@ -52,8 +53,7 @@ private slots:
 
     void init()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         outputPort = 2;
         openMidiPorts(0, outputPort);
         setMonotonicSource([this] { return clockNow; });
@@ -73,8 +73,7 @@ private slots:
     {
         setPendingEventsProcessor({});
         setMonotonicSource({});
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         capture.reset();
     }
 

@@ -17,9 +17,10 @@
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
-#include "main_window_test_support.h"
 #include "main_window/frm_save.h"
+#include "main_window_test_support.h"
 #include "platform/settings_store.h"
+#include "support/file_contents.h"
 #include "support/file_size_limit.h"
 #include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
@@ -46,18 +47,6 @@ const Bytes tempoChanges{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
                          0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
 // A note two beats long, on the piano.
 const Bytes twoBeatNote{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0};
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString messageOf(QDialog *box)
-{
-    auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"));
-    return label ? label->text() : QString();
-}
 
 } // namespace
 
@@ -139,10 +128,7 @@ class TuneFilesTest : public QObject, private EditorFixture
     {
         dialogAnswer = writeFile(data->filePath(QStringLiteral("broken.mid")), bytes);
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuOpenAnyTune->trigger();
         return told;
     }
@@ -265,7 +251,7 @@ private slots:
         dialogAnswer = data->filePath(QStringLiteral("copy"));
         w->mnuFileSaveAs->trigger();
         QCOMPARE(dialogsAsked, QStringList{QStringLiteral("Save Tune|") + userFolder});
-        QCOMPARE(contents(copy), contents(saved));
+        QCOMPARE(fileContents(copy), fileContents(saved));
         QCOMPARE(tuneFileName, copy);
         QCOMPARE(saveFolder, data->path());
         QCOMPARE(storedRecent(1), copy);
@@ -274,9 +260,9 @@ private slots:
                                                     QStringLiteral("    &2  tune0001")}));
 
         // Save again under its own name: the same bytes, the menu as it was.
-        const QByteArray before = contents(copy);
+        const QByteArray before = fileContents(copy);
         w->mnuFileSaveTune->trigger();
-        QCOMPARE(contents(copy), before);
+        QCOMPARE(fileContents(copy), before);
         QCOMPARE(storedRecent(1), copy);
         QCOMPARE(storedRecent(3), QString());
     }
@@ -285,9 +271,9 @@ private slots:
     {
         loadWindow();
         const QString type1 = writeFile(data->filePath(QStringLiteral("type1.mid")),
-                                        header(1, 2, 0x01, 0xE0) + chunk(tempoChanges) + chunk(twoBeatNote));
+                                        header(1, 2, 0x01E0) + chunk(tempoChanges) + chunk(twoBeatNote));
         const QString type0 = writeFile(data->filePath(QStringLiteral("type0.MID")),
-                                        header(0, 1, 0x01, 0xE0) + chunk(tempoChanges + twoBeatNote));
+                                        header(0, 1, 0x01E0) + chunk(tempoChanges + twoBeatNote));
         struct Case {
             QString path;
             int32_t firstTrack;
@@ -341,8 +327,7 @@ private slots:
         Bytes truncated = ownTune({note});
         truncated.resize(truncated.size() - 5);
         const Case cases[] = {
-            {"division 0", header(1, 2, 0x00, 0x00) + chunk(text("Program=Kanolu")) + chunk(note),
-             "division"},
+            {"division 0", header(1, 2, 0x0000) + chunk(text("Program=Kanolu")) + chunk(note), "division"},
             {"track 9", ownTune({text("KanoluTrack=9") + note}), "KanoluTrack=9"},
             {"truncated", truncated, ""},
             {"garbage", Bytes{'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xFF}, ""},
@@ -369,10 +354,7 @@ private slots:
         tuneChanged = false;
         const TrackLists before = lstTrackTimes;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_O);
-        });
+        answerNextBox(told);
         w->mnuOpenRecentTune[1]->trigger();
         QCOMPARE(told, QStringLiteral("This tune file has been deleted."));
         QCOMPARE(lstTrackTimes, before);
@@ -388,10 +370,7 @@ private slots:
         QVERIFY(QDir(userFolder).removeRecursively());
         QString told;
         whenBoxOpens([&told](QDialog *box) {
-            whenBoxOpens([&told](QDialog *message) {
-                told = messageOf(message);
-                QTest::keyClick(keyTarget(message), Qt::Key_O);
-            });
+            answerNextBox(told);
             QTest::keyClick(keyTarget(box), Qt::Key_Q);
         });
         QVERIFY(!w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
@@ -407,16 +386,13 @@ private slots:
         const QString chosen = writeFile(userPath(QStringLiteral("keep.mid")), Bytes{'o', 'l', 'd'});
         dialogAnswer = chosen;
         told.clear();
-        whenBoxOpens([&told](QDialog *message) {
-            told = messageOf(message);
-            QTest::keyClick(keyTarget(message), Qt::Key_O);
-        });
+        answerNextBox(told);
         {
             const FileSizeLimit diskFull(64);
             w->mnuFileSaveAs->trigger();
         }
         QVERIFY(told.startsWith(QStringLiteral("Unable to save tune: ")));
-        QCOMPARE(contents(chosen), QByteArray("old"));
+        QCOMPARE(fileContents(chosen), QByteArray("old"));
         QVERIFY(tuneChanged);
         QVERIFY(tuneFileName.isEmpty());
         QCOMPARE(storedRecent(1), QString());
@@ -433,15 +409,12 @@ private slots:
         const QString other = userPath(QStringLiteral("copy.mid"));
         dialogAnswer = other;
         QString told;
-        whenBoxOpens([&told](QDialog *box) {
-            told = messageOf(box);
-            QTest::keyClick(keyTarget(box), Qt::Key_Y);
-        });
+        answerNextBox(told, Qt::Key_Y);
         w->mnuFileSaveTune->trigger();
         QCOMPARE(told,
                  QStringLiteral("Unable to save tune: the file '") + path +
                      QStringLiteral("' is read-only.\nDo you want to save the tune under another name?"));
-        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(fileContents(path), QByteArray("old"));
         QCOMPARE(dialogsAsked.size(), 1);
         QCOMPARE(tuneFileName, other);
         QVERIFY(QFile::exists(other));
@@ -452,7 +425,7 @@ private slots:
         tuneChanged = true;
         whenBoxOpens([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_N); });
         w->mnuFileSaveTune->trigger();
-        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(fileContents(path), QByteArray("old"));
         QCOMPARE(dialogsAsked.size(), 1);
         QVERIFY(tuneChanged);
         QCOMPARE(tuneFileName, path);
@@ -466,7 +439,7 @@ private slots:
         tuneFileName = path;
         QString asked;
         whenBoxOpens([&asked](QDialog *box) {
-            asked = messageOf(box);
+            asked = boxMessage(box);
             QTest::keyClick(keyTarget(box), Qt::Key_Y);
         });
         QVERIFY(w->checkSaveTune(

@@ -44,8 +44,7 @@ public:
             if (!box || box == m_last)
                 return;
             m_last = box;
-            auto *label = box->findChild<QLabel *>(QStringLiteral("lblMainMsg"));
-            texts << (label ? label->text() : QString());
+            texts << boxMessage(box);
             titles << box->windowTitle();
             QPushButton *ok = box->button(msgOK);
             if (ok)

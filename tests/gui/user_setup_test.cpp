@@ -22,7 +22,6 @@
 #include "ui/frm_my_msg_box.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
@@ -48,33 +47,13 @@ void touch(const QString &path)
     f.write("MThd");
 }
 
-// Once a box of that kind is the active one (and only then), runs act on
-// it; gives up after five seconds.
-template <typename Box> void whenOpens(std::function<void(Box *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, started] {
-        auto *box = qobject_cast<Box *>(QApplication::activeModalWidget());
-        const bool ready = box && box->isVisible() && box->isActiveWindow();
-        if (!ready && started->elapsed() < 5000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (ready)
-            act(box);
-    });
-    timer->start(5);
-}
-
 // Answers the program's messages that open one after another, each with
 // its key, keeping their texts.
 void answerInTurn(QStringList *texts, QList<Qt::Key> keys)
 {
     if (keys.isEmpty())
         return;
-    whenOpens<frmMyMsgBox>([texts, keys](frmMyMsgBox *box) mutable {
+    whenBoxOpensLater<frmMyMsgBox>([texts, keys](frmMyMsgBox *box) mutable {
         *texts << msgText;
         const Qt::Key now = keys.takeFirst();
         answerInTurn(texts, keys);
@@ -85,7 +64,7 @@ void answerInTurn(QStringList *texts, QList<Qt::Key> keys)
 // Types the answer into the input box; a message may follow.
 void typeName(const QString &name)
 {
-    whenOpens<frmMyInputBox>([name](frmMyInputBox *box) {
+    whenBoxOpensLater<frmMyInputBox>([name](frmMyInputBox *box) {
         QTest::keyClicks(keyTarget(box), name);
         QTest::keyClick(keyTarget(box), Qt::Key_Return);
     });

@@ -12,6 +12,7 @@
 #include "dialogs_test_support.h"
 #include "gui_test_support.h"
 #include "help/frm_welcome.h"
+#include "support/captured_output.h"
 
 #include <QFile>
 #include <QLabel>
@@ -83,8 +84,7 @@ class WelcomeTest : public QObject
 private slots:
     void init()
     {
-        capture = std::make_shared<CaptureBackend>();
-        MIDIOutput1().setBackendOverride(capture);
+        capture = captureOutput();
         setTimeOfDaySource([this] { return tod; });
         tod = 40000.0;
         currentScreen = 0;
@@ -96,8 +96,7 @@ private slots:
 
     void cleanup()
     {
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride({});
+        releaseOutput();
         setTimeOfDaySource({});
         setQueueEmptyHandler(1, {});
         currentScreen = 0;

@@ -466,6 +466,8 @@ TrackLists listsWithTracks(int tracks)
 // Where a row's window opens from.
 enum class From { mainWindow, mainWithTune, editor };
 
+using Opener = std::function<QWidget *(frmMain &, frmEditNotes *)>;
+
 struct WindowCase {
     const char *name;
     From from;
@@ -473,7 +475,7 @@ struct WindowCase {
     // Opens the window: a modal box is checked while it is open; a window
     // that does not block is returned to be checked. Null for the window
     // the row opens from.
-    std::function<QWidget *(frmMain &, frmEditNotes *)> open;
+    Opener open;
     // What the user does in the box before it is checked (a later page,
     // a print); null for nothing.
     std::function<void(QDialog *)> act = {};
@@ -497,12 +499,6 @@ std::unique_ptr<QPrinter> pdfPrinter()
     return printer;
 }
 
-void pressKeys(QDialog *d, std::initializer_list<Qt::Key> keys)
-{
-    for (Qt::Key k : keys)
-        QTest::keyClick(keyTarget(d), k);
-}
-
 template <typename Dialog> QWidget *execDialog(QWidget *parent)
 {
     Dialog d(parent);
@@ -510,10 +506,24 @@ template <typename Dialog> QWidget *execDialog(QWidget *parent)
     return nullptr;
 }
 
-QWidget *trigger(QAction *a)
+// The rows' usual ways in: a dialog over the main window or over the note
+// editor, or the main window's menu item that opens it.
+template <typename Dialog> Opener overMain()
 {
-    a->trigger();
-    return nullptr;
+    return [](frmMain &m, frmEditNotes *) { return execDialog<Dialog>(&m); };
+}
+
+template <typename Dialog> Opener overEditor()
+{
+    return [](frmMain &, frmEditNotes *e) { return execDialog<Dialog>(e); };
+}
+
+Opener menuItem(QAction *frmMain::*item)
+{
+    return [item](frmMain &m, frmEditNotes *) {
+        (m.*item)->trigger();
+        return static_cast<QWidget *>(nullptr);
+    };
 }
 
 const std::vector<WindowCase> &windowCases()
@@ -524,28 +534,22 @@ const std::vector<WindowCase> &windowCases()
         {"note editor, one track", From::editor, 1, {}},
         {"note editor, two tracks", From::editor, 2, {}},
         {"note editor, four tracks", From::editor, 4, {}},
-        {"Add Track", From::mainWithTune, 2,
-         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
-        {"Add Track, every track used", From::mainWithTune, 4,
-         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuAddTrack); }},
-        {"Delete Track", From::mainWithTune, 4,
-         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuDeleteTrack); }},
-        {"Track Volumes", From::mainWithTune, 4,
-         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuTracksVolumes); }},
+        {"Add Track", From::mainWithTune, 2, menuItem(&frmMain::mnuAddTrack)},
+        {"Add Track, every track used", From::mainWithTune, 4, menuItem(&frmMain::mnuAddTrack)},
+        {"Delete Track", From::mainWithTune, 4, menuItem(&frmMain::mnuDeleteTrack)},
+        {"Track Volumes", From::mainWithTune, 4, menuItem(&frmMain::mnuTracksVolumes)},
         {"Choose Instrument", From::mainWithTune, 2,
          [](frmMain &m, frmEditNotes *) {
              instrDialogMode = true;
              return execDialog<frmInstrument>(&m);
          }},
-        {"Choose Rhythm Instruments", From::editor, 4,
-         [](frmMain &, frmEditNotes *e) { return execDialog<frmChooseRhythmInst>(e); }},
+        {"Choose Rhythm Instruments", From::editor, 4, overEditor<frmChooseRhythmInst>()},
         {"Select Tracks", From::editor, 4,
          [](frmMain &, frmEditNotes *e) {
              e->mnuSelectTracks_Click();
              return nullptr;
          }},
-        {"Line Up Notes", From::editor, 2,
-         [](frmMain &, frmEditNotes *e) { return execDialog<frmLineUpNotes>(e); }},
+        {"Line Up Notes", From::editor, 2, overEditor<frmLineUpNotes>()},
         {"Undo Several", From::editor, 2,
          [](frmMain &, frmEditNotes *e) {
              frmUndoRedo d(e, 2, 2,
@@ -559,60 +563,40 @@ const std::vector<WindowCase> &windowCases()
              d.exec();
              return nullptr;
          }},
-        {"Help Index", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return trigger(m.mnuHelpIndex); }},
-        {"Help", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHelp>(&m); }},
+        {"Help Index", From::mainWindow, 0, menuItem(&frmMain::mnuHelpIndex)},
+        {"Help", From::mainWindow, 0, overMain<frmHelp>()},
         {"Help, topic printed", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) {
              frmHelp::setPrinterFactory(pdfPrinter);
              return execDialog<frmHelp>(&m);
          },
          [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
-        {"Hints", From::mainWindow, 0, [](frmMain &m, frmEditNotes *) { return execDialog<frmHints>(&m); }},
-        {"First Use", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmFirstUse>(&m); }},
+        {"Hints", From::mainWindow, 0, overMain<frmHints>()},
+        {"First Use", From::mainWindow, 0, overMain<frmFirstUse>()},
         {"First Use, page 2 printed", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) {
              frmFirstUse::setPrinterFactory(pdfPrinter);
              return execDialog<frmFirstUse>(&m);
          },
          [](QDialog *d) {
-             pressKeys(d, {Qt::Key_N});
+             keys({Qt::Key_N})(d);
              static_cast<frmFirstUse *>(d)->cmdPrint->click();
          }},
-        {"Welcome", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmWelcome>(&m); }},
-        {"User Name", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmGetUserName>(&m); }},
-        {"Colours", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmColours>(&m); }},
-        {"Keyboard Set-up", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); }},
-        {"Keyboard Set-up, page 2", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
-         [](QDialog *d) { pressKeys(d, {Qt::Key_N}); }},
-        {"Keyboard Set-up, page 2, more options", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
-         [](QDialog *d) {
-             pressKeys(d, {Qt::Key_N, Qt::Key_M});
-         }},
-        {"Keyboard Set-up, page 3", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmKeyboardSetup>(&m); },
-         [](QDialog *d) {
-             pressKeys(d, {Qt::Key_N, Qt::Key_N});
-         }},
-        {"Recording Buttons", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmRecordingButtons>(&m); }},
-        {"Timekeeping", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmTimeKeep>(&m); }},
-        {"MIDI Output", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmMidiOutSetup>(&m); }},
-        {"MIDI Input", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmMidiInSetup>(&m); }},
-        {"Users", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmUserSetup>(&m); }},
-        {"Data Folder", From::mainWindow, 0,
-         [](frmMain &m, frmEditNotes *) { return execDialog<frmDataDir>(&m); }},
+        {"Welcome", From::mainWindow, 0, overMain<frmWelcome>()},
+        {"User Name", From::mainWindow, 0, overMain<frmGetUserName>()},
+        {"Colours", From::mainWindow, 0, overMain<frmColours>()},
+        {"Keyboard Set-up", From::mainWindow, 0, overMain<frmKeyboardSetup>()},
+        {"Keyboard Set-up, page 2", From::mainWindow, 0, overMain<frmKeyboardSetup>(), keys({Qt::Key_N})},
+        {"Keyboard Set-up, page 2, more options", From::mainWindow, 0, overMain<frmKeyboardSetup>(),
+         keys({Qt::Key_N, Qt::Key_M})},
+        {"Keyboard Set-up, page 3", From::mainWindow, 0, overMain<frmKeyboardSetup>(),
+         keys({Qt::Key_N, Qt::Key_N})},
+        {"Recording Buttons", From::mainWindow, 0, overMain<frmRecordingButtons>()},
+        {"Timekeeping", From::mainWindow, 0, overMain<frmTimeKeep>()},
+        {"MIDI Output", From::mainWindow, 0, overMain<frmMidiOutSetup>()},
+        {"MIDI Input", From::mainWindow, 0, overMain<frmMidiInSetup>()},
+        {"Users", From::mainWindow, 0, overMain<frmUserSetup>()},
+        {"Data Folder", From::mainWindow, 0, overMain<frmDataDir>()},
         {"message box", From::mainWindow, 0,
          [](frmMain &, frmEditNotes *) {
              myMsgBox(QStringLiteral("Do you want to save the changes you have made to this tune before you "

@@ -5,6 +5,7 @@
 #include "core/midi_output.h"
 #include "core/midi_queue.h"
 #include "platform/synth_engine.h"
+#include "support/watched_synth.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ std::shared_ptr<SynthEngine> standInEngine()
 }
 
 // The synthesizer's backend, noting when each queued message went out.
-class TimedSynthSender : public MidiOutputBackend
+class TimedSynthSender : public kanolu::testing::WatchedSynth
 {
 public:
     struct Sent {
@@ -49,17 +50,7 @@ public:
         Clock::time_point at;
     };
 
-    explicit TimedSynthSender(std::shared_ptr<SynthEngine> engine) : m_engine(std::move(engine)) {}
-    ~TimedSynthSender() override { m_engine->detachQueue(); }
-    bool open(int, QString &error) override { return m_engine->start(error); }
-    void close() override {}
-    bool isOpen() const override { return true; }
-    bool runsQueue() const override { return true; }
-    void attachQueue(std::shared_ptr<MidiQueue> queue) override
-    {
-        m_engine->attachQueue(std::move(queue), this);
-    }
-    void detachQueue() override { m_engine->detachQueue(); }
+    using WatchedSynth::WatchedSynth;
 
     std::vector<Sent> takeQueued()
     {
@@ -68,18 +59,16 @@ public:
     }
 
 protected:
-    void write(const MidiMessage &message) override
+    void arriving(const MidiMessage &message) override
     {
         // Only the queue sends sounding notes on channel 2.
         if (message.status() == 0x91 && message.size() == 3 && message.data()[2] > 0) {
             std::lock_guard lock(m_mutex);
             m_queued.push_back({message.data()[1], Clock::now()});
         }
-        m_engine->play(message);
     }
 
 private:
-    std::shared_ptr<SynthEngine> m_engine;
     std::mutex m_mutex;
     std::vector<Sent> m_queued;
 };

@@ -5,24 +5,12 @@
 #include "core/user_settings.h"
 #include "platform/recent_tune_store.h"
 #include "platform/settings_store.h"
+#include "support/recent_tune_list.h"
 
 #include <gtest/gtest.h>
 
 using namespace kanolu;
-
-namespace
-{
-
-RecentTuneValues listOf(std::initializer_list<const char *> paths)
-{
-    RecentTuneValues v;
-    int i = 1;
-    for (const char *p : paths)
-        v[static_cast<size_t>(i++)] = QString::fromUtf8(p);
-    return v;
-}
-
-} // namespace
+using kanolu::testing::recentTuneList;
 
 TEST(RecentTunes, StoredInTheUsersSection)
 {
@@ -34,12 +22,12 @@ TEST(RecentTunes, StoredInTheUsersSection)
 
     addRecentTune(QStringLiteral("/t/a.mid"));
     RecentTuneValues v = storedRecentTunes();
-    EXPECT_EQ(v, listOf({"/t/a.mid", "", "/t/b.mid", "/t/c.mid"}));
+    EXPECT_EQ(v, recentTuneList({"/t/a.mid", "", "/t/b.mid", "/t/c.mid"}));
 
     promoteRecentTune(QStringLiteral("/t/c.mid"));
-    EXPECT_EQ(storedRecentTunes(), listOf({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
+    EXPECT_EQ(storedRecentTunes(), recentTuneList({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
 
     promoteRecentTune(QStringLiteral("/t/none.mid"));
-    EXPECT_EQ(storedRecentTunes(), listOf({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
+    EXPECT_EQ(storedRecentTunes(), recentTuneList({"/t/c.mid", "/t/a.mid", "", "/t/b.mid"}));
     deleteSetting(section);
 }

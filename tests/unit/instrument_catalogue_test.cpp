@@ -6,6 +6,7 @@
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
 #include "core/midi_output.h"
+#include "support/midi_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace kanolu;
+using kanolu::testing::bytes;
 
 namespace
 {
@@ -181,14 +183,6 @@ protected:
         for (const CapturedMessage &m : capture->messages())
             out.push_back(m.bytes);
         return out;
-    }
-
-    static QByteArray bytes(std::initializer_list<int> values)
-    {
-        QByteArray b;
-        for (int v : values)
-            b += static_cast<char>(v);
-        return b;
     }
 
     std::shared_ptr<CaptureBackend> capture;

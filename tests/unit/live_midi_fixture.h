@@ -9,6 +9,7 @@
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/tune_store.h"
+#include "support/midi_bytes.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -19,6 +20,8 @@
 
 namespace kanolu::test
 {
+
+using kanolu::testing::bytes;
 
 // An output whose device list the test chooses, as ALSA would list ports.
 class ListedCaptureBackend : public CaptureBackend
@@ -97,14 +100,6 @@ protected:
         for (const CapturedMessage &m : capture->messages())
             result.push_back(m.bytes);
         return result;
-    }
-
-    static QByteArray bytes(std::initializer_list<int> values)
-    {
-        QByteArray b;
-        for (int v : values)
-            b += static_cast<char>(v);
-        return b;
     }
 
     std::shared_ptr<ListedCaptureBackend> capture;

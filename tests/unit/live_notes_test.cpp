@@ -26,7 +26,7 @@ TEST_F(LiveNotesTest, KeyNoteIsShiftedByOctavesAndSentOnTheCurrentChannel)
         {0, 0, 48}, {0, 36, 84}, {2, 7, 79}, {-4, 0, 0}, {4, 31, 127}, {4, 32, -1}, {-4, -1, -1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "shift " << c.octaveShift << " key " << c.semitone);
+        SCOPED_TRACE(::testing::Message() << "shift " << c.octaveShift << " key " << c.semitone);
         capture->clearMessages();
         const auto offset = static_cast<int16_t>(12 * c.octaveShift + c.semitone);
         noteOn(offset, curChannel, keyVelocity[static_cast<size_t>(curTrack)]);

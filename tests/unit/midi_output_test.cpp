@@ -5,6 +5,7 @@
 #include "core/midi_log.h"
 #include "core/midi_output.h"
 #include "core/midi_queue.h"
+#include "support/midi_bytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,17 +19,10 @@
 #include <thread>
 
 using namespace kanolu;
+using kanolu::testing::bytes;
 
 namespace
 {
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray result;
-    for (int v : values)
-        result += static_cast<char>(v);
-    return result;
-}
-
 class MidiOutputTest : public ::testing::Test
 {
 protected:

@@ -6,6 +6,8 @@
 #include "core/midi_output.h"
 #include "core/queued_playback.h"
 #include "core/smf.h"
+#include "support/captured_output.h"
+#include "support/midi_bytes.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -16,6 +18,9 @@
 #include <vector>
 
 using namespace kanolu;
+using kanolu::testing::bytes;
+using kanolu::testing::openCapturedOutput;
+using kanolu::testing::releaseOutput;
 
 namespace
 {
@@ -29,14 +34,6 @@ struct Sent {
 void PrintTo(const Sent &s, std::ostream *os)
 {
     *os << s.ms << " ms: " << s.bytes.toHex(' ').toUpper().toStdString();
-}
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(static_cast<char>(v));
-    return b;
 }
 
 QString line(double seconds, int status, int data1, int data2)
@@ -59,11 +56,7 @@ class QueuedPlaybackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        capture = std::make_shared<CaptureBackend>(CaptureBackend::Clock::Manual);
-        MidiOutput &out = MIDIOutput1();
-        out.setBackendOverride(capture);
-        out.setOutputDevice(0);
-        ASSERT_TRUE(out.openOutput());
+        ASSERT_TRUE(openCapturedOutput(capture));
         savedScreen = currentScreen;
         currentScreen = screenMain;
         connectQueueEmptyDispatch();
@@ -76,8 +69,7 @@ protected:
             setQueueEmptyHandler(screen, {});
         setEditorStopPlaybackHandler({});
         setQueueingPointerHandler({});
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride(nullptr);
+        releaseOutput();
         QCoreApplication::processEvents();
         Midifile1().closeFile();
         currentScreen = savedScreen;

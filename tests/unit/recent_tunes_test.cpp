@@ -2,43 +2,32 @@
 #include "core/settings_keys.h"
 #include "core/tune_file_names.h"
 #include "core/user_settings.h"
+#include "support/recent_tune_list.h"
 
 #include <gtest/gtest.h>
 
 using namespace kanolu;
-
-namespace
-{
-
-RecentTuneValues listOf(std::initializer_list<const char *> paths)
-{
-    RecentTuneValues v;
-    int i = 1;
-    for (const char *p : paths)
-        v[static_cast<size_t>(i++)] = QString::fromUtf8(p);
-    return v;
-}
-
-} // namespace
+using kanolu::testing::recentTuneList;
 
 TEST(RecentTunes, AddingASeventhDropsTheOldest)
 {
-    RecentTuneValues v = listOf({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
+    RecentTuneValues v =
+        recentTuneList({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
     pushRecentTune(v, QStringLiteral("/a/7.mid"));
-    EXPECT_EQ(v, listOf({"/a/7.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid"}));
+    EXPECT_EQ(v, recentTuneList({"/a/7.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid"}));
     // Gaps move down with the rest.
-    RecentTuneValues gaps = listOf({"", "/a/2.mid"});
+    RecentTuneValues gaps = recentTuneList({"", "/a/2.mid"});
     pushRecentTune(gaps, QStringLiteral("/a/x.mid"));
-    EXPECT_EQ(gaps, listOf({"/a/x.mid", "", "/a/2.mid"}));
+    EXPECT_EQ(gaps, recentTuneList({"/a/x.mid", "", "/a/2.mid"}));
 }
 
 TEST(RecentTunes, PromotingMovesOnlyTheOnesAbove)
 {
     const RecentTuneValues six =
-        listOf({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
+        recentTuneList({"/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/4.mid", "/a/5.mid", "/a/6.mid"});
     RecentTuneValues v = six;
     EXPECT_EQ(raiseRecentTune(v, QStringLiteral("/a/4.mid")), 4);
-    EXPECT_EQ(v, listOf({"/a/4.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/5.mid", "/a/6.mid"}));
+    EXPECT_EQ(v, recentTuneList({"/a/4.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid", "/a/5.mid", "/a/6.mid"}));
 
     v = six;
     EXPECT_EQ(raiseRecentTune(v, QStringLiteral("/a/1.mid")), 1);
@@ -52,9 +41,9 @@ TEST(RecentTunes, PromotingMovesOnlyTheOnesAbove)
     }
 
     // Listed twice: the last place wins.
-    v = listOf({"/a/1.mid", "/a/2.mid", "/a/1.mid", "/a/3.mid"});
+    v = recentTuneList({"/a/1.mid", "/a/2.mid", "/a/1.mid", "/a/3.mid"});
     EXPECT_EQ(raiseRecentTune(v, QStringLiteral("/a/1.mid")), 3);
-    EXPECT_EQ(v, listOf({"/a/1.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid"}));
+    EXPECT_EQ(v, recentTuneList({"/a/1.mid", "/a/1.mid", "/a/2.mid", "/a/3.mid"}));
 }
 
 TEST(RecentTunes, MenuClosesGapsAndShowsFoldersOutsideTheUsersOwn)

@@ -2,6 +2,8 @@
 // memory, compare bytes, read back.
 #include "core/midi_file.h"
 #include "core/smf.h"
+#include "support/own_time_base.h"
+#include "support/tune_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,53 +16,7 @@
 #include <vector>
 
 using namespace kanolu;
-
-namespace
-{
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes header(int format, int tracks, int division)
-{
-    return {'M',
-            'T',
-            'h',
-            'd',
-            0,
-            0,
-            0,
-            6,
-            0,
-            static_cast<uint8_t>(format),
-            0,
-            static_cast<uint8_t>(tracks),
-            static_cast<uint8_t>(division >> 8),
-            static_cast<uint8_t>(division & 0xFF)};
-}
-
-Bytes chunk(const char *id, const Bytes &body)
-{
-    const auto n = static_cast<uint32_t>(body.size());
-    Bytes b{static_cast<uint8_t>(id[0]),  static_cast<uint8_t>(id[1]),   static_cast<uint8_t>(id[2]),
-            static_cast<uint8_t>(id[3]),  static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
-            static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
-    return b + body;
-}
-
-Bytes track(const Bytes &body)
-{
-    return chunk("MTrk", body);
-}
-
-const Bytes endOfTrack{0x00, 0xFF, 0x2F, 0x00};
-
-} // namespace
+using namespace kanolu::testing;
 
 TEST(SmfReader, ReadsEveryKindOfEvent)
 {
@@ -106,7 +62,7 @@ TEST(SmfReader, ReadsEveryKindOfEvent)
 
 TEST(SmfReader, SkipsUnknownChunksAndReadsRiffFiles)
 {
-    const Bytes smf = header(1, 2, 480) + chunk("XFIH", {1, 2, 3}) + track(endOfTrack) +
+    const Bytes smf = header(1, 2, 480) + rawChunk("XFIH", {1, 2, 3}) + track(endOfTrack) +
                       track(Bytes{0x00, 0x90, 0x3C, 0x40} + endOfTrack) + Bytes{'j', 'u', 'n', 'k'};
     SmfFile file;
     std::string error;
@@ -472,11 +428,7 @@ TEST(MidiFileComponent, WritesThroughItsPropertiesAndReadsBack)
 
     mf.setFileName(dir.filePath(QStringLiteral("a.mid")));
     ASSERT_TRUE(mf.readFile()) << mf.errorText().toStdString();
-    EXPECT_EQ(mf.fileFormat(), 1);
-    EXPECT_EQ(mf.fileDivisionType(), 1);
-    EXPECT_EQ(mf.fileFramesPerSecond(), 25);
-    EXPECT_EQ(mf.fileTicksPerFrame(), 4);
-    EXPECT_EQ(mf.fileTempo(), 1000000);
+    EXPECT_TRUE(hasOwnTimeBase(mf));
     EXPECT_EQ(mf.fileTrackCount(), 2);
     mf.setFileTrack(1);
     EXPECT_EQ(mf.fileEventCount(), 3); // the end of the track counts as an event

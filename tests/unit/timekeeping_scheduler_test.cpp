@@ -12,6 +12,8 @@
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
 #include "core/tune_store.h"
+#include "support/captured_output.h"
+#include "support/midi_bytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +25,9 @@
 #include <vector>
 
 using namespace kanolu;
+using kanolu::testing::bytes;
+using kanolu::testing::openCapturedOutput;
+using kanolu::testing::releaseOutput;
 
 namespace
 {
@@ -36,14 +41,6 @@ struct Note {
 void PrintTo(const Note &n, std::ostream *os)
 {
     *os << n.velocity << " at " << n.ms << " ms";
-}
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(static_cast<char>(v));
-    return b;
 }
 
 // A pattern of `subBeats` sub-beats, `perBeat` to a beat, with one note
@@ -71,11 +68,7 @@ class TimekeepingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        capture = std::make_shared<CaptureBackend>(CaptureBackend::Clock::Manual);
-        MidiOutput &out = MIDIOutput1();
-        out.setBackendOverride(capture);
-        out.setOutputDevice(0);
-        ASSERT_TRUE(out.openOutput());
+        ASSERT_TRUE(openCapturedOutput(capture));
         setMonotonicSource([this] { return clockNow; });
         savedPattern = backingPattern;
         metroOn = backingOn = false;
@@ -100,8 +93,7 @@ protected:
         recordBacking = 0;
         tuneState = stateEmpty;
         recordStart = -1;
-        MIDIOutput1().closeOutput();
-        MIDIOutput1().setBackendOverride(nullptr);
+        releaseOutput();
         QCoreApplication::processEvents();
         setMonotonicSource({});
         setPendingEventsProcessor({});

@@ -140,8 +140,7 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
     };
     const Case cases[] = {
         {"one track holding texts and notes",
-         header(0, 1, 0xE7, 0x04) +
-             chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
+         header(0, 1, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
         {"notes on a channel no track stands for",
          ownTune({melody, Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}})},
         {"notes dropped before the channel names the list",
@@ -150,9 +149,8 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
          ownTune({text("KanoluTrack=1") +
                   Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}})},
         {"two file tracks naming one list", ownTune({melody, melody})},
-        {"notes in the header track", header(1, 2, 0xE7, 0x04) +
-                                          chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) +
-                                          chunk(melody)},
+        {"notes in the header track",
+         header(1, 2, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) + chunk(melody)},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(open(c.bytes)) << c.what << ": " << error.toStdString();
@@ -175,7 +173,7 @@ TEST_F(TuneFileReaderTest, NotesAreTimedThroughEveryTempoChangeAndTheDropFrameRa
     const Bytes tempo = text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x87,
                                                        0x40, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
     const Bytes note = text("KanoluTrack=1") + Bytes{0x8B, 0x20, 0x90, 60, 99, 0x87, 0x40, 0x90, 60, 0};
-    ASSERT_TRUE(open(header(1, 2, 0x01, 0xE0) + chunk(tempo) + chunk(note))) << error.toStdString();
+    ASSERT_TRUE(open(header(1, 2, 0x01E0) + chunk(tempo) + chunk(note))) << error.toStdString();
     ASSERT_TRUE(tune.header.isKanoluTune);
     EXPECT_EQ(tune.lists[1], (QStringList{"0002.50|1|144,60,99", "0003.50|2|144,60,0"}));
     EXPECT_NEAR(tune.tuneLen, 3.5, 1e-9);
@@ -183,7 +181,7 @@ TEST_F(TuneFileReaderTest, NotesAreTimedThroughEveryTempoChangeAndTheDropFrameRa
     // SMPTE -29 (30 drop-frame) at 4 ticks a frame: 29.97 frames a second,
     // as playback and the length go by. Tick 1199 is 10.0017 s.
     const Bytes late = text("KanoluTrack=1") + Bytes{0x89, 0x2F, 0x90, 60, 99, 0x00, 0x90, 60, 0};
-    ASSERT_TRUE(open(header(1, 2, 0xE3, 0x04) + chunk(text("Program=Kanolu")) + chunk(late)))
+    ASSERT_TRUE(open(header(1, 2, 0xE304) + chunk(text("Program=Kanolu")) + chunk(late)))
         << error.toStdString();
     EXPECT_NEAR(tune.msPerTick, 1000.0 / (29.97 * 4), 1e-4);
     EXPECT_EQ(tune.lists[1], (QStringList{"0010.00|1|144,60,99", "0010.00|2|144,60,0"}));
@@ -209,7 +207,7 @@ TEST_F(TuneFileReaderTest, AnotherProgramsFileIsOnlyMeasured)
                       0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
     const Bytes notes{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0}; // 960 ticks
     const Bytes more{0x00, 0x91, 62, 99, 0x83, 0x60, 0x81, 62, 0};                    // 480 ticks
-    ASSERT_TRUE(open(header(1, 3, 0x01, 0xE0) + chunk(tempo) + chunk(notes) + chunk(more)))
+    ASSERT_TRUE(open(header(1, 3, 0x01E0) + chunk(tempo) + chunk(notes) + chunk(more)))
         << error.toStdString();
     EXPECT_FALSE(tune.header.isKanoluTune);
     EXPECT_NEAR(tune.msPerTick, 1.0417, 1e-4);
@@ -220,7 +218,7 @@ TEST_F(TuneFileReaderTest, AnotherProgramsFileIsOnlyMeasured)
     EXPECT_EQ(file.fileTrackCount(), 3); // left in the component to be played
 
     // Format 0: its one track is measured, through its tempo change.
-    ASSERT_TRUE(open(header(0, 1, 0x00, 0x60) + chunk(tempo + notes))) << error.toStdString();
+    ASSERT_TRUE(open(header(0, 1, 0x0060) + chunk(tempo + notes))) << error.toStdString();
     EXPECT_EQ(tune.firstFileTrack, 1);
     EXPECT_NEAR(tune.msPerTick, 500.0 / 96, 1e-4);
     EXPECT_NEAR(tune.tuneLen, (480 * 500.0 + 960 * 1000.0) / 96 / 1000, 1e-3);
@@ -234,9 +232,9 @@ TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)
         Bytes bytes;
     };
     const Case cases[] = {
-        {"division 0", header(1, 2, 0x00, 0x00) + chunk(text("Program=Kanolu")) + chunk(goodTrack)},
+        {"division 0", header(1, 2, 0x0000) + chunk(text("Program=Kanolu")) + chunk(goodTrack)},
         {"SMPTE with 0 ticks a frame",
-         header(1, 2, 0xE7, 0x00) + chunk(text("Program=Kanolu")) + chunk(goodTrack)},
+         header(1, 2, 0xE700) + chunk(text("Program=Kanolu")) + chunk(goodTrack)},
         {"track 7", ownTune({text("KanoluTrack=7") + Bytes{0x00, 0x90, 60, 99}})},
         {"track 0", ownTune({goodTrack, text("KanoluTrack=0")})},
         {"no number", ownTune({text("KanoluTrack=x")})},
@@ -248,7 +246,7 @@ TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)
          }()},
         {"not MIDI", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}},
         {"empty", Bytes{}},
-        {"no tracks", header(1, 0, 0xE7, 0x04)},
+        {"no tracks", header(1, 0, 0xE704)},
     };
     for (const Case &c : cases) {
         EXPECT_FALSE(open(c.bytes)) << c.what;

@@ -2,6 +2,7 @@
 #include "core/tune_file_writer.h"
 #include "core/user_settings.h"
 #include "support/file_size_limit.h"
+#include "support/own_time_base.h"
 #include "support/tune_bytes.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ Bytes sampleTuneBytes(const std::string &playRateText)
     const Bytes bass = text("KanoluTrack=3");
     // Never an extra release.
     const Bytes rhythm = text("KanoluTrack=4") + Bytes{0x00, 0x99, 42, 80, 0x05, 0x99, 42, 0};
-    return header(1, 5, 0xE7, 0x04) + chunk(tempoTrack) + chunk(melody) + chunk(drums) + chunk(bass) +
+    return header(1, 5, 0xE704) + chunk(tempoTrack) + chunk(melody) + chunk(drums) + chunk(bass) +
            chunk(rhythm);
 }
 
@@ -104,11 +105,7 @@ TEST(TuneFileWriter, ReadsBackAsTheProgramsOwnTune)
     MidiFile mf;
     mf.setFileName(path);
     ASSERT_TRUE(mf.readFile()) << mf.errorText().toStdString();
-    EXPECT_EQ(mf.fileFormat(), 1);
-    EXPECT_EQ(mf.fileDivisionType(), 1);
-    EXPECT_EQ(mf.fileFramesPerSecond(), 25);
-    EXPECT_EQ(mf.fileTicksPerFrame(), 4);
-    EXPECT_EQ(mf.fileTempo(), 1000000);
+    EXPECT_TRUE(hasOwnTimeBase(mf));
     EXPECT_EQ(mf.timeSigNumerator(), 6);
     EXPECT_EQ(mf.timeSigDenominator(), 3);
     ASSERT_EQ(mf.fileTrackCount(), 5);
