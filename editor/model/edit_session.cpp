@@ -19,6 +19,16 @@ bool validTrack(int track)
 
 } // namespace
 
+void EditSession::selectionDidChange(int track, const std::vector<NoteIndex> &changed)
+{
+    if (!m_holdSelectionReports) {
+        emit selectionChanged(track, changed);
+        return;
+    }
+    std::vector<NoteIndex> &held = m_selectionChanged[static_cast<size_t>(track)];
+    held.insert(held.end(), changed.begin(), changed.end());
+}
+
 bool EditSession::notePresent(int track, NoteIndex note) const
 {
     return validTrack(track) && note >= 1 && note <= notes.numNotes(track) && notes.note(track, note).present;
@@ -29,7 +39,7 @@ std::vector<NoteIndex> EditSession::selectNote(int track, NoteIndex note)
     if (!notePresent(track, note) || !selection[static_cast<size_t>(track)].add(note))
         return {};
     std::vector<NoteIndex> changed{note};
-    emit selectionChanged(track, changed);
+    selectionDidChange(track, changed);
     return changed;
 }
 
@@ -43,7 +53,7 @@ std::vector<NoteIndex> EditSession::deselectNote(int track, NoteIndex note)
     if (!was)
         return {};
     std::vector<NoteIndex> changed{note};
-    emit selectionChanged(track, changed);
+    selectionDidChange(track, changed);
     return changed;
 }
 
@@ -55,7 +65,7 @@ std::vector<NoteIndex> EditSession::deselectAll(int track)
     std::vector<NoteIndex> changed = s.entries();
     s.clear();
     if (!changed.empty())
-        emit selectionChanged(track, changed);
+        selectionDidChange(track, changed);
     return changed;
 }
 
@@ -71,7 +81,7 @@ std::vector<NoteIndex> EditSession::selectAll(int track)
             selected.push_back(i);
     }
     if (!selected.empty())
-        emit selectionChanged(track, selected);
+        selectionDidChange(track, selected);
     changed.insert(changed.end(), selected.begin(), selected.end());
     return changed;
 }
@@ -94,7 +104,7 @@ std::vector<NoteIndex> EditSession::selectNotesWhere(int track, bool selected,
         }
     }
     if (!changed.empty())
-        emit selectionChanged(track, changed);
+        selectionDidChange(track, changed);
     return changed;
 }
 
@@ -132,7 +142,7 @@ NoteClick EditSession::clickNote(int track, NoteIndex note, int16_t selectMode)
             if (notePresent(track, i) && s.add(i))
                 added.push_back(i);
         if (!added.empty())
-            emit selectionChanged(track, added);
+            selectionDidChange(track, added);
         rangeStarted = false;
         s.rangeAnchor = note;
         break;
@@ -149,7 +159,7 @@ NoteClick EditSession::clickNote(int track, NoteIndex note, int16_t selectMode)
                 notesOverlap(clicked.startTime, clicked.endTime, other.startTime, other.endTime) && s.add(o))
                 chord.push_back(o);
         }
-        emit selectionChanged(track, chord);
+        selectionDidChange(track, chord);
         break;
     }
     }
@@ -618,6 +628,8 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         return false;
     }
 
+    // The selection a replay leaves is reported once a track, at its end.
+    m_holdSelectionReports = true;
     // The first note of a track that a replay selects clears the track's
     // selection: afterwards just the notes the action touched are selected.
     std::array<bool, 5> selectionCleared{};
@@ -714,6 +726,13 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
     if (changeLengthAfter)
         changeLength(lengthAfter, LengthView::stay);
     flushChanges();
+    m_holdSelectionReports = false;
+    for (int t = 1; t <= 4; ++t) {
+        std::vector<NoteIndex> changed;
+        changed.swap(m_selectionChanged[static_cast<size_t>(t)]);
+        if (!changed.empty())
+            emit selectionChanged(t, changed);
+    }
     return true;
 }
 

@@ -181,6 +181,11 @@ private:
                                         const std::function<std::optional<EditorNote>(const EditorNote &)> &edit);
     // Notes of every used track from `from` on moved by `by`, recorded.
     void shiftNotes(float from, float by);
+    // Reports a change of a track's selection, or holds it while a replay
+    // runs.
+    void selectionDidChange(int track, const std::vector<NoteIndex> &changed);
+    bool m_holdSelectionReports = false;
+    std::array<std::vector<NoteIndex>, 5> m_selectionChanged;
     // The notes reported changed since the last flush, by track.
     void flushChanges();
 

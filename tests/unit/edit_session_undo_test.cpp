@@ -190,7 +190,15 @@ protected:
         QString error;
         ASSERT_TRUE(s.undoLog.readAction(n, action, error)) << error.toStdString();
         const Selections before = s.selection;
+        QSignalSpy notesReported(&s, &EditSession::notesChanged);
+        QSignalSpy selectionReported(&s, &EditSession::selectionChanged);
         ASSERT_TRUE(undoing ? s.undo(error) : s.redo(error)) << error.toStdString();
+        // One report a track of each kind, however many notes changed.
+        for (const QSignalSpy *spy : {&notesReported, &selectionReported}) {
+            std::array<int, 5> reports{};
+            for (const QList<QVariant> &signal : *spy)
+                EXPECT_LE(++reports[static_cast<size_t>(signal[0].toInt())], 1);
+        }
         const std::string when = (undoing ? "undo of action " : "redo of action ") + std::to_string(n) +
                                  " (" + action.title.toStdString() + ")";
         EXPECT_EQ(stateDifference(stateOf(s), states[static_cast<size_t>(undoing ? n - 1 : n)]), QString())
