@@ -13,13 +13,6 @@ namespace kanolu
 namespace
 {
 
-// The time text of a track line, which sorts as its time does.
-QStringView timeText(const QString &line)
-{
-    const qsizetype bar = line.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QStringView(line) : QStringView(line).left(bar);
-}
-
 bool validTrack(int track)
 {
     return track >= 1 && track <= 4;
@@ -149,14 +142,16 @@ void NoteModel::repopulateListBox(int track)
         lstSortedTimes.append(formatTrackEvent(n.startTime, kindNoteOn, 144 + c, n.value, n.volume));
         lstSortedTimes.append(formatTrackEvent(n.endTime, kindNoteOff, 144 + c, n.value, 0));
     }
-    std::stable_sort(lstSortedTimes.begin(), lstSortedTimes.end(),
-                     [](const QString &a, const QString &b) { return timeText(a) < timeText(b); });
+    std::stable_sort(lstSortedTimes.begin(), lstSortedTimes.end(), [](const QString &a, const QString &b) {
+        return trackEventTimeText(a) < trackEventTimeText(b);
+    });
     QStringList &list = lstTrackTimes[track];
     list.clear();
     NotesSounding sounding;
     for (qsizetype i = 0; i < lstSortedTimes.size();) {
         qsizetype j = i + 1;
-        while (j < lstSortedTimes.size() && timeText(lstSortedTimes[j]) == timeText(lstSortedTimes[i]))
+        while (j < lstSortedTimes.size() &&
+               trackEventTimeText(lstSortedTimes[j]) == trackEventTimeText(lstSortedTimes[i]))
             ++j;
         QStringList group = lstSortedTimes.mid(i, j - i);
         orderLinesAtOneTime(group, sounding);
