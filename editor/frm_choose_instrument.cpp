@@ -210,15 +210,8 @@ bool frmInstrument::handleKey(QKeyEvent *event)
         if (shown(lstInstrumentTypes))
             lstInstrumentTypes->setFocus(Qt::ShortcutFocusReason);
         return true;
-    case Qt::Key_O:
-        cmdOK_Click();
-        return true;
-    case Qt::Key_C:
-    case Qt::Key_Escape:
-        cmdCancel_Click();
-        return true;
     default:
-        return false;
+        return okCancelKey(event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
     }
 }
 
