@@ -80,16 +80,10 @@ frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
                                                        fraInstrumentNameLbls})
         paintBackground(w, colour);
 
-    // A user's choice runs the Click handler; choices made by code run it
-    // themselves (setListIndex leaves the handlers alone).
-    connect(lstInstrumentTypes, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstInstrumentTypes->selectedItems().isEmpty())
-            lstInstrumentTypes_Click();
-    });
-    connect(lstInstrumentNames, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstInstrumentNames->selectedItems().isEmpty())
-            lstInstrumentNames_Click();
-    });
+    const auto typesClick = [this] { lstInstrumentTypes_Click(); };
+    const auto namesClick = [this] { lstInstrumentNames_Click(); };
+    connectListClick(lstInstrumentTypes, this, typesClick);
+    connectListClick(lstInstrumentNames, this, namesClick);
     connect(cmdHearInstrument, &QPushButton::clicked, this, &frmInstrument::cmdHearInstrument_Click);
     connect(cmdSeeInstrument, &QPushButton::clicked, this, &frmInstrument::cmdSeeInstrument_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmInstrument::cmdOK_Click);
@@ -97,8 +91,6 @@ frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
     new HeadingHighlight(lstInstrumentTypes, picInstTypeLbl);
     new HeadingHighlight(lstInstrumentNames, picInstNameLbl);
 
-    const auto typesClick = [this] { lstInstrumentTypes_Click(); };
-    const auto namesClick = [this] { lstInstrumentNames_Click(); };
     if (m_instrumentForm) {
         {
             const QSignalBlocker block(lstInstrumentTypes);

@@ -120,6 +120,14 @@ void setListIndex(QListWidget &list, int index)
     list.scrollToItem(list.item(index));
 }
 
+void connectListClick(QListWidget *list, const QObject *context, std::function<void()> click)
+{
+    QObject::connect(list, &QListWidget::itemSelectionChanged, context, [list, click = std::move(click)] {
+        if (!list->selectedItems().isEmpty())
+            click();
+    });
+}
+
 void searchList(QListWidget &list, QChar c, const std::function<void()> &click)
 {
     QStringList texts;
