@@ -1,5 +1,7 @@
 #include "editor/model/note_model.h"
 
+#include "core/live_notes.h"
+
 #include <QPair>
 
 #include <algorithm>
@@ -195,18 +197,9 @@ int16_t NoteModel::rhythmNoteValue(int noteValue) const
 
 int NoteModel::channelOfTrack(int track) const
 {
-    if (validTrack(track) && track <= 3 && editTrackInst[static_cast<size_t>(track)] == 129)
-        return 9;
-    switch (track) {
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 9;
-    default:
+    if (!validTrack(track))
         return 0;
-    }
+    return channelForTrack(editTrackInst[static_cast<size_t>(track)], static_cast<int16_t>(track));
 }
 
 double NoteModel::getTuneLengthFromAllLists(double tuneLength) const
