@@ -372,6 +372,8 @@ public:
     void resetRecordingCaption();
     // "Tune name: " and the name, after a tune was opened or saved.
     void showTuneName(const QString &name);
+    // The same for the name the label holds, in the status colours of now.
+    void showTuneNameLabels();
     void cmdStartRecord_GotFocus();
     void cmdStartPlay_GotFocus();
     void cmdStopPlayRecord_GotFocus();
