@@ -68,15 +68,9 @@ void makeTune(int melodyNotes = 5000)
         std::sort(lines.begin(), lines.end());
         lstTrackTimes[t] = lines;
     }
-    trackInst.fill(-1);
-    trackInst[1] = 1;
-    trackInst[2] = 25;
-    trackInst[3] = 33;
+    bench::setTuneValues(300, 120);
     for (int k = 0; k < 6; ++k)
         trackInst[static_cast<size_t>(4 + k)] = static_cast<int16_t>(36 + k);
-    tuneLen = 300;
-    tuneBeatRate = 120;
-    tuneFileName = QStringLiteral("/tmp/bench.mid");
 }
 
 

@@ -102,28 +102,10 @@ void runEvents(int ms)
     loop.exec();
 }
 
-// 500 notes a track on the three melodic tracks.
+// 500 notes a track on the three melodic tracks, 0.2 s apart.
 void makeTune()
 {
-    lstTrackTimes.clear();
-    for (int t = 1; t <= 3; ++t) {
-        const int status = 143 + t;
-        QStringList lines;
-        for (int i = 0; i < 500; ++i) {
-            const int note = 40 + (i * 7 + t) % 40;
-            lines << formatTrackEvent(0.2 * i, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(0.2 * i + 0.15, kindNoteOff, status, note, 0);
-        }
-        std::sort(lines.begin(), lines.end());
-        lstTrackTimes[t] = lines;
-    }
-    trackInst.fill(-1);
-    trackInst[1] = 1;
-    trackInst[2] = 25;
-    trackInst[3] = 33;
-    tuneLen = 100;
-    tuneBeatRate = 0;
-    tuneFileName = QStringLiteral("/tmp/bench.mid");
+    bench::makeMelodicTune({500, 500, 500}, 100, 100);
 }
 
 // Until the engine has let the sound go: the stand-in thread asleep, or

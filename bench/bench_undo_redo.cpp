@@ -37,30 +37,10 @@ constexpr int actions = 1000;
 constexpr int notesPerAction = 50;
 
 // The melody track holds notesPerTrack notes over four minutes, the
-// accompaniment and the bass 400 each, 0.2 s apart.
+// accompaniment and the bass 400 each.
 void makeTune(int notesPerTrack)
 {
-    lstTrackTimes.clear();
-    for (int t = 1; t <= 3; ++t) {
-        const int status = 143 + t;
-        const int count = t == 1 ? notesPerTrack : 400;
-        const double gap = 240.0 / count;
-        QStringList lines;
-        for (int i = 0; i < count; ++i) {
-            const int note = 40 + (i * 7 + t) % 40;
-            lines << formatTrackEvent(gap * i, kindNoteOn, status, note, 90)
-                  << formatTrackEvent(gap * i + 0.15, kindNoteOff, status, note, 0);
-        }
-        std::sort(lines.begin(), lines.end());
-        lstTrackTimes[t] = lines;
-    }
-    trackInst.fill(-1);
-    trackInst[1] = 1;
-    trackInst[2] = 25;
-    trackInst[3] = 33;
-    tuneLen = 240.2;
-    tuneBeatRate = 0;
-    tuneFileName = QStringLiteral("/tmp/bench.mid");
+    bench::makeMelodicTune({notesPerTrack, 400, 400}, 240, 240.2);
 }
 
 
