@@ -186,7 +186,8 @@ bool frmAddDeleteTrack::handleKey(QKeyEvent *event)
         }
     }
     // O also with OK hidden: then it only asks for a track.
-    if (okCancelKey(event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }))
+    if (okCancelKey(
+            event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }))
         return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!pressFocusedButton(cmdOK))

@@ -203,7 +203,8 @@ bool frmInstrument::handleKey(QKeyEvent *event)
             lstInstrumentTypes->setFocus(Qt::ShortcutFocusReason);
         return true;
     default:
-        return okCancelKey(event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
+        return okCancelKey(
+            event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
     }
 }
 

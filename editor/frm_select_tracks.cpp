@@ -268,7 +268,8 @@ bool frmSelectTracks::handleKey(QKeyEvent *event)
         break;
     }
     // C also where the button is not offered.
-    if (okCancelKey(event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }))
+    if (okCancelKey(
+            event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }))
         return true;
     if (key >= Qt::Key_1 && key <= Qt::Key_6 && !(event->modifiers() & Qt::KeypadModifier)) {
         chkTrackClick(4 + key - Qt::Key_1);
