@@ -62,11 +62,7 @@ frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
     cmdSeeInstrument = makeCaptionButton(QStringLiteral("See"), 0, fraInstrumentDetail);
     cmdSeeInstrument->setObjectName(QStringLiteral("cmdSeeInstrument"));
     setGeometryTwips(cmdSeeInstrument, 6480, 0, 1020, 525);
-    picInstrument = new QLabel(fraInstrumentDetail);
-    picInstrument->setObjectName(QStringLiteral("picInstrument"));
-    picInstrument->setAlignment(Qt::AlignCenter);
-    setGeometryTwips(picInstrument, 5400, 600, 2100, 1590);
-    picInstrument->hide();
+    picInstrument = addInstrumentPicture(fraInstrumentDetail);
 
     cmdOK = makeCaptionButton(QStringLiteral("OK"), 0, this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

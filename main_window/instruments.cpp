@@ -244,11 +244,7 @@ void frmMain::buildInstrumentsSection()
         pictureButton(fraInstrumentDetail, QStringLiteral("cmdSeeInstrument"), QStringLiteral("See"), false);
     setGeometryTwips(cmdSeeInstrument, 6480, 0, 1020, 525);
 
-    picInstrument = new QLabel(fraInstrumentDetail);
-    picInstrument->setObjectName(QStringLiteral("picInstrument"));
-    picInstrument->setAlignment(Qt::AlignCenter);
-    setGeometryTwips(picInstrument, 5400, 600, 2100, 1590);
-    picInstrument->hide();
+    picInstrument = addInstrumentPicture(fraInstrumentDetail);
 
     // No details: the instruments the tune uses, shown while a tune is
     // recorded or once one exists.

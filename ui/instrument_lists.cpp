@@ -169,6 +169,16 @@ void auditionInstrument(QListWidget *names, int16_t channel, int16_t instrument,
     focusNamesList(guard.data());
 }
 
+QLabel *addInstrumentPicture(QFrame *detail)
+{
+    auto *picture = new QLabel(detail);
+    picture->setObjectName(QStringLiteral("picInstrument"));
+    picture->setAlignment(Qt::AlignCenter);
+    setGeometryTwips(picture, 5400, 600, 2100, 1590);
+    picture->hide();
+    return picture;
+}
+
 QString pictureFolder()
 {
     return joinPath(programFolder(), QStringLiteral("pictures"));

@@ -76,6 +76,10 @@ void selectRhythmSound(int16_t note, QListWidget &types, QListWidget &names, con
 // plays is ignored.
 void auditionInstrument(QListWidget *names, int16_t channel, int16_t instrument, int16_t mode);
 
+// The instrument picture of a window's details frame, hidden until See
+// shows it.
+QLabel *addInstrumentPicture(QFrame *detail);
+
 // The "pictures" folder beside the program.
 QString pictureFolder();
 // Hides the window's instrument picture, loads the program's picture into
