@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/builtin_tables.h"
+#include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "platform/display.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <vector>
 

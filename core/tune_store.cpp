@@ -63,18 +63,20 @@ std::optional<TrackEvent> parsePlainTrackEvent(const QString &line)
     }
     const char *p = text;
     const char *const end = text + size;
-    const char *timeEnd = p;
+    const char *const timeEnd = text + trackEventTimeText(line).size();
+    if (timeEnd == end)
+        return std::nullopt;
     bool digit = false;
     bool point = false;
-    for (; timeEnd < end && *timeEnd != '|'; ++timeEnd) {
-        if (*timeEnd >= '0' && *timeEnd <= '9')
+    for (const char *q = p; q < timeEnd; ++q) {
+        if (*q >= '0' && *q <= '9')
             digit = true;
-        else if (*timeEnd == '.' && !point)
+        else if (*q == '.' && !point)
             point = true;
         else
             return std::nullopt;
     }
-    if (!digit || timeEnd == end)
+    if (!digit)
         return std::nullopt;
     double seconds = 0;
     if (std::from_chars(p, timeEnd, seconds).ptr != timeEnd)
@@ -111,17 +113,20 @@ std::optional<TrackEvent> parseTrackEvent(const QString &line)
 {
     if (auto plain = parsePlainTrackEvent(line))
         return plain;
-    const QStringList fields = line.split(QLatin1Char('|'));
-    if (fields.size() < 3)
+    const QStringView time = trackEventTimeText(line);
+    if (time.size() == line.size())
         return std::nullopt;
-    const QStringList values = fields[2].split(QLatin1Char(','));
+    const QStringList fields = line.sliced(time.size() + 1).split(QLatin1Char('|'));
+    if (fields.size() < 2)
+        return std::nullopt;
+    const QStringList values = fields[1].split(QLatin1Char(','));
     if (values.size() < 3)
         return std::nullopt;
     const auto whole = [](const QString &text) { return static_cast<int>(roundHalfEven(leadingNumber(text))); };
     TrackEvent e;
-    e.seconds = leadingNumber(fields[0]);
+    e.seconds = leadingNumber(time.toString());
     e.time = static_cast<float>(e.seconds);
-    e.kind = whole(fields[1]);
+    e.kind = whole(fields[0]);
     e.status = whole(values[0]);
     e.data1 = whole(values[1]);
     e.data2 = whole(values[2]);

@@ -7,6 +7,7 @@
 // message bytes in decimal.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -109,6 +110,16 @@ struct TrackEvent {
 // refused when it lacks the time, the kind or any of the three data values;
 // every writer writes all three, so only a damaged line is refused.
 std::optional<TrackEvent> parseTrackEvent(const QString &line);
+
+// The time field of a track event line, as parseTrackEvent reads it: the
+// text before the first bar, the whole line when it has none. Its text
+// order is the time order of the lines, so the editor sorts on it without
+// reading the number. Inline because a sort calls it for every comparison.
+inline QStringView trackEventTimeText(QStringView line)
+{
+    const qsizetype bar = line.indexOf(u'|');
+    return bar < 0 ? line : line.first(bar);
+}
 
 // Writes a track event line: time to the nearest hundredth.
 QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2);

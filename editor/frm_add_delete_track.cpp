@@ -185,25 +185,16 @@ bool frmAddDeleteTrack::handleKey(QKeyEvent *event)
             return true;
         }
     }
-    switch (key) {
-    case Qt::Key_O:
-        // Also with OK hidden: then it only asks for a track.
-        cmdOK_Click();
+    // O also with OK hidden: then it only asks for a track.
+    if (okCancelKey(
+            event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }))
         return true;
-    case Qt::Key_C:
-    case Qt::Key_Escape:
-        cmdCancel_Click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b != cmdOK)
-            pressIfActionable(b);
-        else
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!pressFocusedButton(cmdOK))
             pressIfActionable(cmdOK);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 } // namespace kanolu

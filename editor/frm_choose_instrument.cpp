@@ -62,11 +62,7 @@ frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
     cmdSeeInstrument = makeCaptionButton(QStringLiteral("See"), 0, fraInstrumentDetail);
     cmdSeeInstrument->setObjectName(QStringLiteral("cmdSeeInstrument"));
     setGeometryTwips(cmdSeeInstrument, 6480, 0, 1020, 525);
-    picInstrument = new QLabel(fraInstrumentDetail);
-    picInstrument->setObjectName(QStringLiteral("picInstrument"));
-    picInstrument->setAlignment(Qt::AlignCenter);
-    setGeometryTwips(picInstrument, 5400, 600, 2100, 1590);
-    picInstrument->hide();
+    picInstrument = addInstrumentPicture(fraInstrumentDetail);
 
     cmdOK = makeCaptionButton(QStringLiteral("OK"), 0, this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -80,16 +76,10 @@ frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
                                                        fraInstrumentNameLbls})
         paintBackground(w, colour);
 
-    // A user's choice runs the Click handler; choices made by code run it
-    // themselves (setListIndex leaves the handlers alone).
-    connect(lstInstrumentTypes, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstInstrumentTypes->selectedItems().isEmpty())
-            lstInstrumentTypes_Click();
-    });
-    connect(lstInstrumentNames, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstInstrumentNames->selectedItems().isEmpty())
-            lstInstrumentNames_Click();
-    });
+    const auto typesClick = [this] { lstInstrumentTypes_Click(); };
+    const auto namesClick = [this] { lstInstrumentNames_Click(); };
+    connectListClick(lstInstrumentTypes, this, typesClick);
+    connectListClick(lstInstrumentNames, this, namesClick);
     connect(cmdHearInstrument, &QPushButton::clicked, this, &frmInstrument::cmdHearInstrument_Click);
     connect(cmdSeeInstrument, &QPushButton::clicked, this, &frmInstrument::cmdSeeInstrument_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmInstrument::cmdOK_Click);
@@ -97,8 +87,6 @@ frmInstrument::frmInstrument(QWidget *parent) : KeyFirstDialog(parent)
     new HeadingHighlight(lstInstrumentTypes, picInstTypeLbl);
     new HeadingHighlight(lstInstrumentNames, picInstNameLbl);
 
-    const auto typesClick = [this] { lstInstrumentTypes_Click(); };
-    const auto namesClick = [this] { lstInstrumentNames_Click(); };
     if (m_instrumentForm) {
         {
             const QSignalBlocker block(lstInstrumentTypes);
@@ -210,15 +198,9 @@ bool frmInstrument::handleKey(QKeyEvent *event)
         if (shown(lstInstrumentTypes))
             lstInstrumentTypes->setFocus(Qt::ShortcutFocusReason);
         return true;
-    case Qt::Key_O:
-        cmdOK_Click();
-        return true;
-    case Qt::Key_C:
-    case Qt::Key_Escape:
-        cmdCancel_Click();
-        return true;
     default:
-        return false;
+        return okCancelKey(
+            event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
     }
 }
 

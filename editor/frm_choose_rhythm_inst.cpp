@@ -123,8 +123,7 @@ bool frmChooseRhythmInst::handleKey(QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-            pressIfActionable(b);
+        pressFocusedButton();
         return true;
     default:
         return false;

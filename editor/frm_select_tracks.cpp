@@ -259,24 +259,18 @@ bool frmSelectTracks::handleKey(QKeyEvent *event)
     case Qt::Key_R:
         chkTrackClick(rhythmBox);
         return true;
-    case Qt::Key_O:
-        cmdOK_Click();
-        return true;
-    case Qt::Key_C:
-    case Qt::Key_Escape:
-        // C also where the button is not offered.
-        cmdCancel_Click();
-        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b != cmdOK)
-            pressIfActionable(b);
-        else
+        if (!pressFocusedButton(cmdOK))
             cmdOK_Click();
         return true;
     default:
         break;
     }
+    // C also where the button is not offered.
+    if (okCancelKey(
+            event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); }))
+        return true;
     if (key >= Qt::Key_1 && key <= Qt::Key_6 && !(event->modifiers() & Qt::KeypadModifier)) {
         chkTrackClick(4 + key - Qt::Key_1);
         return true;

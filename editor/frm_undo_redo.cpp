@@ -145,25 +145,15 @@ bool frmUndoRedo::handleKey(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter presses the default button, unless another has the focus.
-        if (focusWidget() == cmdCancel) {
-            cmdCancel_Click();
-            return true;
-        }
-        cmdOK_Click();
-        return true;
-    case Qt::Key_O:
-        cmdOK_Click();
-        return true;
-    case Qt::Key_C:
-    case Qt::Key_Escape:
-        cmdCancel_Click();
+        if (!pressFocusedButton(cmdOK))
+            cmdOK_Click();
         return true;
     case Qt::Key_F1:
         helpTopic = m_helpTopic;
         openHelpScreen(this);
         return true;
     default:
-        return false;
+        return okCancelKey(event, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
     }
 }
 

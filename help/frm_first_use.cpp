@@ -359,8 +359,7 @@ bool frmFirstUse::handleKey(QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-            pressIfActionable(b);
+        pressFocusedButton();
         return true;
     case Qt::Key_Escape:
     case Qt::Key_F1:

@@ -252,9 +252,7 @@ bool frmHelpIndex::handleKey(QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (focusWidget() == cmdCancel)
-            reject();
-        else
+        if (!pressFocusedButton(cmdOK))
             cmdOK_Click();
         return true;
     case Qt::Key_Escape:

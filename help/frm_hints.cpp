@@ -280,8 +280,7 @@ bool frmHints::handleKey(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // No default button; a button with the focus is pressed, as a click would.
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-            pressIfActionable(b);
+        pressFocusedButton();
         return true;
     default:
         return false;

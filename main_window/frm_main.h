@@ -216,6 +216,9 @@ public:
     // octave shift back to 0, places the section and shows it with its F4
     // label. Callers resize the window afterwards (fitMainWindow).
     void buildKeyboard();
+    // Builds the keyboard afresh where the options show it, or hides it
+    // and its F4 label. Callers resize the window afterwards.
+    void applyKeyboardOption();
     // Writes the octave caption ("normal)", "normal +2 octaves)" ...).
     void showOctaveShift(int16_t shift, QLabel *label);
     // One octave up or down, within four octaves either way.
@@ -369,6 +372,8 @@ public:
     void resetRecordingCaption();
     // "Tune name: " and the name, after a tune was opened or saved.
     void showTuneName(const QString &name);
+    // The same for the name the label holds, in the status colours of now.
+    void showTuneNameLabels();
     void cmdStartRecord_GotFocus();
     void cmdStartPlay_GotFocus();
     void cmdStopPlayRecord_GotFocus();

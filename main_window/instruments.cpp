@@ -244,11 +244,7 @@ void frmMain::buildInstrumentsSection()
         pictureButton(fraInstrumentDetail, QStringLiteral("cmdSeeInstrument"), QStringLiteral("See"), false);
     setGeometryTwips(cmdSeeInstrument, 6480, 0, 1020, 525);
 
-    picInstrument = new QLabel(fraInstrumentDetail);
-    picInstrument->setObjectName(QStringLiteral("picInstrument"));
-    picInstrument->setAlignment(Qt::AlignCenter);
-    setGeometryTwips(picInstrument, 5400, 600, 2100, 1590);
-    picInstrument->hide();
+    picInstrument = addInstrumentPicture(fraInstrumentDetail);
 
     // No details: the instruments the tune uses, shown while a tune is
     // recorded or once one exists.
@@ -305,20 +301,9 @@ void frmMain::buildInstrumentsSection()
     lstPlayRateTimes->setObjectName(QStringLiteral("lstPlayRateTimes"));
     setGeometryTwips(lstPlayRateTimes, 90, 420, 2880, 840);
 
-    // A user's choice runs the Click handler; choices made by code run it
-    // themselves (setListIndex leaves the handlers alone).
-    connect(lstInstrumentTypes, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstInstrumentTypes->selectedItems().isEmpty())
-            lstInstrumentTypes_Click();
-    });
-    connect(lstInstrumentNames, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstInstrumentNames->selectedItems().isEmpty())
-            lstInstrumentNames_Click();
-    });
-    connect(lstPlayRateTimes, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstPlayRateTimes->selectedItems().isEmpty())
-            lstPlayRateTimes_Click();
-    });
+    connectListClick(lstInstrumentTypes, this, [this] { lstInstrumentTypes_Click(); });
+    connectListClick(lstInstrumentNames, this, [this] { lstInstrumentNames_Click(); });
+    connectListClick(lstPlayRateTimes, this, [this] { lstPlayRateTimes_Click(); });
     connect(cmdHearInstrument, &QPushButton::clicked, this, &frmMain::cmdHearInstrument_Click);
     connect(cmdSeeInstrument, &QPushButton::clicked, this, &frmMain::cmdSeeInstrument_Click);
 

@@ -377,6 +377,16 @@ void frmMain::buildKeyboardSection()
     key[focusKeyIndex]->lower();
 }
 
+void frmMain::applyKeyboardOption()
+{
+    if (showKeyboard) {
+        buildKeyboard();
+    } else {
+        fraKeyboard->hide();
+        lblFKey[3]->hide();
+    }
+}
+
 void frmMain::buildKeyboard()
 {
     KeyboardOptions options;

@@ -72,12 +72,7 @@ void frmMain::FinishFormLoad()
     // again to the frame the window system gave it.
     activeSection = 1;
     resetFrameCaptions();
-    if (showKeyboard) {
-        buildKeyboard();
-    } else {
-        fraKeyboard->hide();
-        lblFKey[3]->hide();
-    }
+    applyKeyboardOption();
     fitMainWindow();
     show();
     fitMainWindow();

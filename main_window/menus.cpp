@@ -303,12 +303,7 @@ void frmMain::mnuDisplayKeyboard_Click()
     // put the octave shift back to normal.
     if (!self || !finished)
         return;
-    if (showKeyboard) {
-        buildKeyboard();
-    } else {
-        fraKeyboard->hide();
-        lblFKey[3]->hide();
-    }
+    applyKeyboardOption();
     fitMainWindow();
     arrangeMainWindow();
 }

@@ -560,19 +560,7 @@ void frmMain::cmdStopRecord()
     if (state == stateRecordingTrack) {
         // Emptying the queue stops the tracks that played along.
         MIDIOutput1().prepareQueue();
-        lblPlayStatus->hide();
-        lblPlayStatus->setText(QString::fromLatin1(tuneNameStatusText));
-        setLabelBackColour(lblPlayStatus, recordingColour());
-        lblPlayStatus->move(cmdStartPlay->x(), lblPlayStatus->y());
-        lblPlayStatus->show();
-        lblFileName->hide();
-        setLabelBackColour(lblFileName, recordingColour());
-        lblFileName->move(afterStatusHeading(lblPlayStatus, cmdStopPlayRecord->x()), lblFileName->y());
-        QFont f = lblFileName->font();
-        f.setBold(true);
-        lblFileName->setFont(f);
-        lblFileName->adjustSize();
-        lblFileName->show();
+        showTuneNameLabels();
     }
     stopAllKeybNotes();
     if (!self)

@@ -70,6 +70,14 @@ void frmMain::resetRecordingCaption()
 
 void frmMain::showTuneName(const QString &name)
 {
+    lblFileName->setText(name);
+    showTuneNameLabels();
+    // In front of the heading, whose room is kept for longer words.
+    lblFileName->raise();
+}
+
+void frmMain::showTuneNameLabels()
+{
     lblPlayStatus->hide();
     lblPlayStatus->setText(QString::fromLatin1(tuneNameStatusText));
     setLabelBackColour(lblPlayStatus, recordingColour());
@@ -77,15 +85,12 @@ void frmMain::showTuneName(const QString &name)
     lblPlayStatus->show();
     lblFileName->hide();
     setLabelBackColour(lblFileName, recordingColour());
-    lblFileName->setText(name);
-    // Sized in the bold it is shown in, and in front of the heading, whose
-    // room is kept for longer words.
+    // Sized in the bold it is shown in.
     QFont f = lblFileName->font();
     f.setBold(true);
     lblFileName->setFont(f);
     lblFileName->adjustSize();
     lblFileName->move(afterStatusHeading(lblPlayStatus, cmdStopPlayRecord->x()), lblFileName->y());
-    lblFileName->raise();
     lblFileName->show();
 }
 

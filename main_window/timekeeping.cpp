@@ -435,12 +435,7 @@ void frmMain::buildTimekeepingSection()
     connect(optImmedRecordBacking, &QRadioButton::clicked, this, &frmMain::optImmedRecordBacking_Click);
     connect(optDelayRecordBacking, &QRadioButton::clicked, this, &frmMain::optDelayRecordBacking_Click);
     connect(txtBeatRate, &QLineEdit::textChanged, this, &frmMain::txtBeatRate_Change);
-    // A user's choice runs the Click handler; choices made by code run it
-    // themselves (setListIndex leaves the handlers alone).
-    connect(lstRhythmCategories, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstRhythmCategories->selectedItems().isEmpty())
-            lstRhythmCategories_Click();
-    });
+    connectListClick(lstRhythmCategories, this, [this] { lstRhythmCategories_Click(); });
 
     setBeatLightsHandler([self](int16_t litLight) {
         if (self)

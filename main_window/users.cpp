@@ -50,12 +50,7 @@ void frmMain::switchToUser(const QString &name, const QString &user)
     applyTimeKeepOption();
     if (!self)
         return;
-    if (showKeyboard) {
-        buildKeyboard();
-    } else {
-        fraKeyboard->hide();
-        lblFKey[3]->hide();
-    }
+    applyKeyboardOption();
     refreshRecentTunes();
     fitMainWindow();
     arrangeMainWindow();

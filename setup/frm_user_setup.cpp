@@ -297,9 +297,7 @@ bool frmUserSetup::handleKey(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // The default button, unless another button has the focus.
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b != cmdOK && isActionable(b))
-            b->click();
-        else
+        if (!pressFocusedButton(cmdOK))
             cmdFinish_Click();
         return true;
     case Qt::Key_Escape:

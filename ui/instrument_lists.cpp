@@ -120,6 +120,14 @@ void setListIndex(QListWidget &list, int index)
     list.scrollToItem(list.item(index));
 }
 
+void connectListClick(QListWidget *list, const QObject *context, std::function<void()> click)
+{
+    QObject::connect(list, &QListWidget::itemSelectionChanged, context, [list, click = std::move(click)] {
+        if (!list->selectedItems().isEmpty())
+            click();
+    });
+}
+
 void searchList(QListWidget &list, QChar c, const std::function<void()> &click)
 {
     QStringList texts;
@@ -159,6 +167,16 @@ void auditionInstrument(QListWidget *names, int16_t channel, int16_t instrument,
     if (!playAudition(auditionFor(channel, instrument, mode)))
         return;
     focusNamesList(guard.data());
+}
+
+QLabel *addInstrumentPicture(QFrame *detail)
+{
+    auto *picture = new QLabel(detail);
+    picture->setObjectName(QStringLiteral("picInstrument"));
+    picture->setAlignment(Qt::AlignCenter);
+    setGeometryTwips(picture, 5400, 600, 2100, 1590);
+    picture->hide();
+    return picture;
 }
 
 QString pictureFolder()

@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QPixmap;
 class QListWidget;
+class QObject;
 class QWidget;
 
 namespace kanolu
@@ -50,6 +51,10 @@ void searchList(QListWidget &list, QChar c, const std::function<void()> &click);
 
 // Sets a list's selection (-1: none) without running any handler.
 void setListIndex(QListWidget &list, int index);
+// Runs click each time the user selects an entry of the list, as a list's
+// Click handler runs; a selection set by setListIndex runs nothing, and the
+// code that set it runs the handler itself.
+void connectListClick(QListWidget *list, const QObject *context, std::function<void()> click);
 // The number kept with the selected entry; 0 when nothing is selected.
 int16_t selectedItemNumber(const QListWidget &list);
 
@@ -70,6 +75,10 @@ void selectRhythmSound(int16_t note, QListWidget &types, QListWidget &names, con
 // meanwhile is left alone, and a second demonstration asked for while one
 // plays is ignored.
 void auditionInstrument(QListWidget *names, int16_t channel, int16_t instrument, int16_t mode);
+
+// The instrument picture of a window's details frame, hidden until See
+// shows it.
+QLabel *addInstrumentPicture(QFrame *detail);
 
 // The "pictures" folder beside the program.
 QString pictureFolder();

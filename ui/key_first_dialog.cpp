@@ -4,6 +4,7 @@
 #include "ui/dialog_support.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace kanolu
 {
@@ -25,6 +26,31 @@ void KeyFirstDialog::setTopic(int16_t topic)
 {
     m_topic = topic;
     helpTopic = topic;
+}
+
+bool KeyFirstDialog::okCancelKey(const QKeyEvent *event, const std::function<void()> &ok,
+                                 const std::function<void()> &cancel)
+{
+    switch (event->key()) {
+    case Qt::Key_O:
+        ok();
+        return true;
+    case Qt::Key_C:
+    case Qt::Key_Escape:
+        cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeyFirstDialog::pressFocusedButton(const QPushButton *defaultButton)
+{
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (!button || button == defaultButton)
+        return false;
+    pressIfActionable(button);
+    return true;
 }
 
 bool KeyFirstDialog::readKey(QKeyEvent *event)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QPushButton;
 
 namespace kanolu
 {
@@ -31,6 +32,16 @@ protected:
     void readKeysFirst();
     // The topic of what shows, set now and whenever the dialog is active.
     void setTopic(int16_t topic);
+
+    // For a dialog answered by OK and Cancel: O runs ok, C and Esc run
+    // cancel, whether or not their buttons show. True when the key was one
+    // of them (Ctrl and Alt are the caller's to rule out).
+    static bool okCancelKey(const QKeyEvent *event, const std::function<void()> &ok,
+                            const std::function<void()> &cancel);
+    // Enter presses the push button that has the focus, as a click would,
+    // when it may act. False when no push button has the focus, or only
+    // defaultButton: the dialog then does what its default does.
+    bool pressFocusedButton(const QPushButton *defaultButton = nullptr);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,7 @@
 #include "editor/model/note_model.h"
 
+#include "core/live_notes.h"
+
 #include <QPair>
 
 #include <algorithm>
@@ -12,13 +14,6 @@ namespace kanolu
 
 namespace
 {
-
-// The time text of a track line, which sorts as its time does.
-QStringView timeText(const QString &line)
-{
-    const qsizetype bar = line.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QStringView(line) : QStringView(line).left(bar);
-}
 
 bool validTrack(int track)
 {
@@ -149,14 +144,16 @@ void NoteModel::repopulateListBox(int track)
         lstSortedTimes.append(formatTrackEvent(n.startTime, kindNoteOn, 144 + c, n.value, n.volume));
         lstSortedTimes.append(formatTrackEvent(n.endTime, kindNoteOff, 144 + c, n.value, 0));
     }
-    std::stable_sort(lstSortedTimes.begin(), lstSortedTimes.end(),
-                     [](const QString &a, const QString &b) { return timeText(a) < timeText(b); });
+    std::stable_sort(lstSortedTimes.begin(), lstSortedTimes.end(), [](const QString &a, const QString &b) {
+        return trackEventTimeText(a) < trackEventTimeText(b);
+    });
     QStringList &list = lstTrackTimes[track];
     list.clear();
     NotesSounding sounding;
     for (qsizetype i = 0; i < lstSortedTimes.size();) {
         qsizetype j = i + 1;
-        while (j < lstSortedTimes.size() && timeText(lstSortedTimes[j]) == timeText(lstSortedTimes[i]))
+        while (j < lstSortedTimes.size() &&
+               trackEventTimeText(lstSortedTimes[j]) == trackEventTimeText(lstSortedTimes[i]))
             ++j;
         QStringList group = lstSortedTimes.mid(i, j - i);
         orderLinesAtOneTime(group, sounding);
@@ -200,18 +197,9 @@ int16_t NoteModel::rhythmNoteValue(int noteValue) const
 
 int NoteModel::channelOfTrack(int track) const
 {
-    if (validTrack(track) && track <= 3 && editTrackInst[static_cast<size_t>(track)] == 129)
-        return 9;
-    switch (track) {
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 9;
-    default:
+    if (!validTrack(track))
         return 0;
-    }
+    return channelForTrack(editTrackInst[static_cast<size_t>(track)], static_cast<int16_t>(track));
 }
 
 double NoteModel::getTuneLengthFromAllLists(double tuneLength) const

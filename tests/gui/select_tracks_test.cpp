@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("button") << 0;
         QTest::newRow("C") << 1;
         QTest::newRow("Esc") << 2;
+        // Enter presses the button that has the focus, not the default.
+        QTest::newRow("Enter on Cancel") << 3;
     }
 
     void cancelAnswersNothing()
@@ -144,10 +146,14 @@ private slots:
             key(d, Qt::Key_M);
             key(d, Qt::Key_B);
             key(d, Qt::Key_R);
-            if (how == 0)
+            if (how == 0) {
                 d->cmdCancel->click();
-            else
+            } else if (how == 3) {
+                d->cmdCancel->setFocus();
+                key(d, Qt::Key_Return);
+            } else {
                 key(d, how == 1 ? Qt::Key_C : Qt::Key_Escape);
+            }
         });
         QVERIFY(chosen().empty());
     }

@@ -57,6 +57,20 @@ TEST(TrackEventLine, OneRuleForEveryReader)
         EXPECT_EQ(formatTrackEvent(*parseTrackEvent(QString::fromLatin1(line))), QString::fromLatin1(line));
 }
 
+// The editor sorts lines on their time text alone: it must order them as
+// their times do and tie lines of one time, whatever their kind.
+TEST(TrackEventLine, TimeTextOrdersAsTime)
+{
+    EXPECT_EQ(trackEventTimeText(u"0001.25|1|144,60,99"), u"0001.25");
+    EXPECT_EQ(trackEventTimeText(u"garbage"), u"garbage");
+    EXPECT_EQ(trackEventTimeText(u""), u"");
+    const QString early = formatTrackEvent(9.99, 2, 144, 60, 0);
+    const QString late = formatTrackEvent(10, 1, 144, 60, 99);
+    EXPECT_LT(trackEventTimeText(early), trackEventTimeText(late));
+    EXPECT_EQ(trackEventTimeText(formatTrackEvent(2, 1, 144, 60, 99)),
+              trackEventTimeText(formatTrackEvent(2, 3, 192, 5, 0)));
+}
+
 TEST(TrackEventLine, ClassifiesMessages)
 {
     EXPECT_EQ(classifyMessage(0x90, 60, 99), kindNoteOn);
