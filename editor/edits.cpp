@@ -153,6 +153,20 @@ bool validNote(const NoteModel &notes, int track, int idx)
     return track >= 1 && track <= 4 && idx >= 1 && idx <= notes.numNotes(track);
 }
 
+// Whether the notes stepped all hold, in `field`, values within `spread` of
+// the first one's: notes stepped apart from each other would sound as a
+// jumble, so they are not heard.
+bool steppedAlike(const NoteModel &notes, int track, const std::vector<NoteIndex> &changed,
+                  int16_t EditorNote::*field, int spread)
+{
+    if (changed.empty())
+        return false;
+    const int first = notes.note(track, changed.front()).*field;
+    return std::all_of(changed.begin(), changed.end(), [&](NoteIndex idx) {
+        return std::abs(notes.note(track, idx).*field - first) <= spread;
+    });
+}
+
 } // namespace
 
 void frmEditNotes::stepNotesPitch(int track, bool down, bool hear)
@@ -160,18 +174,10 @@ void frmEditNotes::stepNotesPitch(int track, bool down, bool hear)
     tuneChanged = true;
     const int step = pitchStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
     const std::vector<NoteIndex> changed = session.stepPitches(track, down, step);
-    if (!hear || changed.empty())
-        return;
-    // Heard only when every note stepped has one pitch: a chord stepped
-    // together would sound as a jumble.
-    const int16_t heard = notes.note(track, changed.front()).value;
-    for (const NoteIndex idx : changed)
-        if (notes.note(track, idx).value != heard)
-            return;
     const NoteIndex current = selection.at(static_cast<size_t>(track)).currentNote;
-    if (validNote(notes, track, current))
-        hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], heard, notes.note(track, current).volume,
-                 0.5f);
+    if (hear && steppedAlike(notes, track, changed, &EditorNote::value, 0) && validNote(notes, track, current))
+        hearNote(track, notes.editTrackInst[static_cast<size_t>(track)], notes.note(track, changed.front()).value,
+                 notes.note(track, current).volume, 0.5f);
 }
 
 void frmEditNotes::changeSelectedNotesVolume(int track, bool higher, bool hear)
@@ -179,15 +185,8 @@ void frmEditNotes::changeSelectedNotesVolume(int track, bool higher, bool hear)
     tuneChanged = true;
     const int step = volumeStep[static_cast<size_t>(std::clamp<int>(editSpeed, 0, 2))];
     const std::vector<NoteIndex> changed = session.stepVolumes(track, higher, step);
-    if (!hear || changed.empty())
-        return;
-    // Heard only when the notes' volumes lie close together.
-    const int first = notes.note(track, changed.front()).volume;
-    for (const NoteIndex idx : changed)
-        if (std::abs(notes.note(track, idx).volume - first) > 5)
-            return;
     const NoteIndex current = selection.at(static_cast<size_t>(track)).currentNote;
-    if (!validNote(notes, track, current))
+    if (!hear || !steppedAlike(notes, track, changed, &EditorNote::volume, 5) || !validNote(notes, track, current))
         return;
     const EditorNote &n = notes.note(track, current);
     if (track <= 3) {
