@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/window_support.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,6 +161,9 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
             item->setData(Qt::UserRole, QVariant::fromValue<int>(e.id));
         }
     }
+    // Whole rows only: a half row at the foot reads as a cut-off title.
+    for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
+        fitListToWholeRows(list);
     if (error) {
         // The dialog opens with what could be read; the user may still
         // choose a part with 1 or 2.

@@ -86,6 +86,9 @@ private slots:
         QCOMPARE(entries(d.lstTopicsMainScreen), QStringList({"Apple", "banana", "cherry"}));
         QCOMPARE(entries(d.lstTopicsEditNotesScreen), QStringList({"Apple", "Editing"}));
         QVERIFY(!d.lblAvailable->isVisible());
+        // Each list shows whole rows, none cut at its foot.
+        for (const QListWidget *list : {d.lstTopicsMainScreen, d.lstTopicsEditNotesScreen})
+            QCOMPARE((list->height() - 2 * list->frameWidth()) % list->sizeHintForRow(0), 0);
 
         pressKey(&d, Qt::Key_2);
         QVERIFY(d.optEditNotesScreen->isChecked());
