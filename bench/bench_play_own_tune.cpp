@@ -4,10 +4,12 @@
 // time 0 at once, so what is measured is the program's own part. Goal:
 // under 20 ms at 50,000 notes, for the first Play in a fresh program and
 // the median of the Plays after it.
+#include "bench/bench_support.h"
 #include "core/midi_capture.h"
 #include "core/midi_output.h"
 #include "core/queued_playback.h"
 #include "core/tune_store.h"
+#include "tests/support/captured_output.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +23,6 @@ using namespace kanolu;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 
 constexpr int sizes[] = {1000, 20000, 50000};
 constexpr int runs = 9;
@@ -49,11 +50,9 @@ TrackLists makeTune(int notes)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    auto capture = std::make_shared<CaptureBackend>(CaptureBackend::Clock::Manual);
+    std::shared_ptr<CaptureBackend> capture;
     MidiOutput &out = MIDIOutput1();
-    out.setBackendOverride(capture);
-    out.setOutputDevice(0);
-    if (!out.openOutput()) {
+    if (!testing::openCapturedOutput(capture)) {
         std::fprintf(stderr, "bench_play_own_tune: cannot open the capture output\n");
         return 1;
     }
@@ -68,22 +67,21 @@ int main(int argc, char **argv)
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             capture->clearMessages();
-            const auto start = Clock::now();
+            const auto start = bench::Clock::now();
             const bool queued = queueTune(tune, 0, instruments, 0);
             if (queued)
                 out.startQueue();
             capture->advanceBy(0);
-            const auto end = Clock::now();
+            const double ms = bench::msSince(start);
             if (!queued || capture->messages().empty()) {
                 std::fprintf(stderr, "bench_play_own_tune: the tune of %d notes did not start\n", notes);
                 return 1;
             }
-            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            times.push_back(ms);
             out.stopQueue();
         }
         const double first = times.front();
-        std::sort(times.begin() + 1, times.end());
-        const double median = times[1 + (times.size() - 1) / 2];
+        const double median = bench::median({times.begin() + 1, times.end()});
         std::printf("%d notes: Play to first note %.2f ms the first time, median %.2f ms after it\n", notes,
                     first, median);
         if (notes == goalNotes) {
@@ -92,7 +90,6 @@ int main(int argc, char **argv)
                         met ? "met" : "NOT MET");
         }
     }
-    out.closeOutput();
-    out.setBackendOverride(nullptr);
+    testing::releaseOutput();
     return 0;
 }

@@ -5,11 +5,13 @@
 // the queueing is measured. Goals: the first run of a fresh program under
 // 20 ms in every one of ten fresh processes, and the median of the runs
 // after it under 5 ms. The program runs itself ten times to measure that.
+#include "bench/bench_support.h"
 #include "core/midi_capture.h"
 #include "core/midi_file.h"
 #include "core/midi_output.h"
 #include "core/queued_playback.h"
 #include "core/smf.h"
+#include "tests/support/captured_output.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -133,34 +135,31 @@ int main(int argc, char **argv)
             events += e.isMeta() ? 0 : 1;
 
     MidiOutput &out = MIDIOutput1();
-    out.setBackendOverride(std::make_shared<CaptureBackend>(CaptureBackend::Clock::Manual));
-    out.setOutputDevice(0);
-    if (!out.openOutput()) {
+    std::shared_ptr<CaptureBackend> capture;
+    if (!testing::openCapturedOutput(capture)) {
         std::fprintf(stderr, "bench_queue_midi_file: cannot open the capture output\n");
         return 1;
     }
 
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::Clock::now();
         const bool queued = queueMidiFile(0);
-        const auto end = std::chrono::steady_clock::now();
+        const double ms = bench::msSince(start);
         if (!queued || out.queuedMessageCount() != events) {
             std::fprintf(stderr, "bench_queue_midi_file: queued %d of %d events\n", out.queuedMessageCount(),
                          events);
             return 1;
         }
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        times.push_back(ms);
     }
-    out.closeOutput();
-    out.setBackendOverride(nullptr);
+    testing::releaseOutput();
 
     // The first run also pays for the queue's memory, which a fresh
     // program has not touched yet; later runs reuse it, as a program that
     // has played once does.
     const double first = times.front();
-    std::sort(times.begin() + 1, times.end());
-    const double median = times[1 + (times.size() - 1) / 2];
+    const double median = bench::median({times.begin() + 1, times.end()});
     std::printf("%.3f %.3f\n", first, median);
     return 0;
 }

@@ -168,9 +168,9 @@ private slots:
         QVERIFY(QDir().mkpath(deep + QStringLiteral("/tunes")));
         dataFolder = deep + QStringLiteral("/tunes/");
         bool ran = false;
-        whenBoxOpens([&](QDialog *box) {
-            auto *d = qobject_cast<frmDataDir *>(box);
-            QVERIFY(d);
+        // The folders are read in while the box is open: the box waits
+        // longer than the reads may take.
+        whenBoxOpensLater<frmDataDir>([&](frmDataDir *d) {
             ran = true;
             const auto inView = [d, &deep] {
                 const QModelIndex folder = d->folders->index(deep + QStringLiteral("/tunes"));

@@ -97,7 +97,7 @@ class EditorPlaybackTest : public QObject
     {
         editor = fx.editNotes();
         QVERIFY(editor);
-        QTRY_VERIFY(fx.helpOpenedAt != 0); // the first-use help is out of the way
+        QVERIFY(fx.firstHelpShown());
     }
 
     // Plays as a user starting from wherever: the first note heard, the

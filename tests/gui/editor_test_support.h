@@ -107,6 +107,13 @@ public:
     }
 
     // Opens the editor as the menu item does; null when it did not open.
+    // Waits for the first help the editor offers a new user, which comes
+    // and goes as it opens; false when it never came.
+    bool firstHelpShown()
+    {
+        return QTest::qWaitFor([this] { return helpOpenedAt != 0; });
+    }
+
     frmEditNotes *editNotes()
     {
         w->mnuEditNotes->trigger();

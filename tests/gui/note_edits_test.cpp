@@ -77,10 +77,7 @@ class NoteEditsTest : public QObject
     {
         fx.openTune(fixtureLists(), fixtureInsts(), beatRate, 1.7);
         frmEditNotes *editor = fx.editNotes();
-        // The first help the editor offers a new user comes and goes.
-        if (editor)
-            static_cast<void>(QTest::qWaitFor([this] { return fx.helpOpenedAt != 0; }));
-        return editor;
+        return editor && fx.firstHelpShown() ? editor : nullptr;
     }
 
     // The tune as the editor saves it, read back from its file.

@@ -48,10 +48,8 @@ class UndoCommandsTest : public QObject
     {
         fx.openTune(fourTrackLists(), fourTrackSlots(), 120, 2.5);
         e = fx.editNotes();
-        if (!e)
+        if (!e || !fx.firstHelpShown())
             return false;
-        // The first help the editor offers a new user comes and goes.
-        static_cast<void>(QTest::qWaitFor([this] { return fx.helpOpenedAt != 0; }));
         e->activateWindow();
         return QTest::qWaitForWindowActive(e);
     }
