@@ -9,7 +9,14 @@
 namespace kanolu
 {
 
-KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    // Back from help or a message box, F1 must open this dialog's topic.
+    setHelpTopicOnActivation(this, [this] {
+        if (m_topic >= 0)
+            helpTopic = m_topic;
+    });
+}
 
 void KeyFirstDialog::onPictureClick(QWidget *picture, std::function<void()> action)
 {
@@ -83,14 +90,6 @@ void KeyFirstDialog::keyPressEvent(QKeyEvent *event)
 {
     if (!readKey(event))
         QDialog::keyPressEvent(event);
-}
-
-void KeyFirstDialog::changeEvent(QEvent *event)
-{
-    // Back from help or a message box, F1 must open this dialog's topic.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_topic >= 0)
-        helpTopic = m_topic;
-    QDialog::changeEvent(event);
 }
 
 } // namespace kanolu
