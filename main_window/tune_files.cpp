@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/recent_tune_store.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/instrument_lists.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -162,7 +163,7 @@ void frmMain::finishOpenTune(const QString &fullFileName)
 
     if (!enablePlaySpeedChange)
         playRate = 0;
-    lstPlayRateTimes->setCurrentRow(20 - playRate);
+    setListIndex(*lstPlayRateTimes, 20 - playRate);
     lstPlayRateTimes_Click();
 
     lblFKey_Click(2);
@@ -244,9 +245,9 @@ void frmMain::takeEditedTune(const EditedTune &tune)
     trackInst = tune.instruments;
     lstTrackTimes = tune.lists;
     playRate = tune.playRate;
-    lstPlayRateTimes->setCurrentRow(tune.speedRow);
-    if (tune.speedRow < 0)
-        lstPlayRateTimes->clearSelection();
+    // The speed the editor left, its Click handler run once as for a
+    // user's choice.
+    setListIndex(*lstPlayRateTimes, tune.speedRow);
     lstPlayRateTimes_Click();
     showInstrumentsChosen(2);
 }
