@@ -212,8 +212,7 @@ void frmMain::abandonWavConversion()
 {
     if (wavConversion && wavConversion->active) {
         wavConversion->active = false;
-        QString ignored;
-        kanolu::stopRecording(ignored);
+        kanolu::discardRecording();
         QFile::remove(wavConversion->partPath);
         giveBackWavOutput();
     }

@@ -28,8 +28,7 @@ WavRecorder::WavRecorder(std::shared_ptr<SynthEngine> engine) : m_engine(std::mo
 
 WavRecorder::~WavRecorder()
 {
-    QString ignored;
-    stopRecording(ignored);
+    discardRecording();
 }
 
 bool WavRecorder::startRecording(const QString &path, QString &message)
@@ -84,6 +83,22 @@ bool WavRecorder::startRecording(const QString &path, QString &message)
 
 bool WavRecorder::stopRecording(QString &message)
 {
+    return finish(true, message);
+}
+
+void WavRecorder::discardRecording()
+{
+    if (!m_recording)
+        return;
+    QString ignored;
+    finish(false, ignored);
+    // Made empty as the recording started: nothing of an earlier file is
+    // lost.
+    QFile::remove(m_path);
+}
+
+bool WavRecorder::finish(bool keep, QString &message)
+{
     if (!m_recording)
         return true;
     // Once removeTap returns the audio thread adds nothing more.
@@ -101,8 +116,11 @@ bool WavRecorder::stopRecording(QString &message)
     m_ring.shrink_to_fit();
     m_chunk.clear();
     m_chunk.shrink_to_fit();
-    const bool written = !m_writeFailed && closed && writeLevelled();
+    // A recording given up is not worth the pass over the whole sound.
+    const bool written = keep && !m_writeFailed && closed && writeLevelled();
     QFile::remove(m_floatPath);
+    if (!keep)
+        return true;
     if (m_overflow) {
         message = QStringLiteral("Part of the recording was lost: the disk was too slow.");
         return false;
@@ -240,9 +258,9 @@ bool startRecording(const QString &path, QString &message)
     return programRecorder().startRecording(path, message);
 }
 
-bool stopRecording(QString &message)
+void discardRecording()
 {
-    return programRecorder().stopRecording(message);
+    programRecorder().discardRecording();
 }
 
 bool finishRecording(QString &message)

@@ -46,6 +46,8 @@ public:
     bool waitForEnd(int timeoutMs);
     // Finishes the file. Fails when the file could not be written whole.
     bool stopRecording(QString &message);
+    // Ends the recording and removes its files.
+    void discardRecording();
     bool isRecording() const { return m_recording; }
     // Frames written so far.
     int64_t framesRecorded() const { return m_framesWritten.load(); }
@@ -53,6 +55,9 @@ public:
     void rendered(const float *interleaved, int frames) override;
 
 private:
+    // Stops taking sound and finishes the file, or only stops when the
+    // recording is not kept.
+    bool finish(bool keep, QString &message);
     void writeLoop();
     size_t drain();
 
@@ -96,8 +101,8 @@ inline constexpr double wavMaxGain = 100.0;
 
 // The program's recorder over the program's synthesizer.
 bool startRecording(const QString &path, QString &message);
-// Ends at once.
-bool stopRecording(QString &message);
+// Ends at once and removes what was recorded.
+void discardRecording();
 // Lets the sound die away first (wavTailSeconds at most), keeping the
 // windows painted meanwhile but taking no input.
 bool finishRecording(QString &message);

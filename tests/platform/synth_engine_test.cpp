@@ -415,6 +415,32 @@ TEST(WavRecorder, AFileThatCannotBeCreatedIsReported)
     EXPECT_FALSE(recorder.isRecording());
 }
 
+TEST(WavRecorder, ARecordingGivenUpLeavesNoFileAndAFinishedOneStays)
+{
+    auto engine = readyEngine(SynthOptions::Audio::Manual);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tune.wav"));
+    QString message;
+    {
+        WavRecorder recorder(engine);
+        ASSERT_TRUE(recorder.startRecording(path, message)) << message.toStdString();
+        renderFrames(*engine, synthSampleRate / 10);
+        recorder.discardRecording();
+        EXPECT_FALSE(recorder.isRecording());
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+
+    // A recorder that goes away after its file was finished leaves it be.
+    {
+        WavRecorder recorder(engine);
+        ASSERT_TRUE(recorder.startRecording(path, message)) << message.toStdString();
+        renderFrames(*engine, synthSampleRate / 10);
+        ASSERT_TRUE(recorder.stopRecording(message)) << message.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST(WavRecorder, TheFinishedFileHasTheLevelOfOtherMusic)
 {
     // The synthesizer plays softly: a piano note at velocity 99 peaks near
