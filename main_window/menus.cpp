@@ -107,11 +107,13 @@ void frmMain::connectMenuCommands()
     setMenuCommand(mnuSetupDataDir, [this] { mnuSetupDataDir_Click(); });
 
     setGuidanceHost(this, [this](HintFollowUp step) { showHintFollowUp(*this, step); });
-    // The colour hint, accepted at start-up, opens the colour set-up.
-    setColourSetupOpener([this](QWidget *parent) {
-        QPointer<frmMain> self(this);
-        if (showModal<frmColours>(parent) && self)
-            applyColours();
+    // The colour hint, accepted at start-up, opens the colour set-up over the
+    // window that hosts the hints (null once it has gone), which then takes
+    // the colours chosen.
+    setColourSetupOpener([](QWidget *parent) {
+        QPointer<frmMain> host(qobject_cast<frmMain *>(parent));
+        if (host && showModal<frmColours>(parent) && host)
+            host->applyColours();
     });
 }
 
