@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QSet>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -37,9 +36,11 @@ private:
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows) {
             auto *box = qobject_cast<frmMyMsgBox *>(w);
-            if (!box || !box->isVisible() || m_done.contains(box))
+            // A box is marked on itself, not remembered by address: a later
+            // box may be given the address of one already answered.
+            if (!box || !box->isVisible() || box->property(kAnswered).toBool())
                 continue;
-            m_done.insert(box);
+            box->setProperty(kAnswered, true);
             messages << msgText;
             lines << msgButtonText;
             if (QPushButton *b = box->button(m_answer); b && b->isVisible())
@@ -48,9 +49,9 @@ private:
                 box->reject();
         }
     }
+    static constexpr const char *kAnswered = "kanoluTestAnswered";
     int16_t m_answer;
     QTimer m_timer;
-    QSet<QObject *> m_done;
 };
 
 // Shows the window and waits until it is the active one, so keys go where a
