@@ -134,15 +134,13 @@ private slots:
         const QByteArray before = fileContents(settingsFilePath());
         SetupAnswerer answer(Qt::Key_C);
         MessageBoxAnswerer boxes;
-        auto *window = new frmMain;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        QVERIFY(!Main(*window));
+        frmMain window;
+        QVERIFY(!Main(window));
         QVERIFY(answer.seen);
         QCOMPARE(boxes.messages,
                  QStringList{QStringLiteral("You must set up a MIDI Output device before you can use this software.")});
         syncSettings();
         QCOMPARE(fileContents(settingsFilePath()), before);
-        window->close();
     }
 
     void firstRunStoresTheOutputAndBringsUpTheMainWindow()
