@@ -41,7 +41,6 @@ using bench::Clock;
 using bench::median;
 using bench::msSince;
 
-
 // 5,000 notes a track, overlapping in chords, over 300 seconds; or the
 // melody alone with 50,000 notes.
 void makeTune(int melodyNotes = 5000)
@@ -69,7 +68,6 @@ void makeTune(int melodyNotes = 5000)
     for (int k = 0; k < 6; ++k)
         trackInst[static_cast<size_t>(4 + k)] = static_cast<int16_t>(36 + k);
 }
-
 
 constexpr double goalOpenMs = 300.0;
 constexpr double goalScrollMs = 8.0;

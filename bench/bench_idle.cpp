@@ -48,7 +48,7 @@ using namespace kanolu;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr double idleSeconds = 30.0;
 constexpr double goalWakeUps = 2.0;       // a second
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
         const auto end = sent + std::chrono::seconds(1);
         while (engine->framesRendered() == frames && Clock::now() < end)
             std::this_thread::yield();
-        firstBlockMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        firstBlockMs.push_back(bench::msSince(sent));
         out.sendMessage(0xB0, 120, 0); // all sound off
         out.sendMessage(0x80, 60, 0);
         if (!waitUntilIdle(*engine, rests)) {

@@ -41,7 +41,7 @@ using namespace kanolu;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int presses = 300;
 constexpr double goalMedianMs = 2.0;

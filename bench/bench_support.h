@@ -8,8 +8,6 @@
 #include "core/user_settings.h"
 #include "platform/display.h"
 
-#include "core/session_state.h"
-
 #include <QApplication>
 #include <QEventLoop>
 #include <QStyleFactory>
@@ -19,7 +17,8 @@
 #include <chrono>
 #include <vector>
 
-namespace kanolu::bench {
+namespace kanolu::bench
+{
 
 using Clock = std::chrono::steady_clock;
 

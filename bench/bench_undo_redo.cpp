@@ -42,7 +42,6 @@ void makeTune(int notesPerTrack)
     bench::useTune(bench::evenNotes(notesPerTrack, 400, 240), 240.2, 0);
 }
 
-
 } // namespace
 
 int main(int argc, char **argv)

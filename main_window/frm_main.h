@@ -8,7 +8,7 @@
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
 #include "editor/note_editor_host.h"
-#include "setup/frm_user_setup.h"
+#include "setup/running_user_host.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -112,7 +112,7 @@ void frmMain::connectMenuCommands()
     // the colours chosen.
     setColourSetupOpener([](QWidget *parent) {
         QPointer<frmMain> host(qobject_cast<frmMain *>(parent));
-        if (host && showModal<frmColours>(parent) && host)
+        if (host && showModal<frmColours>(parent))
             host->applyColours();
     });
 }
@@ -381,7 +381,7 @@ void frmMain::mnuSetupMIDIIn_Click()
 
 void frmMain::mnuSetupUsers_Click()
 {
-    showModal<frmUserSetup>(this, static_cast<RunningUserHost *>(this));
+    showModal<frmUserSetup>(this, this);
 }
 
 void frmMain::mnuSetupDataDir_Click()

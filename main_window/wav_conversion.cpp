@@ -212,8 +212,8 @@ void frmMain::abandonWavConversion()
 {
     if (wavConversion && wavConversion->active) {
         wavConversion->active = false;
+        // Removes the part file it was recording into.
         kanolu::discardRecording();
-        QFile::remove(wavConversion->partPath);
         giveBackWavOutput();
     }
     convertingToWav = false;

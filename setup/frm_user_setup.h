@@ -4,6 +4,7 @@
 // and after asking their tunes) at once. Finish stores the choice and, when
 // the running user changes, switches the program to the new user's
 // options. There is no Cancel: closing the window applies nothing more.
+#include "setup/running_user_host.h"
 #include "setup/setup_dialog.h"
 
 class QGroupBox;
@@ -12,25 +13,6 @@ class QRadioButton;
 
 namespace kanolu
 {
-
-// What the user set-up asks of the window that opened it, at the moment the
-// running user changes, so that window shows the user the program runs as.
-class RunningUserHost
-{
-public:
-    virtual ~RunningUserHost() = default;
-    // The running user was renamed: his folders and recent tunes follow.
-    virtual void renameRunningUser(const QString &oldName, const QString &newName) = 0;
-    // Another user takes over, with his options shown at once.
-    virtual void switchToUser(const QString &name, const QString &settingsUser) = 0;
-    // The caption that says whose settings are in use.
-    virtual void showRunningUserTitle(const QString &caption) = 0;
-
-protected:
-    RunningUserHost() = default;
-    RunningUserHost(const RunningUserHost &) = default;
-    RunningUserHost &operator=(const RunningUserHost &) = default;
-};
 
 class frmUserSetup : public SetupDialog
 {
