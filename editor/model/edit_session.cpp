@@ -704,8 +704,9 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
             break;
         case actionAddSpaceEnd:
         case actionRemoveSpaceEnd:
-            changeLength(undoing ? -r.singles[1] : r.singles[1],
-                         action.type == actionAddSpaceEnd ? LengthView::toEnd : LengthView::stay);
+            // Either way the view goes on to the tune's end, where the
+            // space came or went.
+            changeLength(undoing ? -r.singles[1] : r.singles[1], LengthView::toEnd);
             break;
         case actionRemoveSpaceStart:
             // The amount is the space removed, a positive number.

@@ -289,3 +289,16 @@ TEST_F(EditSessionUndo, ALogThatTakesNothingIsSaidOnceAnEdit)
     EXPECT_FALSE(s.undo(error));
     EXPECT_TRUE(error.endsWith(QStringLiteral("Nothing has been undone."))) << error.toStdString();
 }
+
+TEST_F(EditSessionUndo, SpaceAddedOrRemovedAtTheEndShowsTheEndWhenReplayed)
+{
+    s.addSpaceAtEnd(2);
+    ASSERT_TRUE(s.removeSpaceFromEnd());
+    QSignalSpy length(&s, &EditSession::lengthChanged);
+    QString error;
+    // Undo the removal, then the addition; redo them in order.
+    ASSERT_TRUE(s.undo(error) && s.undo(error) && s.redo(error) && s.redo(error)) << error.toStdString();
+    ASSERT_EQ(length.count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(length[i][1].value<LengthView>(), LengthView::toEnd) << "replay " << i + 1;
+}
