@@ -296,8 +296,12 @@ bool frmUserSetup::handleKey(QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The default button, unless another button has the focus.
-        if (!pressFocusedButton(cmdOK))
+        // The default button, unless another button has the focus. Delete
+        // keeps the focus once the last user is gone and its frame hidden:
+        // Enter then finishes.
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget()); b && b != cmdOK && isActionable(b))
+            b->click();
+        else
             cmdFinish_Click();
         return true;
     case Qt::Key_Escape:

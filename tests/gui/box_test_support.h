@@ -39,7 +39,7 @@ inline QString boxLine(const QDialog *box)
 }
 
 // Once the next modal box is open, runs act on it. A box that act leaves
-// open is cancelled after a few seconds, so a broken key fails the test
+// open is cancelled after ten seconds, so a broken key fails the test
 // instead of hanging it. Nothing is done once context is gone, so a box
 // that never opened leaves nothing waiting for the next test's.
 inline void whenBoxOpens(std::function<void(QDialog *)> act, QObject *context = qApp)
@@ -48,7 +48,9 @@ inline void whenBoxOpens(std::function<void(QDialog *)> act, QObject *context = 
         auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        QTimer::singleShot(5000, box, [box] { box->reject(); });
+        // Longer than the wait for it to become active, so that a slow
+        // machine's box is not cancelled under act.
+        QTimer::singleShot(10000, box, [box] { box->reject(); });
         // Keys reach a window only once it is active.
         QPointer<QDialog> guard(box);
         if (!QTest::qWaitForWindowActive(box) || !guard)
@@ -61,7 +63,7 @@ inline void whenBoxOpens(std::function<void(QDialog *)> act, QObject *context = 
 // events have run (from a timer, say): looked for every few milliseconds
 // for up to ten seconds, or until context is gone, and acted on once it is
 // the active window; a box that act leaves open is cancelled ten seconds
-// later.
+// later, and one that never became active when the looking ends.
 template <typename Box = QDialog>
 void whenBoxOpensLater(std::type_identity_t<std::function<void(Box *)>> act, QObject *context = qApp)
 {
@@ -75,8 +77,11 @@ void whenBoxOpensLater(std::type_identity_t<std::function<void(Box *)>> act, QOb
             return;
         poll->stop();
         poll->deleteLater();
-        if (!ready)
+        if (!ready) {
+            if (box && box->isVisible())
+                box->reject();
             return;
+        }
         QTimer::singleShot(10000, box, [box] { box->reject(); });
         act(box);
     });

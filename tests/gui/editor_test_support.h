@@ -106,7 +106,6 @@ public:
         QVERIFY(w->mnuEditNotes->isEnabled());
     }
 
-    // Opens the editor as the menu item does; null when it did not open.
     // Waits for the first help the editor offers a new user, which comes
     // and goes as it opens; false when it never came.
     bool firstHelpShown()
@@ -114,6 +113,7 @@ public:
         return QTest::qWaitFor([this] { return helpOpenedAt != 0; });
     }
 
+    // Opens the editor as the menu item does; null when it did not open.
     frmEditNotes *editNotes()
     {
         w->mnuEditNotes->trigger();

@@ -208,11 +208,11 @@ class UndoRedoTest : public QObject
     // Every action type the editor records.
     const std::vector<int> editTypes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 
-    // Random edits until at least `count` actions are recorded; the number
-    // recorded.
+    // Random edits until at least `count` actions are recorded (tried a
+    // bounded number of times); the number recorded.
     long recordRandomEdits(frmEditNotes *e, int count)
     {
-        while (e->session.actionCount() < count)
+        for (int tries = 0; e->session.actionCount() < count && tries < 20 * count; ++tries)
             randomEdit(e, editTypes[rng.bounded(static_cast<quint32>(editTypes.size()))]);
         tuneChanged = true;
         return e->session.actionCount();

@@ -157,7 +157,9 @@ private slots:
             key(d, Qt::Key_D);
             QVERIFY(listed(d).isEmpty());
             QVERIFY(!d.fraChangeDelete->isVisible());
+            // Enter finishes, though the hidden Delete still has the focus.
             key(d, Qt::Key_Return);
+            QVERIFY(!d.isVisible());
         });
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked[2],

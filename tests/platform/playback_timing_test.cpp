@@ -153,6 +153,9 @@ bool realTimeAllowed()
 
 TEST(PlaybackTiming, WakesDuringARestDoNotHoldTheNextTuneBack)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized build is too slow for its timing to mean anything";
+#endif
     auto engine = standInEngine();
     auto sender = std::make_shared<TimedSynthSender>(engine);
     MidiOutput out;

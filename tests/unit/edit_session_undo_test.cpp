@@ -226,17 +226,19 @@ TEST_F(EditSessionUndo, ASeededRunOfEveryCommandUndoesAndRedoesExactly)
     ASSERT_EQ(static_cast<long>(states.size()) - 1, s.actionCount());
 
     // A step back and forth in the middle, then all the way down and up.
+    // A step that fails leaves the action where it was: stop there rather
+    // than try it for ever.
     for (int i = 0; i < 20; ++i)
-        step(true);
+        ASSERT_NO_FATAL_FAILURE(step(true));
     for (int i = 0; i < 10; ++i)
-        step(false);
+        ASSERT_NO_FATAL_FAILURE(step(false));
     while (s.canRedo())
-        step(false);
+        ASSERT_NO_FATAL_FAILURE(step(false));
     while (s.canUndo())
-        step(true);
+        ASSERT_NO_FATAL_FAILURE(step(true));
     EXPECT_EQ(s.undoTitle(), QString());
     while (s.canRedo())
-        step(false);
+        ASSERT_NO_FATAL_FAILURE(step(false));
     for (int type = firstUndoActionType; type <= lastUndoActionType; ++type)
         EXPECT_GE(replayed[static_cast<size_t>(type)], 2) << "action type " << type;
 }
