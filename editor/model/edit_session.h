@@ -141,7 +141,8 @@ public:
     // reason and nothing changed, when the log does not hold it intact.
     bool undo(QString &error);
     bool redo(QString &error);
-    // The log of this session's actions, private to it.
+    // The log of this session's actions. Only the session writes it; the
+    // window reads titles from it and the tests look into it.
     UndoLog undoLog;
 
 signals:
