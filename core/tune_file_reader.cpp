@@ -262,6 +262,8 @@ bool readLoadedTune(MidiFile &file, OpenedTune &tune, QString &error)
         // A save writes back only what the lists hold: a file whose notes
         // they do not all hold as they stand is played, never rewritten.
         if (!listsHoldEveryNote(file.contents(), tune)) {
+            tune.playOnlyReason =
+                QStringLiteral("Some of its notes are not where the four tracks can keep them as they stand.");
             tune.header.isKanoluTune = false;
             tune.lists = TrackLists{};
             tune.insts = OpenedTune::noInstruments();

@@ -35,6 +35,10 @@ struct OpenedTune {
     TrackLists lists;
     // Every slot -1 except those the tracks set.
     InstrumentSlots insts = noInstruments();
+    // Why a file marked as ours opens as another program's tune (to be
+    // played but not edited or saved over); empty when it opens as ours or
+    // was never marked as ours.
+    QString playOnlyReason;
 
     static InstrumentSlots noInstruments()
     {
