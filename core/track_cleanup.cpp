@@ -15,7 +15,7 @@ constexpr double backingNoteSecs = 0.05;
 
 void insertSorted(QStringList &sorted, const QString &line)
 {
-    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), line), line);
+    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), line, trackEventBefore), line);
 }
 } // namespace
 
@@ -47,7 +47,7 @@ bool onOffSameTime(QStringList &sorted, int currIdx, float timeCurr, int16_t inM
 void sortTrackTimes(QStringList &lst)
 {
     QStringList sorted = lst;
-    std::sort(sorted.begin(), sorted.end());
+    sortTrackEventLines(sorted);
     const int count = static_cast<int>(sorted.size());
     for (int i = 0; i <= count - 2; ++i) {
         const auto e = parseTrackEvent(sorted[i]);

@@ -14,12 +14,12 @@
 namespace kanolu
 {
 
-// Sorts the lines as text (zero-padded times make that time order, and a
-// note-on sorts before a release at the same time), then moves every
-// release that follows its note-on within 0.01 s.
+// Sorts the lines by time (trackEventBefore: a note-on sorts before a
+// release at the same time), then moves every release that follows its
+// note-on within 0.01 s.
 void sortTrackTimes(QStringList &lst);
 
-// One step of sortTrackTimes: `sorted` is kept in text order; currIdx is
+// One step of sortTrackTimes: `sorted` is kept in time order; currIdx is
 // the index of a line whose time and message are given. When that line is
 // a note-on with a velocity, the first release of the same note on the
 // same channel among the following lines within 0.01 s (compared as

@@ -96,6 +96,29 @@ bool listsHoldEveryNote(const SmfFile &file, const OpenedTune &tune)
     return inLists == inFile;
 }
 
+// True when no time of the tune lies past the latest a tune of our own
+// holds. The length counts too: a note never released lasts to it, and
+// is saved released there.
+bool timesFitOurTunes(const OpenedTune &tune)
+{
+    if (roundHalfEven(tune.tuneLen * 100.0) > roundHalfEven(latestTuneSecs * 100.0))
+        return false;
+    for (int list = 1; list <= 4; ++list)
+        for (const QString &line : tune.lists[list])
+            if (trackEventSeconds(line) > latestTuneSecs)
+                return false;
+    return true;
+}
+
+// Opens the tune as another program's: played, never edited or saved over.
+void keepPlayOnly(OpenedTune &tune, const QString &reason)
+{
+    tune.playOnlyReason = reason;
+    tune.header.isKanoluTune = false;
+    tune.lists = TrackLists{};
+    tune.insts = OpenedTune::noInstruments();
+}
+
 } // namespace
 
 std::optional<float> fileMsPerTick(const MidiFile &file, QString *why)
@@ -269,6 +292,9 @@ bool readLoadedTune(MidiFile &file, OpenedTune &tune, QString &error)
             tune.insts = OpenedTune::noInstruments();
         }
     }
+    if (tune.header.isKanoluTune && !timesFitOurTunes(tune))
+        keepPlayOnly(tune,
+                     QStringLiteral("Some of its notes lie later than the program's own tunes can hold."));
     return true;
 }
 

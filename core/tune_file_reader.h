@@ -80,8 +80,9 @@ bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &err
 // A file marked as ours whose notes the track lists cannot all hold as
 // they stand (a one-track file, notes on a channel no track stands for or
 // on another channel than their track is written on, two file tracks
-// naming one list) opens as another program's tune: saving it again would
-// lose or move those notes.
+// naming one list), or whose times reach past the latest a tune of ours
+// holds (latestTuneSecs), opens as another program's tune: saving it again
+// would lose or move those notes.
 bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune, QString &error);
 // The same for a file the component has read already (from memory, say),
 // under a file name that is not empty.

@@ -84,7 +84,10 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
         const int64_t on = lastOn.value_or(last);
         const int length = defaultNoteLength(instrument);
         if (last - on < length) {
-            mf.setEventDelta(static_cast<int>(std::max<int64_t>(0, on + length - previous)));
+            // Never past the latest time a tune of ours holds, or the tune
+            // would open again only to be played.
+            const int64_t release = std::min<int64_t>(on + length, roundHalfEven(latestTuneSecs * 100.0));
+            mf.setEventDelta(static_cast<int>(std::max<int64_t>(0, release - previous)));
             mf.setEventStatus(lastLine.status);
             mf.setEventData1(dataByte(lastLine.data1));
             mf.setEventData2(0);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kanolu {
 
@@ -131,6 +133,63 @@ std::optional<TrackEvent> parseTrackEvent(const QString &line)
     e.data1 = whole(values[1]);
     e.data2 = whole(values[2]);
     return e;
+}
+
+double trackEventSeconds(QStringView line)
+{
+    const QStringView time = trackEventTimeText(line);
+    // A time as the program writes it, digits with a point, is read without
+    // copying: a sort reads every line of a track.
+    constexpr qsizetype longest = 32;
+    if (time.size() <= longest) {
+        char text[longest];
+        bool digit = false;
+        bool point = false;
+        bool plain = true;
+        for (qsizetype i = 0; plain && i < time.size(); ++i) {
+            const char16_t c = time[i].unicode();
+            if (c >= u'0' && c <= u'9')
+                digit = true;
+            else if (c == u'.' && !point)
+                point = true;
+            else
+                plain = false;
+            text[i] = static_cast<char>(c);
+        }
+        if (plain && digit) {
+            double seconds = 0;
+            std::from_chars(text, text + time.size(), seconds);
+            return seconds;
+        }
+    }
+    return leadingNumber(time.toString());
+}
+
+bool trackEventBefore(const QString &a, const QString &b)
+{
+    const double secondsA = trackEventSeconds(a);
+    const double secondsB = trackEventSeconds(b);
+    if (secondsA != secondsB)
+        return secondsA < secondsB;
+    return a < b;
+}
+
+void sortTrackEventLines(QStringList &lines)
+{
+    std::vector<std::pair<double, qsizetype>> keys;
+    keys.reserve(static_cast<size_t>(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keys.emplace_back(trackEventSeconds(lines[i]), i);
+    std::sort(keys.begin(), keys.end(), [&lines](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return lines[a.second] < lines[b.second];
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const auto &key : keys)
+        sorted.append(lines[key.second]);
+    lines = std::move(sorted);
 }
 
 QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2)

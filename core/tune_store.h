@@ -3,8 +3,8 @@
 // with the global tune values the windows share.
 //
 // A track event line reads "TTTT.TT|K|status,data1,data2": the time in
-// seconds (zero-padded, so text order is time order), the kind and the
-// message bytes in decimal.
+// seconds (zero-padded to at least four digits before the point), the
+// kind and the message bytes in decimal.
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -112,14 +112,31 @@ struct TrackEvent {
 std::optional<TrackEvent> parseTrackEvent(const QString &line);
 
 // The time field of a track event line, as parseTrackEvent reads it: the
-// text before the first bar, the whole line when it has none. Its text
-// order is the time order of the lines, so the editor sorts on it without
-// reading the number. Inline because a sort calls it for every comparison.
+// text before the first bar, the whole line when it has none. Lines of one
+// time share it exactly, so the editor groups them on it without reading
+// the number. Inline because that grouping calls it for every line.
 inline QStringView trackEventTimeText(QStringView line)
 {
     const qsizetype bar = line.indexOf(u'|');
     return bar < 0 ? line : line.first(bar);
 }
+
+// The time of a track event line in seconds, as parseTrackEvent reads it;
+// 0 when its time field holds no number.
+double trackEventSeconds(QStringView line);
+
+// The order of track event lines: by time as a number, then as text, so
+// that at one time a note-on (kind 1) comes before a release (kind 2).
+// Below 10000 s the times are zero-padded to one width and this is plain
+// text order; past it text would put "10000.50" before "9999.50".
+bool trackEventBefore(const QString &a, const QString &b);
+// Sorts lines into that order.
+void sortTrackEventLines(QStringList &lines);
+
+// The latest time a tune of our own holds: four digits before the point.
+// Recording stops at 300 s, so only a file from elsewhere reaches past it;
+// the editor's 32-bit times lose the hundredths not far beyond.
+inline constexpr double latestTuneSecs = 9999.99;
 
 // Writes a track event line: time to the nearest hundredth.
 QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2);

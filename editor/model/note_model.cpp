@@ -144,9 +144,7 @@ void NoteModel::repopulateListBox(int track)
         lstSortedTimes.append(formatTrackEvent(n.startTime, kindNoteOn, 144 + c, n.value, n.volume));
         lstSortedTimes.append(formatTrackEvent(n.endTime, kindNoteOff, 144 + c, n.value, 0));
     }
-    std::stable_sort(lstSortedTimes.begin(), lstSortedTimes.end(), [](const QString &a, const QString &b) {
-        return trackEventTimeText(a) < trackEventTimeText(b);
-    });
+    sortTrackEventLines(lstSortedTimes);
     QStringList &list = lstTrackTimes[track];
     list.clear();
     NotesSounding sounding;

@@ -85,12 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     if (!readLoadedTune(file, tune, error) || !tune.header.isKanoluTune)
         return 0;
-    // Track lists keep times in text that sorts as time below 10000 s, far
-    // beyond any tune the program records or edits (300 s); a file holding
-    // a longer one has been read without a crash, which is all it can ask.
-    if (tune.tuneLen >= 9999.99)
-        return 0;
-
     // The editor opens on the tune: its notes, then its lists rebuilt from
     // them, as before a save.
     NoteModel editor;

@@ -497,14 +497,13 @@ private slots:
         lstTrackTimes.clear();
     }
 
-    // One tick a quarter at the slowest tempo a file can give, and a note
-    // released 2^28 ticks later: about 143 years.
+    // A note released at 9999.99 s, the latest a tune of ours holds: far
+    // past what the editor shows.
     void aTuneLongerThanTheEditorShowsOpensOnItsLongestTimeLine()
     {
         makeMainWindow(w);
-        const Bytes bytes = header(1, 2, 0x0001) +
-                            chunk(text("Program=Kanolu") + Bytes{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}) +
-                            chunk(Bytes{0x00, 0x90, 60, 99, 0xFF, 0xFF, 0xFF, 0x7F, 0x80, 60, 0});
+        const Bytes bytes = header(1, 2, 0xE704) + chunk(text("Program=Kanolu")) +
+                            chunk(Bytes{0x00, 0x90, 60, 99, 0xBD, 0x84, 0x3F, 0x80, 60, 0});
         const QString path = userFolder + QStringLiteral("/endless.mid");
         {
             QFile f(path);
@@ -512,14 +511,14 @@ private slots:
             f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
         }
         w->finishOpenTune(path);
-        QVERIFY(tuneLen > 1e9);
+        QVERIFY(qAbs(tuneLen - 9999.99) < 1e-6);
         frmEditNotes *editor = editNotes();
         QVERIFY(editor);
         QCOMPARE(editor->editLength, 301.2f);
         QCOMPARE(editor->numTimeLines, int16_t(603));
         // The note is drawn to the time line's end, and kept whole.
         QCOMPARE(editor->notes.numNotes(1), NoteIndex(1));
-        QVERIFY(editor->notes.note(1, 1).endTime > 1e9f);
+        QCOMPARE(editor->notes.note(1, 1).endTime, 9999.99f);
         const QRectF drawn = editor->lblNote[1][0].rect;
         QVERIFY(drawn.right() <= (301.2 + 0.2) * editor->twipsPerSec + 1);
     }

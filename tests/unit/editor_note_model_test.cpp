@@ -139,6 +139,17 @@ TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)
     EXPECT_FLOAT_EQ(m.note(1, 2).endTime, 1.0f);
 }
 
+TEST(EditorNoteModel, ListsAreRebuiltInTimeOrderPast9999Seconds)
+{
+    TrackLists lists;
+    lists[1] = {"9999.50|1|144,60,99", "9999.90|4|176,7,100", "10000.50|2|144,60,0", "10000.60|1|144,62,99",
+                "10001.00|2|144,62,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 10002.0f);
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1], lists[1]);
+}
+
 TEST(EditorNoteModel, NotesOfNoLengthKeepTheirStartAndEndThroughASave)
 {
     TrackLists lists;

@@ -51,6 +51,16 @@ TEST(TrackCleanupTest, EachNoteFindsItsOwnRelease)
                                   "0004.00|2|144,62,0"}));
 }
 
+TEST(TrackCleanupTest, TimesPast9999SecondsSortAsNumbers)
+{
+    QStringList lines{"10000.50|2|144,62,0", "9999.50|1|144,62,99", "10000.00|2|144,60,0",
+                      "9999.99|1|144,60,99"};
+    sortTrackTimes(lines);
+    // The release a hundredth after its note-on is found and moved on.
+    EXPECT_EQ(lines, (QStringList{"9999.50|1|144,62,99", "9999.99|1|144,60,99", "10000.05|2|144,60,0",
+                                  "10000.50|2|144,62,0"}));
+}
+
 TEST(TrackCleanupTest, AnyNotesInTuneLooksAtEveryTrack)
 {
     TrackLists lists;

@@ -166,6 +166,61 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
     EXPECT_EQ(tune.lists[1].size(), 2);
 }
 
+namespace
+{
+
+// A delta time as a file writes it: seven bits a byte, the first ones
+// flagged as followed by more.
+Bytes delta(uint32_t ticks)
+{
+    Bytes b{static_cast<uint8_t>(ticks & 0x7F)};
+    while (ticks >>= 7)
+        b.insert(b.begin(), static_cast<uint8_t>(0x80 | (ticks & 0x7F)));
+    return b;
+}
+
+} // namespace
+
+// Our tunes keep times to 9999.99 s. A file marked as ours that reaches
+// later is played and never edited or saved over, so no save can move or
+// drop one of its notes.
+TEST_F(TuneFileReaderTest, TimesPastTheLatestATuneOfOursHoldsMakeItPlayOnly)
+{
+    // Ticks are hundredths of a second.
+    const auto note = [](uint32_t on, uint32_t off) {
+        return delta(on) + Bytes{0x90, 60, 99} + delta(off - on) + Bytes{0x90, 60, 0};
+    };
+    struct Case {
+        const char *what;
+        Bytes events;
+        double length;
+    };
+    const Case cases[] = {
+        {"a release at 10000.50 s", note(999950, 1000050), 10000.5},
+        {"a note from 10000.00 s", note(1000000, 1000010), 10000.1},
+        {"a note at 2,500,000 s", note(250000000, 250000001), 2500000.01},
+        {"a program change at 10000.50 s, after the notes",
+         note(999900, 999950) + delta(100) + Bytes{0xC0, 5}, 10000.5},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(open(ownTune({text("KanoluTrack=1") + c.events})))
+            << c.what << ": " << error.toStdString();
+        EXPECT_FALSE(tune.header.isKanoluTune) << c.what;
+        EXPECT_EQ(tune.playOnlyReason,
+                  QStringLiteral("Some of its notes lie later than the program's own tunes can hold."))
+            << c.what;
+        EXPECT_EQ(tune.lists, TrackLists{}) << c.what;
+        EXPECT_EQ(tune.insts, OpenedTune::noInstruments()) << c.what;
+        EXPECT_EQ(file.fileTrackCount(), 2) << c.what; // kept to be played
+        EXPECT_NEAR(tune.tuneLen, c.length, 1e-3) << c.what;
+    }
+    // Up to 9999.99 s it is our own tune.
+    ASSERT_TRUE(open(ownTune({text("KanoluTrack=1") + note(999900, 999999)}))) << error.toStdString();
+    EXPECT_TRUE(tune.header.isKanoluTune);
+    EXPECT_EQ(tune.playOnlyReason, QString());
+    EXPECT_EQ(tune.lists[1], (QStringList{"9999.00|1|144,60,99", "9999.99|2|144,60,0"}));
+}
+
 TEST_F(TuneFileReaderTest, NotesAreTimedThroughEveryTempoChangeAndTheDropFrameRate)
 {
     // 480 ticks a quarter: a second a quarter for two quarters, then half a

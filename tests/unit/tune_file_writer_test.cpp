@@ -161,6 +161,9 @@ TEST(TuneFileWriter, TracksEndNoSoonerThanTheirLastNote)
         // Lines a file cannot carry, or that are not whole event lines, are
         // left out without moving the others.
         {{"0001.00|4|248,0,0", "garbage", "0001.50|1|145,61", "0002.00|1|145,60,90"}, 2, 1, "00c100 8148913c5a"},
+        // The extra release stops at 9999.99 s, the latest time a tune of
+        // ours holds, rather than at 10001.50 s: the tune opens as ours again.
+        {{"9999.00|1|144,60,99", "9999.10|2|144,60,0"}, 1, 102, "00c065 bd835c903c63 0a903c00 59903c00"},
         // Times out of order go out at the time reached.
         {{"0002.00|4|177,7,100", "0001.00|4|177,10,64", "0003.00|4|177,7,90"},
          2,

@@ -46,6 +46,7 @@ TEST(TrackEventLine, OneRuleForEveryReader)
         if (!e)
             continue;
         EXPECT_DOUBLE_EQ(e->seconds, c.seconds) << c.line;
+        EXPECT_DOUBLE_EQ(trackEventSeconds(QString::fromLatin1(c.line)), c.seconds) << c.line;
         EXPECT_FLOAT_EQ(e->time, static_cast<float>(c.seconds)) << c.line;
         EXPECT_EQ(e->kind, c.kind) << c.line;
         EXPECT_EQ(e->status, c.status) << c.line;
@@ -57,8 +58,8 @@ TEST(TrackEventLine, OneRuleForEveryReader)
         EXPECT_EQ(formatTrackEvent(*parseTrackEvent(QString::fromLatin1(line))), QString::fromLatin1(line));
 }
 
-// The editor sorts lines on their time text alone: it must order them as
-// their times do and tie lines of one time, whatever their kind.
+// The editor groups lines of one time on their time text: lines of one
+// time share it, whatever their kind.
 TEST(TrackEventLine, TimeTextOrdersAsTime)
 {
     EXPECT_EQ(trackEventTimeText(u"0001.25|1|144,60,99"), u"0001.25");
@@ -69,6 +70,38 @@ TEST(TrackEventLine, TimeTextOrdersAsTime)
     EXPECT_LT(trackEventTimeText(early), trackEventTimeText(late));
     EXPECT_EQ(trackEventTimeText(formatTrackEvent(2, 1, 144, 60, 99)),
               trackEventTimeText(formatTrackEvent(2, 3, 192, 5, 0)));
+}
+
+// Lines are sorted by their time as a number: past 9999.99 s the text of
+// the time is one digit longer and no longer sorts as the time does.
+TEST(TrackEventLine, LinesSortByTheirTimeAsANumber)
+{
+    struct Case {
+        QStringList lines;
+        QStringList sorted;
+    };
+    const Case cases[] = {
+        {{"10000.50|2|144,60,0", "9999.50|1|144,60,99"}, {"9999.50|1|144,60,99", "10000.50|2|144,60,0"}},
+        {{"100000.00|1|144,62,99", "0001.00|1|144,60,99", "99999.99|2|144,60,0", "10000.00|2|144,62,0"},
+         {"0001.00|1|144,60,99", "10000.00|2|144,62,0", "99999.99|2|144,60,0", "100000.00|1|144,62,99"}},
+        // At one time a note-on before a release, then the rest as text.
+        {{"10000.00|2|144,60,0", "10000.00|4|176,7,100", "10000.00|1|144,62,99"},
+         {"10000.00|1|144,62,99", "10000.00|2|144,60,0", "10000.00|4|176,7,100"}},
+        // A tune below 10000 s sorts exactly as its text does.
+        {{"0300.00|2|144,60,0", "0002.50|3|192,5,0", "0002.50|1|144,60,99", "0010.00|1|144,62,90",
+          "0002.50|2|144,64,0", "0000.00|1|144,64,99"},
+         {"0000.00|1|144,64,99", "0002.50|1|144,60,99", "0002.50|2|144,64,0", "0002.50|3|192,5,0",
+          "0010.00|1|144,62,90", "0300.00|2|144,60,0"}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.lines;
+        sortTrackEventLines(lines);
+        EXPECT_EQ(lines, c.sorted) << c.lines.join(u' ').toStdString();
+        for (qsizetype i = 1; i < c.sorted.size(); ++i) {
+            EXPECT_TRUE(trackEventBefore(c.sorted[i - 1], c.sorted[i])) << c.sorted[i].toStdString();
+            EXPECT_FALSE(trackEventBefore(c.sorted[i], c.sorted[i - 1])) << c.sorted[i].toStdString();
+        }
+    }
 }
 
 TEST(TrackEventLine, ClassifiesMessages)
