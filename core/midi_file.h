@@ -69,8 +69,8 @@ public:
     void setFileFramesPerSecond(int frames) { m_framesPerSecond = frames < 0 ? -frames : frames; }
     int fileTicksPerFrame() const { return m_divisionType == 1 ? m_ticksPerFrame : 0; }
     void setFileTicksPerFrame(int ticks) { m_ticksPerFrame = ticks; }
-    // Microseconds per quarter note. Read: the file's first tempo, 500000
-    // when it has none. Written by a tempo meta event.
+    // Microseconds per quarter note. Read: the tempo the file starts at,
+    // 500000 when it sets none there. Written by a tempo meta event.
     int fileTempo() const { return m_tempo; }
     void setFileTempo(int microsecondsPerQuarter) { m_tempo = microsecondsPerQuarter; }
     int fileTrackCount() const { return static_cast<int>(m_file.tracks.size()); }

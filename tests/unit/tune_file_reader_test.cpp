@@ -261,6 +261,36 @@ TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)
     EXPECT_FALSE(readTuneFile(file, dir.path(), tune, error)); // a folder
 }
 
+TEST_F(TuneFileReaderTest, ATempoOfZeroIsIgnoredAsPlaybackIgnoresIt)
+{
+    // 96 ticks a quarter; a note from tick 0 to tick 192 on the piano.
+    const Bytes notes{0x00, 0x90, 60, 99, 0x81, 0x40, 0x80, 60, 0};
+    const Bytes zero{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
+    const Bytes second{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}; // a second a quarter
+    Bytes secondLater = second;
+    secondLater[0] = 0x60; // at tick 96
+    struct Case {
+        const char *what;
+        Bytes tempoTrack;
+        double msPerTick;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"only 0: the default half second", zero, 500.0 / 96, 1.0},
+        {"0, then a second at the same tick", zero + second, 1000.0 / 96, 2.0},
+        {"0, then a second a quarter later", zero + secondLater, 500.0 / 96, 0.5 + 1.0},
+        {"a second, then 0", second + zero, 1000.0 / 96, 2.0},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(open(header(1, 2, 96) + chunk(c.tempoTrack) + chunk(notes)))
+            << c.what << ": " << error.toStdString();
+        EXPECT_NEAR(tune.msPerTick, c.msPerTick, 1e-4) << c.what;
+        EXPECT_NEAR(tune.tuneLen, c.seconds, 1e-9) << c.what;
+        // Where the note ends as it is played.
+        EXPECT_NEAR(file.eventTimesMs(2)[1], c.seconds * 1000, 1e-6) << c.what;
+    }
+}
+
 TEST_F(TuneFileReaderTest, TrackTextReasonNamesTheText)
 {
     ASSERT_FALSE(open(ownTune({text("KanoluTrack=7")})));
