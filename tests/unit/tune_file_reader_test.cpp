@@ -1,8 +1,10 @@
 #include "core/midi_file.h"
 #include "core/tune_file_reader.h"
 #include "core/tune_file_writer.h"
+#include "support/pipe_writer.h"
 #include "support/tune_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -259,6 +261,30 @@ TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)
     EXPECT_FALSE(readTuneFile(file, dir.filePath(QStringLiteral("missing.mid")), tune, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(readTuneFile(file, dir.path(), tune, error)); // a folder
+}
+
+TEST_F(TuneFileReaderTest, OnlyAPlainFileIsOpenedAndAPipeIsNeverWaitedOn)
+{
+    // Nothing ever writes to the pipe: a reader that opened it would wait
+    // for ever, and is let go only after the bound, to fail the test.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mid"));
+    PipeWriterOfLastResort writer(pipe);
+    ASSERT_TRUE(writer.made());
+    const QString folder = dir.filePath(QStringLiteral("folder.mid"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString &path : {pipe, folder, QStringLiteral("/dev/null")}) {
+        EXPECT_FALSE(readTuneFile(file, path, tune, error)) << path.toStdString();
+        EXPECT_EQ(error.toStdString(), "It is a folder, a device or a pipe, not a file.")
+            << path.toStdString();
+        EXPECT_TRUE(file.fileName().isEmpty());
+    }
+    EXPECT_FALSE(writer.hadToRelease());
+
+    // A link to a plain file is as good as the file.
+    const QString tunePath = write(ownTune({text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99}}));
+    const QString link = dir.filePath(QStringLiteral("link.mid"));
+    ASSERT_TRUE(QFile::link(tunePath, link));
+    EXPECT_TRUE(readTuneFile(file, link, tune, error)) << error.toStdString();
 }
 
 TEST_F(TuneFileReaderTest, ATempoOfZeroIsIgnoredAsPlaybackIgnoresIt)
