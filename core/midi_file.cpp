@@ -183,6 +183,20 @@ bool fill(int fd, const QByteArray &target, const uint8_t *bytes, size_t size)
 
 } // namespace
 
+QString temporaryNameFor(const QString &path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const int slash = target.lastIndexOf('/');
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+    return QFile::decodeName(tempName(folder, target.mid(slash + 1)));
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    removeStaleTempFiles(QFile::encodeName(folder));
+}
+
 bool fileIsReadOnly(const QString &path)
 {
     const QByteArray target = followedPath(path);
