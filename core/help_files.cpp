@@ -73,9 +73,18 @@ HelpFileError wholeNumber(const QString &field, const QString &fileName, int lin
     return error;
 }
 
+// A line that does not read is passed over, so that one bad line costs
+// only itself; what it was goes to the caller to tell.
+void passOver(QStringList *skipped, const HelpFileError &error)
+{
+    if (skipped)
+        skipped->append(error.description);
+}
+
 } // namespace
 
-HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info)
+HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info,
+                          QStringList *skipped)
 {
     info = {};
     QStringList lines;
@@ -87,8 +96,10 @@ HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicI
         const QStringList fields = lines[i].split(QLatin1Char('#'));
         int16_t id = 0;
         if (HelpFileError error =
-                topicNumber(fields[0], QLatin1String(helpIndexFileName), static_cast<int>(i + 1), id))
-            return error;
+                topicNumber(fields[0], QLatin1String(helpIndexFileName), static_cast<int>(i + 1), id)) {
+            passOver(skipped, error);
+            continue;
+        }
         if (id != helpTopicID)
             continue;
         if (fields.size() > 1)
@@ -108,10 +119,7 @@ HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<in
     if (HelpFileError error = readLines(QDir(folder).filePath(QLatin1String(helpLinksFileName)), lines))
         return error;
     const QString fileName = QLatin1String(helpLinksFileName);
-    const auto skip = [skipped](const HelpFileError &error) {
-        if (skipped)
-            skipped->append(error.description);
-    };
+    const auto skip = [skipped](const HelpFileError &error) { passOver(skipped, error); };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
@@ -139,7 +147,8 @@ HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<in
     return {};
 }
 
-HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries)
+HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries,
+                                   QStringList *skipped)
 {
     entries.clear();
     QStringList lines;
@@ -154,10 +163,13 @@ HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexE
             continue;
         HelpIndexEntry entry;
         const int lineNumber = static_cast<int>(i + 1);
-        if (HelpFileError error = topicNumber(fields[0], fileName, lineNumber, entry.id))
-            return error;
-        if (HelpFileError error = wholeNumber(fields[3], fileName, lineNumber, entry.flags))
-            return error;
+        HelpFileError error = topicNumber(fields[0], fileName, lineNumber, entry.id);
+        if (!error)
+            error = wholeNumber(fields[3], fileName, lineNumber, entry.flags);
+        if (error) {
+            passOver(skipped, error);
+            continue;
+        }
         entry.title = fields[1].trimmed();
         entry.file = fields[2].trimmed();
         entries.push_back(entry);

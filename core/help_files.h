@@ -51,8 +51,11 @@ struct HelpIndexEntry {
 };
 
 // The first index line with this id gives the title and file. A line whose
-// first field is not a topic number, met before that line, ends the read.
-HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info);
+// first field is not a topic number, met before that line, is passed over
+// so that one bad line leaves every other topic to be found; what was
+// passed over is described in skipped.
+HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info,
+                          QStringList *skipped = nullptr);
 
 // The related topics of a topic, in the order the links file lists them;
 // none when the file has no line for it. The file itself must be there.
@@ -62,9 +65,10 @@ HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicI
 HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links,
                             QStringList *skipped = nullptr);
 
-// Every index line of exactly four fields, in file order. A bad id or
-// flags field ends the read; the entries before it are kept.
-HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries);
+// Every index line of exactly four fields, in file order. A line with a
+// bad id or flags field is passed over and described in skipped.
+HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries,
+                                   QStringList *skipped = nullptr);
 
 // A file name from the index may only name a file inside the help folder:
 // no folder part, no "." or "..", nothing absolute.

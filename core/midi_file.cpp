@@ -64,6 +64,9 @@ QString systemReason(int error)
     return QString::fromStdString(std::generic_category().message(error));
 }
 
+// What a folder, a device or a pipe given as a file is told.
+const QString notAFileReason = QStringLiteral("It is a folder, a device or a pipe, not a file.");
+
 // Writes everything or fails: write() may take only part of the bytes (a
 // disk that fills up takes some and then refuses the rest).
 bool writeAll(int fd, const uint8_t *bytes, size_t size)
@@ -179,6 +182,20 @@ bool fill(int fd, const QByteArray &target, const uint8_t *bytes, size_t size)
 }
 
 } // namespace
+
+QString temporaryNameFor(const QString &path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const int slash = target.lastIndexOf('/');
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
+    return QFile::decodeName(tempName(folder, target.mid(slash + 1)));
+}
+
+void removeStaleTemporaryFiles(const QString &folder)
+{
+    removeStaleTempFiles(QFile::encodeName(folder));
+}
 
 bool fileIsReadOnly(const QString &path)
 {
@@ -298,9 +315,30 @@ bool MidiFile::readFile()
     m_error.clear();
     if (m_fileName.isEmpty())
         return failWith(QStringLiteral("No file name was given."));
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file is read: opening a named pipe would wait for a
+    // writer for ever, and a device or a folder holds no tune. The test
+    // comes before the open, which may itself wait or act on a device, and
+    // again on what was opened, in case the name changed hands between.
+    const QByteArray name = QFile::encodeName(m_fileName);
+    struct stat st {
+    };
+    if (::stat(name.constData(), &st) != 0)
+        return failWith(systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        return failWith(notAFileReason);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failWith(systemReason(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        return failWith(S_ISREG(st.st_mode) ? systemReason(error) : notAFileReason);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return failWith(file.errorString());
+    }
     const qint64 size = file.size();
     if (size > maxFileBytes)
         return failWith(QStringLiteral("The file is too large to be a MIDI file."));

@@ -69,8 +69,8 @@ public:
     void setFileFramesPerSecond(int frames) { m_framesPerSecond = frames < 0 ? -frames : frames; }
     int fileTicksPerFrame() const { return m_divisionType == 1 ? m_ticksPerFrame : 0; }
     void setFileTicksPerFrame(int ticks) { m_ticksPerFrame = ticks; }
-    // Microseconds per quarter note. Read: the file's first tempo, 500000
-    // when it has none. Written by a tempo meta event.
+    // Microseconds per quarter note. Read: the tempo the file starts at,
+    // 500000 when it sets none there. Written by a tempo meta event.
     int fileTempo() const { return m_tempo; }
     void setFileTempo(int microsecondsPerQuarter) { m_tempo = microsecondsPerQuarter; }
     int fileTrackCount() const { return static_cast<int>(m_file.tracks.size()); }
@@ -169,6 +169,15 @@ MidiFile &Midifile1();
 // Temporary files that a save cut short (the program killed) left in the
 // folder are removed first.
 bool writeFileReplacing(const QString &path, const uint8_t *bytes, size_t size, QString *reason);
+
+// A hidden name beside `path` for a file on its way to becoming it, or
+// serving its making, marked with this process; no two calls give the same
+// name. Should the process be killed before it removes or renames the file,
+// removeStaleTemporaryFiles takes it away.
+QString temporaryNameFor(const QString &path);
+// Removes from the folder the files named by temporaryNameFor (and by the
+// saves above) whose process has ended.
+void removeStaleTemporaryFiles(const QString &folder);
 
 // True when a file stands at `path` (or where a link there leads) that the
 // user made read-only.

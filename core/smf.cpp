@@ -210,21 +210,20 @@ void SmfFile::setSmpte(int framesPerSecond, int ticksPerFrame)
 
 uint32_t SmfFile::firstTempo() const
 {
+    // As the tempo map takes them: of the tempo events at the first tick
+    // the last in track order holds, and a tempo of 0 is no tempo at all.
     uint32_t tempo = smfDefaultTempo;
-    uint64_t bestTick = UINT64_MAX;
     const size_t count = format == 2 ? std::min<size_t>(1, tracks.size()) : tracks.size();
     for (size_t t = 0; t < count; ++t) {
         const SmfTrack &track = tracks[t];
-        uint64_t tick = 0;
         for (const SmfEvent &e : track.events) {
-            tick += e.delta;
-            if (tick >= bestTick)
+            if (e.delta != 0)
                 break;
             if (e.isMeta(metaTempo) && e.dataLength >= 3) {
                 const auto *b = track.data.data() + e.dataOffset;
-                tempo = (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2];
-                bestTick = tick;
-                break;
+                const uint32_t value = (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2];
+                if (value != 0)
+                    tempo = value;
             }
         }
     }

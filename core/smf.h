@@ -85,8 +85,9 @@ struct SmfFile {
     // A negative frame rate is taken as its size, as files store it.
     void setSmpte(int framesPerSecond, int ticksPerFrame);
 
-    // The tempo at the file's first tempo event, in microseconds per
-    // quarter note; the default tempo when there is none.
+    // The tempo the file starts at, in microseconds per quarter note, as
+    // its tempo map plays it: that of its tempo events at tick 0, the
+    // default tempo when there is none (a tempo of 0 is ignored).
     uint32_t firstTempo() const;
 };
 

@@ -132,9 +132,10 @@ std::optional<float> fileMsPerTick(const MidiFile &file, QString *why)
     if (file.fileDivisionType() == 0) {
         if (file.fileTicksPerQuarter() <= 0)
             return fail(QStringLiteral("The file's time division is 0."));
-        if (file.fileTempo() <= 0)
-            return fail(QStringLiteral("The file's tempo is 0."));
-        ms = file.fileTempo() / 1000.0 / file.fileTicksPerQuarter();
+        // A tempo of 0 would stop time: playback ignores it, and so does
+        // the measure.
+        const double tempo = file.fileTempo() > 0 ? file.fileTempo() : double(smfDefaultTempo);
+        ms = tempo / 1000.0 / file.fileTicksPerQuarter();
     } else {
         int frames = file.fileFramesPerSecond();
         if (frames < 0)

@@ -450,18 +450,16 @@ void frmHelp::showError(const QString &description)
              msgOKOnly, QLatin1String(programTitle));
 }
 
-// A damaged line of the links file is told of once while the program
-// runs, not at every topic read past it. False when the window has gone.
-bool frmHelp::reportSkippedLinks(const QStringList &skipped)
+bool tellPassedOverHelpLines(const QString &file, const QStringList &skipped, QObject *window)
 {
     static QSet<QString> told;
-    QPointer<frmHelp> self(this);
+    QPointer<QObject> self(window);
     for (const QString &line : skipped) {
         if (told.contains(line))
             continue;
         told.insert(line);
-        myMsgBox(QStringLiteral("Part of the help links file could not be read and is passed over: ") + line +
-                     QLatin1Char('.'),
+        myMsgBox(QStringLiteral("Part of the ") + file +
+                     QStringLiteral(" file could not be read and is passed over: ") + line + QLatin1Char('.'),
                  msgOKOnly, QLatin1String(programTitle));
         if (!self)
             return false;
@@ -478,7 +476,8 @@ void frmHelp::initHelpInfo(bool addToList)
 
     const QString folder = theHelpFolder();
     HelpTopicInfo info;
-    if (HelpFileError error = getHelpInfo(folder, helpTopic, info)) {
+    QStringList skippedIndex;
+    if (HelpFileError error = getHelpInfo(folder, helpTopic, info, &skippedIndex)) {
         m_topicTitle.clear();
         m_topicFile.clear();
         showError(error.description);
@@ -486,6 +485,8 @@ void frmHelp::initHelpInfo(bool addToList)
     }
     m_topicTitle = info.title;
     m_topicFile = info.file;
+    if (!tellPassedOverHelpLines(QStringLiteral("help index"), skippedIndex, this))
+        return;
 
     if (m_topicTitle.isEmpty() || m_topicFile.isEmpty()) {
         myMsgBox(QStringLiteral("Unable to show help file: invalid index record for topic ") +
@@ -514,7 +515,7 @@ void frmHelp::initHelpInfo(bool addToList)
     if (!topicLinks.isEmpty())
         setLinkSlots();
     cmdPrint->show();
-    if (!reportSkippedLinks(skippedLinks))
+    if (!tellPassedOverHelpLines(QStringLiteral("help links"), skippedLinks, this))
         return;
 
     if (addToList)

@@ -123,8 +123,12 @@ private:
     int16_t nextLinkStart = 0;
     std::array<QString, 9> linkTags;
     bool m_listCopiedBack = false;
-    bool reportSkippedLinks(const QStringList &skipped);
 };
+
+// Tells of the damaged lines of a help file ("help index", "help links")
+// that a read passed over, each once while the program runs however often
+// it is read past. False when `window` has gone meanwhile.
+bool tellPassedOverHelpLines(const QString &file, const QStringList &skipped, QObject *window);
 
 // Help > Show Help Screen and F1: the help screen, modal, on helpTopic.
 void showHelpScreen(QWidget *parent);

@@ -4,6 +4,7 @@
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "help/frm_help.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -148,7 +149,8 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
     std::vector<HelpIndexEntry> entries;
     const QString folder =
         helpFolder.isEmpty() ? joinPath(programFolder(), QStringLiteral("help")) : helpFolder;
-    const HelpFileError error = readHelpIndexEntries(folder, entries);
+    QStringList skipped;
+    const HelpFileError error = readHelpIndexEntries(folder, entries, &skipped);
     std::stable_sort(entries.begin(), entries.end(), [](const HelpIndexEntry &a, const HelpIndexEntry &b) {
         return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
     });
@@ -171,6 +173,8 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
                  QLatin1String(programTitle));
         return;
     }
+    if (!tellPassedOverHelpLines(QStringLiteral("help index"), skipped, this))
+        return;
 
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         if (list->count() > 0)

@@ -4,6 +4,7 @@
 // that playback, however it ends, comes to stopRecordWav.
 #include "core/wav_conversion.h"
 #include "core/live_notes.h"
+#include "core/midi_file.h"
 #include "core/midi_setup.h"
 #include "core/program_title.h"
 #include "core/session_state.h"
@@ -73,15 +74,14 @@ QString waitForSynthesizer(SynthEngine &engine)
 }
 
 // A name beside the WAV file for the recording until it is complete, so
-// that an earlier file of that name survives a conversion that fails.
+// that an earlier file of that name survives a conversion that fails. It is
+// marked with this process, so that what a conversion killed part way left
+// is known for a leftover and removed when the next one starts.
 QString partFileFor(const QString &target)
 {
-    const QFileInfo info(target);
-    const QString stem =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
-    QString path = stem;
-    for (int n = 1; QFileInfo::exists(path); ++n)
-        path = stem + QString::number(n);
+    QString path = temporaryNameFor(target);
+    while (QFileInfo::exists(path))
+        path = temporaryNameFor(target);
     return path;
 }
 
@@ -172,6 +172,7 @@ bool frmMain::startRecordWav()
     if (!self || tuneState != stateStopped)
         return false;
 
+    removeStaleTemporaryFiles(QFileInfo(target).absolutePath());
     const QString part = partFileFor(target);
     QString error;
     if (!kanolu::startRecording(part, error)) {

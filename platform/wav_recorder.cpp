@@ -1,5 +1,7 @@
 #include "platform/wav_recorder.h"
 
+#include "core/midi_file.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -50,7 +52,9 @@ bool WavRecorder::startRecording(const QString &path, QString &message)
         return false;
     }
     wav.close();
-    m_floatPath = path + QStringLiteral(".part");
+    // Named for this process, so that the file a killed program leaves is
+    // known for a leftover and removed (removeStaleTemporaryFiles).
+    m_floatPath = temporaryNameFor(path);
     SF_INFO info{};
     info.samplerate = synthSampleRate;
     info.channels = 2;

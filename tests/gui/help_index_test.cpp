@@ -155,24 +155,32 @@ private slots:
         QCOMPARE(helpTopic, int16_t(100));
     }
 
-    void aDamagedIndexIsReportedAndWhatWasReadIsOffered()
+    void aLineThatDoesNotReadIsToldOfOnceAndEveryOtherTopicIsOffered()
     {
-        writeIndex("100#Apple#a.htm#1\n200#Bad flags#b.htm#x\n300#banana#c.htm#1\n");
+        writeIndex("100#Apple#a.htm#1\n200#Bad flags#b.htm#x\n99999#Bad id#d.htm#1\n300#banana#c.htm#1\n");
         MessageBoxAnswerer boxes;
         frmHelpIndex &d = open(410);
-        QTRY_COMPARE(boxes.messages.size(), 1);
-        QVERIFY2(boxes.messages[0].startsWith(QStringLiteral("Error setting up Help Index: Type mismatch")),
+        QTRY_COMPARE(boxes.messages.size(), 2);
+        QVERIFY2(boxes.messages[0].startsWith(QStringLiteral(
+                     "Part of the help index file could not be read and is passed over: Type mismatch")),
                  qPrintable(boxes.messages[0]));
-        QVERIFY(!d.optMainScreen->isChecked());
-        QVERIFY(!d.lstTopicsMainScreen->isVisible());
-        pressKey(&d, Qt::Key_1);
+        QVERIFY2(boxes.messages[1].contains(QStringLiteral("99999")), qPrintable(boxes.messages[1]));
+        QVERIFY(d.optMainScreen->isChecked());
         QVERIFY(d.lstTopicsMainScreen->isVisible());
-        QCOMPARE(entries(d.lstTopicsMainScreen), QStringList{"Apple"});
+        QCOMPARE(entries(d.lstTopicsMainScreen), QStringList({"Apple", "banana"}));
+        pressKey(&d, Qt::Key_Down);
+        pressKey(&d, Qt::Key_Return);
+        QCOMPARE(helpTopic, int16_t(300));
+
+        // Told once while the program runs.
+        open(410);
+        QCOMPARE(entries(index->lstTopicsMainScreen), QStringList({"Apple", "banana"}));
+        QCOMPARE(boxes.messages.size(), 2);
 
         QFile::remove(dir.filePath(QStringLiteral("hlpindex.txt")));
         open(410);
-        QTRY_COMPARE(boxes.messages.size(), 2);
-        QVERIFY(boxes.messages[1].contains(QStringLiteral("File not found")));
+        QTRY_COMPARE(boxes.messages.size(), 3);
+        QVERIFY(boxes.messages[2].contains(QStringLiteral("File not found")));
     }
 
     void f1ExplainsTheIndex()

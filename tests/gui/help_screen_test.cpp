@@ -395,9 +395,25 @@ private slots:
         QCOMPARE(help->lblTopicNum->text(), QStringLiteral("1:"));
         QCOMPARE(boxes.messages.size(), 1);
 
-        QFile::remove(dir.filePath(QStringLiteral("help/hlpindex.txt")));
+        // So is a topic number of the index that does not read: every other
+        // topic shows, and its links.
+        write(QStringLiteral("hlpindex.txt"), "99999#Too big#t1.htm#1\n1#T1#t1.htm#1\n2#T2#t2.htm#1\n");
         open(1);
         QTRY_COMPARE(boxes.messages.size(), 2);
+        QVERIFY2(boxes.messages.last().startsWith(QStringLiteral(
+                     "Part of the help index file could not be read and is passed over: Overflow: the topic "
+                     "number 99999 is too large on line 1 of hlpindex.txt")),
+                 qPrintable(boxes.messages.last()));
+        QCOMPARE(help->lblTopicNum->text(), QStringLiteral("1:"));
+        QVERIFY(help->rtbHelp->toPlainText().contains(QStringLiteral("Topic 1")));
+        QCOMPARE(help->lblLink[1]->text(), QStringLiteral("T2"));
+        pressKey(help.get(), Qt::Key_1);
+        QCOMPARE(help->lblTopicNum->text(), QStringLiteral("2:"));
+        QCOMPARE(boxes.messages.size(), 2);
+
+        QFile::remove(dir.filePath(QStringLiteral("help/hlpindex.txt")));
+        open(1);
+        QTRY_COMPARE(boxes.messages.size(), 3);
         QVERIFY(boxes.messages.last().contains(QStringLiteral("File not found")));
         QVERIFY(boxes.messages.last().contains(QStringLiteral("hlpindex.txt")));
     }

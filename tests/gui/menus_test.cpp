@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kanolu;
@@ -589,6 +591,49 @@ private slots:
                  qPrintable(QString::number(file.seconds())));
         QCOMPARE(onsets(file).size(), size_t(1));
         QVERIFY(endsInSilence(file));
+    }
+
+    void whatAKilledConversionLeftIsRemovedWhenTheNextStarts()
+    {
+        loadWindow();
+        QVERIFY(!savedTune().isEmpty());
+        chooseSpeed(16);
+        const QString folder = data->filePath(QStringLiteral("my.tunes"));
+        const QString wav = folder + QStringLiteral("/song.wav");
+        {
+            QFile old(wav);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an earlier recording");
+        }
+        // The id of a process that has ended, as a program killed while
+        // converting leaves: its empty WAV file and its sound so far.
+        const pid_t gone = fork();
+        QVERIFY(gone >= 0);
+        if (gone == 0)
+            _exit(0);
+        int status = 0;
+        QCOMPARE(waitpid(gone, &status, 0), gone);
+        const QString dead = QString::number(gone);
+        const QString part = QStringLiteral(".song.wav.") + dead + QStringLiteral("-0.tmp");
+        const QStringList left{part,
+                               QLatin1Char('.') + part + QLatin1Char('.') + dead + QStringLiteral("-1.tmp")};
+        // One of a program still running is its own.
+        const QString live =
+            QStringLiteral(".song.wav.") + QString::number(getppid()) + QStringLiteral("-0.tmp");
+        for (const QString &name : left + QStringList{live}) {
+            QFile f(folder + u'/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1000, '\0'));
+        }
+
+        ModalScript script(keyEach({Qt::Key_Y, Qt::Key_O}));
+        w->mnuFileConvertToWav->trigger();
+        QVERIFY(w->convertingToWav);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->convertingToWav && tuneState == stateStopped, 15000);
+        QCOMPARE(endMessages(script).size(), 1);
+        QVERIFY(readWav(wav).riff);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{live, QStringLiteral("song.mid"), QStringLiteral("song.wav")}));
     }
 
     // Restart MIDI empties the queue, which then never runs out: the

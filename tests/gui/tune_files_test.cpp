@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "support/file_contents.h"
 #include "support/file_size_limit.h"
+#include "support/pipe_writer.h"
 #include "support/tune_bytes.h"
 #include "ui/dialog_support.h"
 
@@ -342,6 +343,32 @@ private slots:
             QVERIFY2(told.contains(QLatin1String(c.reason)), qPrintable(told));
             checkNewEmptyTune();
         }
+    }
+
+    void aPipeOrAFolderIsRefusedAtOnceAndEndsInANewEmptyTune()
+    {
+        loadWindow();
+        const QString pipe = userPath(QStringLiteral("pipe.mid"));
+        PipeWriterOfLastResort writer(pipe);
+        QVERIFY(writer.made());
+        const QString folder = userPath(QStringLiteral("folder.mid"));
+        QVERIFY(QDir().mkdir(folder));
+        // Typed into Open Any Tune, and a recent tune that has become one.
+        saveSetting(userSettingsSection(), keys::recentTuneKey(1), folder);
+        w->refreshRecentTunes();
+        for (QAction *command : {w->mnuOpenAnyTune, w->mnuOpenRecentTune[1]}) {
+            recordedTune();
+            tuneFileName = userPath(QStringLiteral("old.mid"));
+            tuneChanged = false;
+            dialogAnswer = pipe;
+            QString told;
+            answerNextBox(told);
+            command->trigger();
+            QCOMPARE(told,
+                     QStringLiteral("Error opening tune: It is a folder, a device or a pipe, not a file."));
+            checkNewEmptyTune();
+        }
+        QVERIFY(!writer.hadToRelease());
     }
 
     void missingTuneChangesNothing()

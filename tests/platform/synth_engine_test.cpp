@@ -7,6 +7,7 @@
 #include "platform/synth_engine.h"
 #include "platform/wav_recorder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -428,8 +429,7 @@ TEST(WavRecorder, ARecordingGivenUpLeavesNoFileAndAFinishedOneStays)
         recorder.discardRecording();
         EXPECT_FALSE(recorder.isRecording());
     }
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 
     // A recorder that goes away after its file was finished leaves it be.
     {
@@ -438,7 +438,8 @@ TEST(WavRecorder, ARecordingGivenUpLeavesNoFileAndAFinishedOneStays)
         renderFrames(*engine, synthSampleRate / 10);
         ASSERT_TRUE(recorder.stopRecording(message)) << message.toStdString();
     }
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tune.wav")});
 }
 
 TEST(WavRecorder, TheFinishedFileHasTheLevelOfOtherMusic)
@@ -454,7 +455,8 @@ TEST(WavRecorder, TheFinishedFileHasTheLevelOfOtherMusic)
     engine->play(*makeMidiMessage(0x90, 60, 99, {}));
     renderFrames(*engine, synthSampleRate / 2);
     ASSERT_TRUE(recorder.stopRecording(message)) << message.toStdString();
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tune.wav")});
 
     SF_INFO info{};
     SNDFILE *file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);

@@ -68,23 +68,30 @@ TEST_F(HelpFilesTest, LookupTakesTheFirstLineWithTheIdTrimmedAndSkipsBlankLines)
     EXPECT_TRUE(absent.file.isEmpty());
 }
 
-TEST_F(HelpFilesTest, ABadIdBeforeTheWantedLineEndsTheReadButNotAfterIt)
+TEST_F(HelpFilesTest, ALineWithABadIdIsPassedOverAndNamedAndEveryOtherTopicIsFound)
 {
     write(helpIndexFileName, "100#First#a.htm#1\n"
                              "Heading line#x#y#1\n"
-                             "40000#Too big#b.htm#1\n"
+                             "99999#Too big#b.htm#1\n"
                              "200#Later#c.htm#1\n");
-    EXPECT_EQ(lookup(100).title, QStringLiteral("First"));
-
+    // A topic before the bad lines is found without reading them.
+    QStringList skipped;
     HelpTopicInfo info;
-    const HelpFileError mismatch = getHelpInfo(dir.path(), 200, info);
-    EXPECT_EQ(mismatch.code, helpErrTypeMismatch);
-    EXPECT_TRUE(mismatch.description.contains(QStringLiteral("line 2 of hlpindex.txt")))
-        << mismatch.description.toStdString();
-    EXPECT_TRUE(info.title.isEmpty());
+    EXPECT_FALSE(getHelpInfo(dir.path(), 100, info, &skipped));
+    EXPECT_EQ(info.title, QStringLiteral("First"));
+    EXPECT_TRUE(skipped.isEmpty());
 
-    write(helpIndexFileName, "40000#Too big#b.htm#1\n200#Later#c.htm#1\n");
-    EXPECT_EQ(getHelpInfo(dir.path(), 200, info).code, helpErrOverflow);
+    EXPECT_FALSE(getHelpInfo(dir.path(), 200, info, &skipped));
+    EXPECT_EQ(info.title, QStringLiteral("Later"));
+    EXPECT_EQ(info.file, QStringLiteral("c.htm"));
+    ASSERT_EQ(skipped.size(), 2);
+    EXPECT_TRUE(skipped[0].startsWith(QStringLiteral("Type mismatch")));
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("line 2 of hlpindex.txt"))) << skipped[0].toStdString();
+    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 3 of hlpindex.txt"))) << skipped[1].toStdString();
+
+    // A topic no line has is still not found, and not an error.
+    EXPECT_TRUE(lookup(300).title.isEmpty());
 }
 
 TEST_F(HelpFilesTest, AMissingIndexOrHelpFolderIsReportedAsNotFound)
@@ -141,7 +148,7 @@ TEST_F(HelpFilesTest, ADamagedLinksLineIsPassedOverAndTheTopicsAfterItKeepTheirL
     EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 3 of hlplinks.txt")));
 }
 
-TEST_F(HelpFilesTest, TheIndexListsOnlyLinesOfFourFieldsAndKeepsWhatItReadBeforeAnError)
+TEST_F(HelpFilesTest, TheIndexListsOnlyLinesOfFourFieldsAndPassesOverLinesThatDoNotRead)
 {
     write(helpIndexFileName, "100# Main #a.htm# 1\n"
                              "\n"
@@ -150,16 +157,23 @@ TEST_F(HelpFilesTest, TheIndexListsOnlyLinesOfFourFieldsAndKeepsWhatItReadBefore
                              "800#Five#c.htm#1#x\n"
                              "900#Three#d.htm\n"
                              "910#Bad flags#e.htm#x\n"
+                             "99999#Bad id#g.htm#1\n"
                              "920#After#f.htm#1\n");
     std::vector<HelpIndexEntry> entries;
-    const HelpFileError error = readHelpIndexEntries(dir.path(), entries);
-    EXPECT_EQ(error.code, helpErrTypeMismatch);
-    ASSERT_EQ(entries.size(), 3u);
+    QStringList skipped;
+    EXPECT_FALSE(readHelpIndexEntries(dir.path(), entries, &skipped));
+    ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].id, 100);
     EXPECT_EQ(entries[0].title, QStringLiteral("Main"));
     EXPECT_EQ(entries[0].flags, 1);
     EXPECT_EQ(entries[1].flags, helpFlagEditNotesScreen);
     EXPECT_EQ(entries[2].title, QStringLiteral("Twice"));
+    EXPECT_EQ(entries[3].id, 920);
+    EXPECT_EQ(entries[3].file, QStringLiteral("f.htm"));
+    ASSERT_EQ(skipped.size(), 2);
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("line 7 of hlpindex.txt"))) << skipped[0].toStdString();
+    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("Overflow")));
+    EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 8 of hlpindex.txt"))) << skipped[1].toStdString();
 }
 
 TEST_F(HelpFilesTest, OnlyPlainFileNamesInsideTheHelpFolderAreRead)

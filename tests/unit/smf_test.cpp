@@ -319,6 +319,41 @@ TEST(TempoMap, FollowsEveryTempoChangeInAnyTrack)
     EXPECT_DOUBLE_EQ(TempoMap(plain).msAt(960), 1000.0);
 }
 
+TEST(TempoMap, TheTempoAFileStartsAtIsTheOneItIsPlayedAt)
+{
+    // 100 ticks a quarter. Each case: tempo events as (track, delta, tempo).
+    struct Tempo {
+        size_t track;
+        uint32_t delta;
+        uint32_t tempo;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Tempo> tempos;
+        uint32_t start;
+    };
+    const Case cases[] = {
+        {"none", {}, 500000},
+        {"only 0", {{0, 0, 0}}, 500000},
+        {"0, then another at once", {{0, 0, 0}, {0, 0, 600000}}, 600000},
+        {"another, then 0 at once", {{0, 0, 600000}, {0, 0, 0}}, 600000},
+        {"0, then another later", {{0, 0, 0}, {0, 50, 600000}}, 500000},
+        {"only later", {{0, 50, 600000}}, 500000},
+        {"two tracks at once: the later track holds", {{0, 0, 600000}, {1, 0, 700000}}, 700000},
+    };
+    for (const Case &c : cases) {
+        SmfFile file;
+        file.format = 1;
+        file.setTicksPerQuarter(100);
+        file.tracks.resize(2);
+        for (const Tempo &t : c.tempos)
+            file.tracks[t.track].addTempo(t.delta, t.tempo);
+        EXPECT_EQ(file.firstTempo(), c.start) << c.what;
+        // The first tick lasts as long as the tempo given says.
+        EXPECT_DOUBLE_EQ(TempoMap(file).msAt(1), file.firstTempo() / 1000.0 / 100) << c.what;
+    }
+}
+
 // Five tracks (one empty, an odd number of runs to merge) whose events
 // meet at the same ticks and cross tempo changes: the play order is by
 // time, then by track, then by place in the track.

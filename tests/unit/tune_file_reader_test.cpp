@@ -1,8 +1,10 @@
 #include "core/midi_file.h"
 #include "core/tune_file_reader.h"
 #include "core/tune_file_writer.h"
+#include "support/pipe_writer.h"
 #include "support/tune_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -314,6 +316,60 @@ TEST_F(TuneFileReaderTest, BrokenFilesGiveTheirReasonAndLeaveNothingLoaded)
     EXPECT_FALSE(readTuneFile(file, dir.filePath(QStringLiteral("missing.mid")), tune, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(readTuneFile(file, dir.path(), tune, error)); // a folder
+}
+
+TEST_F(TuneFileReaderTest, OnlyAPlainFileIsOpenedAndAPipeIsNeverWaitedOn)
+{
+    // Nothing ever writes to the pipe: a reader that opened it would wait
+    // for ever, and is let go only after the bound, to fail the test.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mid"));
+    PipeWriterOfLastResort writer(pipe);
+    ASSERT_TRUE(writer.made());
+    const QString folder = dir.filePath(QStringLiteral("folder.mid"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString &path : {pipe, folder, QStringLiteral("/dev/null")}) {
+        EXPECT_FALSE(readTuneFile(file, path, tune, error)) << path.toStdString();
+        EXPECT_EQ(error.toStdString(), "It is a folder, a device or a pipe, not a file.")
+            << path.toStdString();
+        EXPECT_TRUE(file.fileName().isEmpty());
+    }
+    EXPECT_FALSE(writer.hadToRelease());
+
+    // A link to a plain file is as good as the file.
+    const QString tunePath = write(ownTune({text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99}}));
+    const QString link = dir.filePath(QStringLiteral("link.mid"));
+    ASSERT_TRUE(QFile::link(tunePath, link));
+    EXPECT_TRUE(readTuneFile(file, link, tune, error)) << error.toStdString();
+}
+
+TEST_F(TuneFileReaderTest, ATempoOfZeroIsIgnoredAsPlaybackIgnoresIt)
+{
+    // 96 ticks a quarter; a note from tick 0 to tick 192 on the piano.
+    const Bytes notes{0x00, 0x90, 60, 99, 0x81, 0x40, 0x80, 60, 0};
+    const Bytes zero{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
+    const Bytes second{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}; // a second a quarter
+    Bytes secondLater = second;
+    secondLater[0] = 0x60; // at tick 96
+    struct Case {
+        const char *what;
+        Bytes tempoTrack;
+        double msPerTick;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"only 0: the default half second", zero, 500.0 / 96, 1.0},
+        {"0, then a second at the same tick", zero + second, 1000.0 / 96, 2.0},
+        {"0, then a second a quarter later", zero + secondLater, 500.0 / 96, 0.5 + 1.0},
+        {"a second, then 0", second + zero, 1000.0 / 96, 2.0},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(open(header(1, 2, 96) + chunk(c.tempoTrack) + chunk(notes)))
+            << c.what << ": " << error.toStdString();
+        EXPECT_NEAR(tune.msPerTick, c.msPerTick, 1e-4) << c.what;
+        EXPECT_NEAR(tune.tuneLen, c.seconds, 1e-9) << c.what;
+        // Where the note ends as it is played.
+        EXPECT_NEAR(file.eventTimesMs(2)[1], c.seconds * 1000, 1e-6) << c.what;
+    }
 }
 
 TEST_F(TuneFileReaderTest, TrackTextReasonNamesTheText)
