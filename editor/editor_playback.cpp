@@ -203,19 +203,25 @@ int16_t frmEditNotes::playbackStep() const
 
 bool frmEditNotes::resetPlayRate()
 {
+    if (takeOverChosenSpeed())
+        return true;
+    QPointer<frmEditNotes> self(this);
+    myMsgBox(QStringLiteral("Please select how fast you want the playback to be."), msgOKOnly, title);
+    if (self && lstPlayRateTimes->isEnabled() && lstPlayRateTimes->isVisible())
+        lstPlayRateTimes->setFocus();
+    return false;
+}
+
+bool frmEditNotes::takeOverChosenSpeed()
+{
     // Without the speed choice the tune plays at normal speed, and the
     // speed stored with it stays as it is: playing is not an edit.
     if (!enablePlaySpeedChange)
         return true;
     const QListWidgetItem *item = lstPlayRateTimes->currentItem();
     const int index = item && item->isSelected() ? lstPlayRateTimes->currentRow() : -1;
-    if (index < 0) {
-        QPointer<frmEditNotes> self(this);
-        myMsgBox(QStringLiteral("Please select how fast you want the playback to be."), msgOKOnly, title);
-        if (self && lstPlayRateTimes->isEnabled() && lstPlayRateTimes->isVisible())
-            lstPlayRateTimes->setFocus();
+    if (index < 0)
         return false;
-    }
     const auto step = static_cast<int16_t>(20 - index);
     session.setPlayRate(step);
     if (playRateStep != playRate)

@@ -462,6 +462,15 @@ void frmEditNotes::repopulateListBox(int track)
 
 void frmEditNotes::startSave()
 {
+    // A speed chosen in the list and not yet played is the speed the user
+    // sees: it is the one handed back and saved.
+    const int16_t stepBefore = playRateStep;
+    takeOverChosenSpeed();
+    if (playRateStep != stepBefore && !isPlaying) {
+        playFactor = setPlaybackFactor(playbackStep());
+        if (!beatMode)
+            redrawTimeLines();
+    }
     if (!tuneChanged)
         return;
     NoteEditorHost *host = noteEditorHost();

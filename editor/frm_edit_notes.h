@@ -224,8 +224,10 @@ public:
     void cmdStopPlay_Click();
     void playFromBeginning(bool showTip);
     // Takes over the speed chosen in the list, recording it for undo;
-    // false when nothing changed.
+    // false, and the user told, when the list shows none.
     bool resetPlayRate();
+    // The same without a word, for a save.
+    bool takeOverChosenSpeed();
     // Shows the speed an undo or a redo gave the tune.
     void showPlayRate(int16_t step);
     void cmdRedrawNotes_Click();

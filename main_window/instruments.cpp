@@ -418,6 +418,13 @@ void frmMain::picInstNameLbl_Click()
 
 void frmMain::lstPlayRateTimes_Click()
 {
+    // The speed the list shows is the one every later use reads (Add
+    // Track's accompaniment, a save, the editor), not only the next Play.
+    if (enablePlaySpeedChange) {
+        const QListWidgetItem *item = lstPlayRateTimes->currentItem();
+        if (item && item->isSelected())
+            playRate = static_cast<int16_t>(20 - lstPlayRateTimes->currentRow());
+    }
     emit playRateTimesChosen();
 }
 

@@ -657,7 +657,9 @@ void frmMain::setupNewTrack()
 
 bool frmMain::queueExistingTracks()
 {
-    return queueTune(lstTrackTimes, static_cast<int16_t>(playRate * 25), trackInst, 0, allTracksOn);
+    // As Play would play them: without the speed list, at normal speed.
+    const int16_t rate = enablePlaySpeedChange ? playRate : int16_t(0);
+    return queueTune(lstTrackTimes, static_cast<int16_t>(rate * 25), trackInst, 0, allTracksOn);
 }
 
 void frmMain::enableStartPlay()

@@ -17,6 +17,7 @@
 #include "editor/note_pane.h"
 #include "editor_test_support.h"
 #include "platform/display.h"
+#include "support/file_contents.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -444,6 +445,52 @@ private slots:
         fx.capture->advanceBy(19000);
         QVERIFY(noteOns(*fx.capture).empty());
         QVERIFY(MIDIOutput1().outputState() != 2);
+    }
+
+    // The speed the editor's list shows when the tune is saved is the one
+    // saved and shown by the main window, played or not.
+    void theSpeedChosenIsTheSpeedSaved_data()
+    {
+        QTest::addColumn<int>("playedStep");
+        QTest::addColumn<int>("chosenStep");
+        QTest::newRow("6 times faster played, then Normal Speed chosen") << 20 << 0;
+        QTest::newRow("nothing played, 2 times faster chosen") << 0 << 4;
+        QTest::newRow("2 times slower played, then 3 times faster chosen") << -4 << 8;
+    }
+
+    void theSpeedChosenIsTheSpeedSaved()
+    {
+        QFETCH(int, playedStep);
+        QFETCH(int, chosenStep);
+        openTune();
+        openEditor();
+        if (playedStep != 0) {
+            chooseSpeed(playedStep);
+            QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+            QCOMPARE(MIDIOutput1().speedChange(), playedStep * 25);
+            stop();
+        }
+        chooseSpeed(chosenStep);
+        editor->mnuFileSave->trigger();
+        QCOMPARE(savedPlayRate(fx.tunePath), QByteArray::number(chosenStep));
+        QVERIFY(!tuneChanged);
+        QCOMPARE(fx.w->lstPlayRateTimes->currentRow(), 20 - chosenStep);
+
+        // The editor's time grid is drawn for it, and it plays on at it.
+        QCOMPARE(editor->playFactor, chosenStep >= 0 ? 1 + 0.25f * chosenStep : 1 / (1 - 0.25f * chosenStep));
+        QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(MIDIOutput1().speedChange(), chosenStep * 25);
+        stop();
+
+        // Back in the main window the tune plays at the speed saved.
+        QTest::keyClick(editor, Qt::Key_F12);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        editor = nullptr;
+        QCOMPARE(fx.w->lstPlayRateTimes->currentRow(), 20 - chosenStep);
+        QTest::mouseClick(fx.w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(MIDIOutput1().speedChange(), chosenStep * 25);
+        QTest::mouseClick(fx.w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
     }
 
     void withoutSpeedChangesATuneKeepsItsStoredSpeed()

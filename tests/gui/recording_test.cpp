@@ -23,9 +23,11 @@
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
 #include "support/captured_output.h"
+#include "support/file_contents.h"
 #include "support/keyboard_user.h"
 #include "ui/frm_my_msg_box.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -431,6 +433,92 @@ private slots:
         QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
         QCOMPARE(tuneState, int16_t(stateStopped));
         QCOMPARE(lstTrackTimes[3], (QStringList{"0001.00|1|146,52,99", "0001.50|2|146,52,0"}));
+    }
+
+    // Whatever speed the tune played at while a track was added, the list
+    // shows Normal Speed afterwards, and that is the speed the tune is
+    // saved with and the next added track plays along at; the new notes,
+    // kept in the tune's own time, sound with the melody at every speed.
+    void theSpeedShownAfterAnAddedTrackIsTheSpeedUsed_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("1 1/4 times faster") << 19;
+        QTest::newRow("2 times faster") << 16;
+        QTest::newRow("2 times slower") << 24;
+    }
+
+    void theSpeedShownAfterAnAddedTrackIsTheSpeedUsed()
+    {
+        QFETCH(int, row);
+        // Tune seconds a second of playback at a list row.
+        const auto factor = [](int listRow) {
+            const int step = normalSpeedItem - listRow;
+            return step >= 0 ? 1 + step / 4.0 : 1 / (1 - step / 4.0);
+        };
+        auto startOf = [](const std::vector<NoteAt> &notes, int status, int note) {
+            for (const NoteAt &n : notes)
+                if (n.status == status && n.note == note && n.velocity > 0)
+                    return n.ms;
+            return -1.0;
+        };
+        recordNewTune();
+        askSaveAfterPlay = false;
+        w->lstPlayRateTimes->setCurrentRow(row);
+        playTune();
+
+        // The bass comes in with the melody's second note, 1 s into the tune.
+        addTrack(3, 34);
+        const double start = countIn();
+        focusKeyboard();
+        keyAt(start + 1.0 / factor(row), Qt::Key_X, true);
+        keyAt(start + 1.5 / factor(row), Qt::Key_X, false);
+        answerKeepNewTrack(msgYes);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[3], (QStringList{"0001.00|1|146,52,99", "0001.50|2|146,52,0"}));
+        QCOMPARE(w->lstPlayRateTimes->currentItem()->text(), QStringLiteral("Normal Speed"));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("added.mid"));
+        QVERIFY(w->FinishSaveTune(path));
+        QCOMPARE(savedPlayRate(path), QByteArray("0"));
+
+        // Another track added: the tune plays along at normal speed.
+        addTrack(2, 33);
+        capture->clearMessages();
+        const double queueStart = capture->now();
+        countIn();
+        capture->advanceBy(1005);
+        const std::vector<NoteAt> alongside = notesSince(queueStart);
+        QVERIFY2(std::abs(startOf(alongside, 0x90, 52) - 1000) <= 10,
+                 qPrintable(QString::number(startOf(alongside, 0x90, 52))));
+        QVERIFY(std::abs(startOf(alongside, 0x92, 52) - 1000) <= 10);
+        answerKeepNewTrack(msgNo);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+
+        for (const int playRow : {normalSpeedItem, row, 0, 28}) {
+            w->lstPlayRateTimes->setCurrentRow(playRow);
+            const std::vector<NoteAt> played = playTune();
+            const double at = 1000 / factor(playRow);
+            QVERIFY2(std::abs(startOf(played, 0x90, 52) - at) <= 10, qPrintable(QString::number(playRow)));
+            QVERIFY2(std::abs(startOf(played, 0x92, 52) - at) <= 10, qPrintable(QString::number(playRow)));
+        }
+    }
+
+    // With the speed list switched off the tune plays at normal speed,
+    // whatever speed it last had: an added track's accompaniment too.
+    void withoutTheSpeedListAnAddedTrackPlaysAlongAtNormalSpeed()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        w->lstPlayRateTimes->setCurrentRow(16); // "2 times faster"
+        playTune();
+        enablePlaySpeedChange = false;
+        w->applyRecordingButtonsOption();
+        QVERIFY(!w->fraPlaybackRate->isVisible());
+        addTrack(3, 34);
+        QCOMPARE(MIDIOutput1().speedChange(), 0);
     }
 
     void addedTrackDroppedWhenNotKept()
