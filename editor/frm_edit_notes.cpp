@@ -295,6 +295,15 @@ void frmEditNotes::buildTrackPane(int track)
         cmdChangeInst[t] = makeCaptionButton(QStringLiteral("Change Instrument(s)"), 7, pane);
         setGeometryTwips(cmdChangeInst[t], 1410, 30, 2235, 315);
         growToHint(cmdChangeInst[t]);
+        // It stands above the notes: lower, it would hide the top of their
+        // grid. A style that makes it taller than the room left there has
+        // it take that whole room, from the pane's border down.
+        QPushButton *change = cmdChangeInst[t];
+        const int notesTop = twipsToPixelsY(360);
+        if (change->y() + change->height() >= notesTop) {
+            const int top = std::max(pane->frameWidth(), notesTop - change->height());
+            change->setGeometry(change->x(), top, change->width(), notesTop - top);
+        }
         // One sound a line, each line as tall as the font needs.
         const int lineHeight = std::max(
             twipsToPixelsY(225), QFontMetrics(programFont()).boundingRect(QStringLiteral("Ag")).height());

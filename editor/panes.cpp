@@ -150,11 +150,13 @@ void frmEditNotes::setNoteRect(int track, NoteIndex note, float startTime, float
     std::vector<NoteLabel> &labels = lblNote.at(static_cast<size_t>(track));
     if (note > static_cast<NoteIndex>(labels.size()))
         labels.resize(static_cast<size_t>(note), NoteLabel{QRectF(), false, true, noteColour});
-    // A note that runs on past the time line (a tune longer than the editor
-    // shows) is drawn to the line's end: its full width could be more
-    // pixels than a coordinate holds.
+    // A note that runs on past the picture (a tune longer than the editor
+    // shows) is drawn to the picture's end: its full width could be more
+    // pixels than a coordinate holds. A short tune's picture runs on past
+    // its end to the pane's edge, and a note put there shows where it is.
+    const float pictureEnd = xToTime(static_cast<float>(paneWidths.pictureWidth), twipsPerSec);
     labels[static_cast<size_t>(note - 1)].rect =
-        noteRectangle(track, std::min(startTime, editLength), std::min(endTime, editLength), shownValue,
+        noteRectangle(track, std::min(startTime, pictureEnd), std::min(endTime, pictureEnd), shownValue,
                       pictureHeightOf(track, noteHeight), noteHeight, twipsPerSec);
 }
 

@@ -33,11 +33,9 @@ void frmEditNotes::lengthChanged(LengthView view)
         unloadBeatLines();
     else
         unloadTimeLines();
+    // The viewports keep their width; only the scale and the scroll bar
+    // follow the length.
     initWidths();
-    // The viewports narrow to the pictures of a tune that needs no
-    // scrolling, and widen again when it does.
-    initCtrlSizes();
-    resetScreenNum(paneScreenShown);
     hsbAcross_Change();
     placeAllNotes();
     redrawGrid();

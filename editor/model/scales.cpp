@@ -43,7 +43,10 @@ PaneWidths initWidths(float editLength, float baseTwipsPerSec, double viewportWi
         p.smallChange = static_cast<int32_t>(roundHalfEven(p.twipsPerSec));
         p.largeChange = 10 * p.smallChange;
     } else {
-        p.viewportWidth = w;
+        // The viewport keeps the screen's width and the pictures fill it:
+        // the panes, ruler and grid show the whole width, empty after the
+        // tune's end.
+        p.pictureWidth = static_cast<int32_t>(roundHalfEven(viewportWidth));
     }
     return p;
 }

@@ -31,7 +31,7 @@ inline float xToTime(float x, float twipsPerSec)
 struct PaneWidths {
     float twipsPerSec = 0;
     int32_t pictureWidth = 0; // every note picture and the ruler, twips
-    double viewportWidth = 0; // the window onto the focus track's picture, twips
+    double viewportWidth = 0; // the window onto each pane's picture, twips
     bool scrollShown = false; // hsbAcross is needed
     float scrollUnit = 1;     // twips per unit of hsbAcross
     int32_t scrollMax = 0;
@@ -39,8 +39,8 @@ struct PaneWidths {
     int32_t largeChange = 0;
 };
 // editLength seconds at baseTwipsPerSec, seen through a viewport
-// viewportWidth twips wide. Without a scroll bar the viewport shrinks to
-// the picture.
+// viewportWidth twips wide. Without a scroll bar the pictures widen to the
+// viewport; the viewport never narrows to the tune.
 PaneWidths initWidths(float editLength, float baseTwipsPerSec, double viewportWidth);
 
 // Beat texts at a rate of beatRate beats a minute.

@@ -180,6 +180,31 @@ private slots:
         QCOMPARE(tune.lists[1].size(), 6);
     }
 
+    void insertPutsANoteRightOfTheTunesEndWhereThePaneShowsIt()
+    {
+        // The tune ends 240 pixels into the pane (2.2 s and the margin);
+        // the pane runs on to the window's edge, and 400 pixels in is 3.8 s.
+        frmEditNotes *editor = openFixture();
+        QVERIFY(editor);
+        QCOMPARE(editor->editLength, 2.2f);
+        QVERIFY(editor->fraExternal[1]->width() > 400);
+        const NoteIndex before = editor->notes.numNotes(1);
+        pointAt(editor, 1, 400, 40);
+        {
+            ModalScript script({keys({Qt::Key_Return})});
+            editor->mnuInsertNote->trigger();
+            QVERIFY2(script.seen.isEmpty(), qPrintable(script.seen.join(u'|')));
+        }
+        QCOMPARE(editor->notes.numNotes(1), NoteIndex(before + 1));
+        const EditorNote &n = editor->notes.note(1, before + 1);
+        QCOMPARE(n.startTime, 3.8f);
+        QCOMPARE(n.endTime, 4.3f);
+        // Drawn where it was put, its whole length.
+        const QRectF rect = editor->lblNote[1][static_cast<size_t>(before)].rect;
+        QCOMPARE(editor->fraExternal[1]->pixelRectOf(rect).left(), 400);
+        QCOMPARE(std::lround(rect.width()), std::lround(0.5 * editor->twipsPerSec));
+    }
+
     void insertRefusesPlacesWithoutANote()
     {
         frmEditNotes *editor = openFixture();

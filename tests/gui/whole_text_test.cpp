@@ -18,6 +18,7 @@
 #include "editor/frm_select_tracks.h"
 #include "editor/frm_set_volumes.h"
 #include "editor/frm_undo_redo.h"
+#include "editor/note_pane.h"
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "help/frm_first_use.h"
@@ -725,6 +726,64 @@ private slots:
                                                   .arg(screen.height())
                                                   .arg(window->screen()->logicalDotsPerInchY()) +
                                               faults.join(u'\n')));
+    }
+
+    // The note editor with a short tune: every pane's viewport, the ruler
+    // and the horizontal scroll bar run to the window's right edge however
+    // little of it the tune takes, the notes' picture fills them, and no
+    // Change Instrument button lies over a pane's grid or keyboard. On a
+    // 1920 pixel screen the tune ends a third of the way across.
+    void noteEditorFillsTheWindowWidth()
+    {
+        showKeyboard = true;
+        selectInstInKanolu = true;
+        InstrumentSlots insts;
+        insts.fill(-1);
+        for (int t = 1; t <= 3; ++t)
+            insts[size_t(t)] = int16_t(t * 20);
+        insts[4] = 38;
+        fx.openTune(listsWithTracks(4), insts, 0, 4.6);
+        frmEditNotes *e = fx.editNotes();
+        QVERIFY(e);
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        QCoreApplication::processEvents();
+        const QRect screen = e->screen()->geometry();
+        const QString where = QStringLiteral("on %1 x %2: ").arg(screen.width()).arg(screen.height());
+        // A viewport ends 345 twips short of the window's edge, room for a
+        // pane's vertical scroll bar and its border.
+        const int edge = e->client->width() - twipsToPixelsX(345);
+        auto inClient = [e](const QWidget *w) { return QRect(w->mapTo(e->client, QPoint(0, 0)), w->size()); };
+        const QRect focus = inClient(e->fraExternal[1]);
+        for (size_t t = 1; t <= 4; ++t) {
+            const QRect pane = inClient(e->fraExternal[t]);
+            QVERIFY2(std::abs(pane.right() + 1 - edge) <= 1,
+                     qPrintable(where + QStringLiteral("track %1's viewport %2 ends short of %3")
+                                            .arg(t)
+                                            .arg(rectText(pane))
+                                            .arg(edge)));
+            const QRect button = e->cmdChangeInst[t]->geometry();
+            for (const QWidget *grid : {static_cast<const QWidget *>(e->fraExternal[t]),
+                                        static_cast<const QWidget *>(e->fraKeybExternal[t])})
+                if (grid)
+                    QVERIFY2(!button.intersects(grid->geometry()),
+                             qPrintable(where + QStringLiteral("track %1's Change Instrument at %2 covers %3")
+                                                    .arg(t)
+                                                    .arg(rectText(button), rectText(grid->geometry()))));
+        }
+        QVERIFY2(e->paneWidths.pictureWidth >= pixelsToTwipsX(focus.width()) - 1,
+                 qPrintable(where + QStringLiteral("the notes' picture is %1 twips in a viewport of %2")
+                                        .arg(e->paneWidths.pictureWidth)
+                                        .arg(pixelsToTwipsX(focus.width()))));
+        const QRect ruler = inClient(e->fraRuler);
+        QCOMPARE(ruler.left(), focus.left());
+        QCOMPARE(ruler.right(), focus.right());
+        QCOMPARE(e->picTime->width(), e->fraRuler->width());
+        const QRect across = inClient(e->hsbAcross);
+        QCOMPARE(across.left(), focus.left());
+        QCOMPARE(across.right(), focus.right());
+        // The tune itself takes less than the viewport on a large screen.
+        if (screen.width() >= 1920)
+            QVERIFY(e->hsbAcross->isHidden());
     }
 };
 

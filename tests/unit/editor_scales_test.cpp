@@ -34,12 +34,19 @@ TEST(EditorScales, WidthsAreCappedForLongTunes)
     EXPECT_EQ(longTune.pictureWidth, 245745);
     EXPECT_NEAR(longTune.twipsPerSec, 1500.0 * 245745 / 452100, 0.01);
 
-    // A tune that fits needs no scroll bar, and its viewport takes the
-    // picture's width.
+    // A tune that fits needs no scroll bar; the viewport keeps its width
+    // and the pictures widen to it.
     const PaneWidths fits = initWidths(4.2f, 1500, 10000);
     EXPECT_FALSE(fits.scrollShown);
-    EXPECT_EQ(fits.pictureWidth, 6600);
-    EXPECT_EQ(fits.viewportWidth, 6600);
+    EXPECT_FLOAT_EQ(fits.twipsPerSec, 1500);
+    EXPECT_EQ(fits.viewportWidth, 10000);
+    EXPECT_EQ(fits.pictureWidth, 10000);
+    // A picture as wide as the viewport fits; a twip wider scrolls by one.
+    EXPECT_FALSE(initWidths(4.2f, 1500, 6600).scrollShown);
+    const PaneWidths justOver = initWidths(4.2f, 1500, 6599);
+    EXPECT_TRUE(justOver.scrollShown);
+    EXPECT_EQ(justOver.scrollMax, 1);
+    EXPECT_EQ(justOver.pictureWidth, 6600);
 }
 
 TEST(EditorScales, PlaybackFactor)
