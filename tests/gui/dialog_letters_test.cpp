@@ -7,6 +7,7 @@
 #include "editor/frm_select_tracks.h"
 #include "editor/frm_undo_redo.h"
 #include "gui_test_support.h"
+#include "core/tune_store.h"
 #include "help/frm_welcome.h"
 #include "ui/frm_my_msg_box.h"
 #include "setup/frm_time_keep.h"
