@@ -600,6 +600,9 @@ void openLongTune(frmMain &m)
     QVERIFY(m.FinishSaveTune(path));
     m.finishOpenTune(path);
     QVERIFY(m.lblTotalTime->text().startsWith(QStringLiteral("1 min ")));
+    // On its one line: a second would lie under the tune's name.
+    QVERIFY(QFontMetrics(m.lblTotalTime->font()).horizontalAdvance(m.lblTotalTime->text()) <=
+            m.lblTotalTime->contentsRect().width());
 }
 
 const std::vector<WindowCase> &windowCases()
