@@ -113,13 +113,29 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
     const int headingsDown =
         std::max(0, rest->geometry().bottom() + 1 + twipsToPixelsY(60) - twipsToPixelsY(trackTop));
 
+    // The four frames alike, each wide enough for the widest heading in
+    // bold beside its letter, with the margin the letter keeps on its left.
+    const QFontMetrics boldMetrics(bold);
+    int widestHeading = 0;
+    for (size_t i = 1; i <= 4; ++i)
+        widestHeading = std::max(widestHeading,
+                                 accessCaptionSize(trackTypeNames[i].left(1), 0, bold).width() +
+                                     boldMetrics.horizontalAdvance(QLatin1String(trackHeadings[i])));
+    QFrame probe;
+    probe.setFrameShape(QFrame::StyledPanel);
+    const int frameWidth = std::max(twipsToPixelsX(trackWidth),
+                                    2 * (probe.frameWidth() + twipsToPixelsX(90)) + widestHeading + 2);
+    const int frameStep = frameWidth + twipsToPixelsX(trackStep - trackWidth);
+    int framesRight = 0;
+
     for (int t = 1; t <= 4; ++t) {
         const auto i = static_cast<size_t>(t);
         auto *frame = new QFrame(this);
         frame->setObjectName(QStringLiteral("fraTrackCtrls%1").arg(t));
         frame->setFrameShape(QFrame::StyledPanel);
-        setGeometryTwips(frame, trackLeft + (t - 1) * trackStep, trackTop, trackWidth, trackHeight);
-        frame->move(frame->x(), frame->y() + headingsDown);
+        frame->setGeometry(twipsToPixelsX(trackLeft) + (t - 1) * frameStep, twipsToPixelsY(trackTop) + headingsDown,
+                           frameWidth, twipsToPixelsY(trackHeight));
+        framesRight = frame->geometry().right();
         fraTrackCtrls[i] = frame;
 
         auto *letter = new CaptionLabel(trackTypeNames[i].left(1), 0, frame);
@@ -203,7 +219,8 @@ frmSetVolumes::frmSetVolumes(QWidget *parent) : KeyFirstDialog(parent)
         txtVolume[i]->setEnabled(origMax[i] > 0);
     }
 
-    setFixedSize(std::max(twipsToPixelsX(formWidth), buttonsRight + 1 + twipsToPixelsX(120)),
+    setFixedSize(std::max({twipsToPixelsX(formWidth), buttonsRight + 1 + twipsToPixelsX(120),
+                           framesRight + 1 + twipsToPixelsX(120)}),
                  twipsToPixelsY(formHeight) + headingsDown);
     centreForm(this);
     readKeysFirst();

@@ -388,8 +388,9 @@ frmHelp::frmHelp(QWidget *parent) : KeyFirstDialog(parent)
     cmdPrint = makeCommand(QStringLiteral("Print"), fraControls, "cmdPrint");
     setGeometryTwips(cmdPrint, 2640, commandTop, commandWidth, commandHeight);
     lblTopicPrinted = makeLabel(QStringLiteral("Topic Printed."), fraControls, "lblTopicPrinted");
-    // Up to two lines in the Print button's place and the room under it.
-    setGeometryTwips(lblTopicPrinted, 2640, commandTop - 60, 2400, controlsHeight - commandTop + 60);
+    // Up to three lines in the Print button's place and the room under it:
+    // the whole path of a file printed to takes more than two.
+    setGeometryTwips(lblTopicPrinted, 2640, commandTop - 60, 2400, controlsHeight - commandTop + 270);
     lblTopicPrinted->hide();
     lblMoreHelp = makeLabel(QStringLiteral("Please use F1 for more details about using this screen."),
                             fraControls, "lblMoreHelp", 8);
@@ -676,8 +677,8 @@ void frmHelp::cmdPrint_Click()
         return;
     QString printed = QStringLiteral("Topic Printed.");
     if (printer->outputFormat() == QPrinter::PdfFormat)
-        printed +=
-            QStringLiteral(" (to '") + QFileInfo(printer->outputFileName()).fileName() + QStringLiteral("')");
+        printed += QStringLiteral(" (to '") + QDir::toNativeSeparators(printer->outputFileName()) +
+                   QStringLiteral("')");
     lblTopicPrinted->setText(printed);
     lblTopicPrinted->setFont(programFont());
     shrinkToFit(lblTopicPrinted);

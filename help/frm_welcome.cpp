@@ -10,6 +10,7 @@
 #include "core/tune_store.h"
 #include "platform/display.h"
 #include "platform/paths.h"
+#include "ui/dialog_support.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,7 +99,7 @@ frmWelcome::frmWelcome(QWidget *parent) : QDialog(parent)
     lblSubHdg->setWordWrap(true);
     setGeometryTwips(lblSubHdg, 150, 60, formWidth - 300, subHeadingHeight - 120);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = makeCaptionButton(QStringLiteral("OK"), 0, this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     setGeometryTwips(cmdOK, (formWidth - 1215) / 2, headingHeight + subHeadingHeight + 150, 1215, 405);
     cmdOK->hide();
@@ -225,9 +226,10 @@ void frmWelcome::done(int result)
 
 void frmWelcome::keyPressEvent(QKeyEvent *event)
 {
-    // Enter and Esc press OK while it is shown; the splash takes no keys.
+    // Enter, Esc and OK's own letter press it while it is shown; the splash
+    // takes no keys.
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_O) {
         if (cmdOK->isVisible())
             cmdOK->click();
         event->accept();

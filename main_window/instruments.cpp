@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace kanolu
@@ -198,26 +199,34 @@ private:
 };
 
 // The speed list's frame starts under the Recording/Playback caption, its
-// list under its heading and showing whole rows; the length and its
-// heading end before the frame, the length taking a second line where it
-// needs one.
+// list under its heading and showing whole rows. The frame keeps its right
+// edge and is no wider than its heading and its longest speed need, so the
+// tune's length beside it has the room left of it for its one line above
+// the tune's name.
 void fitSpeedListBesideLength(frmMain &w)
 {
     SectionFrame *frame = w.fraPlaybackRate;
     QListWidget *list = w.lstPlayRateTimes;
     const int captionBottom = w.fraRecording->captionRect().bottom() + 1;
     const int down = std::max(0, captionBottom - frame->y());
-    frame->setGeometry(frame->x(), frame->y() + down, frame->width(),
+    const int margin = list->x();
+    const int listNeeds = std::max(0, list->sizeHintForColumn(0)) +
+                          list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 4;
+    const int needs = std::max(w.lblPlayRateHdg->geometry().right() + 1, margin + listNeeds) + margin;
+    const int width = std::min(frame->width(), needs);
+    frame->setGeometry(frame->geometry().right() + 1 - width, frame->y() + down, width,
                        std::min(frame->height(), w.fraRecording->height() - frame->y() - down - 1));
     const int listTop = std::max(list->y(), w.picPlayRateHdg->geometry().bottom() + 1);
-    list->setGeometry(list->x(), listTop, list->width(),
+    list->setGeometry(list->x(), listTop, std::min(list->width(), width - 2 * margin),
                       std::min(list->height(), frame->height() - listTop - 2));
     fitListToWholeRows(list);
     const int gap = twipsToPixelsX(45);
     for (QLabel *l : {w.lblTuneLengthHdg, w.lblTotalTime})
         l->resize(std::min(l->width(), frame->x() - gap - l->x()), l->height());
-    w.lblTotalTime->setWordWrap(true);
-    w.lblTotalTime->resize(w.lblTotalTime->width(), 2 * QFontMetrics(w.lblTotalTime->font()).lineSpacing());
+    // One line: a second would lie under the tune's name.
+    const QFontMetrics length(w.lblTotalTime->font());
+    w.lblTotalTime->setWordWrap(false);
+    w.lblTotalTime->resize(w.lblTotalTime->width(), std::max(w.lblTotalTime->height(), length.height()));
 }
 
 } // namespace

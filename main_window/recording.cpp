@@ -163,6 +163,10 @@ void frmMain::fitRecordingCaptions()
         statusWidth = std::max(statusWidth,
                                status.horizontalAdvance(QLatin1String(text)) + 2 * status.averageCharWidth());
     lblPlayStatus->resize(statusWidth, std::max(lblPlayStatus->height(), status.height() + 2));
+    // The name reads on from the status on its line: as tall, so its words
+    // stand on the same baseline, whatever length the name sizes it to.
+    lblFileName->setMinimumHeight(lblPlayStatus->height());
+    lblFileName->setGeometry(lblFileName->x(), lblPlayStatus->y(), lblFileName->width(), lblPlayStatus->height());
 
     // The warning wraps in its place; the time left goes below it.
     QLabel *warning = lblMaxTimeMsg[0];

@@ -19,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace kanolu
@@ -57,6 +58,28 @@ public:
             start = end;
         }
         placePicture();
+    }
+
+    // The height the button needs for its caption wrapped in its width, and
+    // at least for its boxed letter.
+    int neededHeight() const
+    {
+        QTextLayout layout(paintedText(), this->font());
+        const int text = static_cast<int>(std::ceil(lay(layout, textArea().width())));
+        const int picture = m_picture ? m_picture->height() : 0;
+        return std::max(text + this->height() - textArea().height(), picture) + 1;
+    }
+
+    // The widest line of the caption as it wraps; wider than the room only
+    // where one word is.
+    QSize wrappedCaptionSize() const
+    {
+        QTextLayout layout(paintedText(), this->font());
+        const double height = lay(layout, textArea().width());
+        double widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        return {static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(height))};
     }
 
 protected:

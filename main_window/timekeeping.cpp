@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -238,7 +239,7 @@ void frmMain::buildTimekeepingSection()
     optNoTimeKeep->setChecked(true);
     // Each row as tall as its boxed letter, so the boxes stand clear of the
     // rows beside them and of the caption above.
-    const int rowHeight = std::max(optNoTimeKeep->height(), picNoTimeKeep->height() + 1);
+    const int rowHeight = std::max(optNoTimeKeep->height(), picNoTimeKeep->height());
     const int firstTop = (picNoTimeKeep->height() - optNoTimeKeep->height() + 1) / 2;
     int rowTop = firstTop;
     for (QRadioButton *option :
@@ -443,19 +444,101 @@ void frmMain::buildTimekeepingSection()
     });
 }
 
+// The parts of the section stand one under another, each as tall as the
+// screen's font makes its lines and boxed letters; the backing's lists take
+// the height left over, in whole rows, so nothing runs past the section's
+// bottom.
 void frmMain::arrangeTimeKeepDetail()
 {
-    const double choiceHeight = fraMetroBeats->isHidden() ? rhythmInstsHeight : metroBeatsHeight;
-    // The choices start under the three options however tall their rows.
-    const int down = std::max(0, picRhythm->geometry().bottom() + 1 - twipsToPixelsY(choiceTop));
-    for (QFrame *frame : {fraMetroBeats, fraRhythmInsts})
-        frame->move(frame->x(), twipsToPixelsY(choiceTop) + down);
-    double top = choiceTop + choiceHeight + frameGap;
-    for (auto [frame, height] : {std::pair<QFrame *, double>{fraBeatRate, beatRateHeight},
-                                 std::pair<QFrame *, double>{fraTimeKeepStart, timeKeepStartHeight},
-                                 std::pair<QFrame *, double>{fraRecordBacking, recordBackingHeight}}) {
-        frame->move(frame->x(), twipsToPixelsY(top) + down);
-        top += height + frameGap;
+    const int gap = std::max(1, twipsToPixelsY(frameGap));
+    const auto under = [](const QWidget *w) { return w->geometry().bottom() + 1; };
+    // Every option here is made as one whose caption wraps.
+    const auto fitHeight = [](QRadioButton *o) { o->resize(o->width(), static_cast<CaptionOption *>(o)->neededHeight()); };
+
+    // The metronome's heading, then Four and Three, each under the one
+    // before.
+    lblMetroBeatHdg->resize(lblMetroBeatHdg->width(), lblMetroBeatHdg->heightForWidth(lblMetroBeatHdg->width()));
+    int y = under(lblMetroBeatHdg) + 1;
+    for (QRadioButton *o : {opt4BeatMetro, opt3BeatMetro}) {
+        fitHeight(o);
+        o->move(o->x(), y);
+        y = under(o);
+    }
+    fraMetroBeats->resize(fraMetroBeats->width(), y);
+
+    // The rate: its heading row, then the box with its arrows.
+    arrangeBeatRateHeading();
+    const int boxTop = std::max(under(lblBeatRateHdg[0]), under(picBeatRateHdg));
+    const int boxDown = boxTop - txtBeatRate->y();
+    for (QWidget *w : std::initializer_list<QWidget *>{txtBeatRate, lblBeatRateHdg[3], picBeatRateUp, picBeatRateDown,
+                                                        shpMetroLight1[1], shpMetroLight1[2], shpMetroLight1[3],
+                                                        shpMetroLight1[4]})
+        w->move(w->x(), w->y() + boxDown);
+    fraBeatRate->resize(fraBeatRate->width(), std::max(under(txtBeatRate), under(picBeatRateUp)));
+
+    // Recording the backing: the tick box, then the heading and the two
+    // ways side by side under it.
+    chkRecordBacking->resize(chkRecordBacking->width(),
+                             static_cast<CaptionTickBox *>(chkRecordBacking)->neededHeight());
+    chkRecordBacking->move(chkRecordBacking->x(), std::max(0, chkRecordBacking->y() - picRecordBacking->y()));
+    y = std::max(under(chkRecordBacking), under(picRecordBacking));
+    fraRecordBackingOpts->move(fraRecordBackingOpts->x(), y);
+    lblRecordBackingHdg->move(lblRecordBackingHdg->x(), 0);
+    int optsBottom = 0;
+    for (QRadioButton *o : {optImmedRecordBacking, optDelayRecordBacking}) {
+        fitHeight(o);
+        o->move(o->x(), under(lblRecordBackingHdg));
+        optsBottom = std::max(optsBottom, under(o));
+    }
+    fraRecordBackingOpts->resize(fraRecordBackingOpts->width(), optsBottom);
+    fraRecordBacking->resize(fraRecordBacking->width(),
+                             fraRecordBackingOpts->isHidden() ? under(chkRecordBacking) : under(fraRecordBackingOpts));
+
+    // The choices start under the three options; what is shown below them
+    // follows in turn.
+    // (The boxed letter's picture keeps a clear row at its foot.)
+    const int choiceTop = under(picRhythm);
+    int below = 0;
+    for (QFrame *frame : {fraBeatRate, fraTimeKeepStart, fraRecordBacking})
+        if (!frame->isHidden())
+            below += gap + frame->height();
+    const int listsHeight = fraTimeKeepDetail->height() - choiceTop - below;
+    fraRhythmInsts->setGeometry(fraRhythmInsts->x(), choiceTop, fraRhythmInsts->width(), listsHeight);
+    const int listTop = std::max(under(picCategoriesHdg), under(picRhythmTypeHdg));
+    for (QListWidget *list : {lstRhythmCategories, lstRhythms}) {
+        // While the timekeeping runs the lists cannot be used, and may be
+        // down to a row each to show what plays: no scroll bar.
+        list->setVerticalScrollBarPolicy(list->isEnabled() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        list->setGeometry(list->x(), listTop, list->width(), std::max(0, listsHeight - listTop));
+        fitListToWholeRows(list);
+    }
+    // The categories as wide as their names need, the styles the rest.
+    const int rows = std::max(1, lstRhythmCategories->sizeHintForRow(0));
+    const bool scrolls = lstRhythmCategories->isEnabled() &&
+                         lstRhythmCategories->count() * rows >
+                             lstRhythmCategories->height() - 2 * lstRhythmCategories->frameWidth();
+    const int categoriesNeed = std::max(0, lstRhythmCategories->sizeHintForColumn(0)) +
+                               2 * lstRhythmCategories->frameWidth() +
+                               (scrolls ? lstRhythmCategories->verticalScrollBar()->sizeHint().width() : 0);
+    const int listsLeft = lstRhythmCategories->x();
+    const int listsRight = fraRhythmInsts->width() - listsLeft;
+    const int between = twipsToPixelsX(75);
+    const int categoriesWidth = std::clamp(categoriesNeed, twipsToPixelsX(1665), (listsRight - listsLeft - between) * 3 / 5);
+    lstRhythmCategories->resize(categoriesWidth, lstRhythmCategories->height());
+    lstRhythms->setGeometry(listsLeft + categoriesWidth + between, listTop, listsRight - listsLeft - categoriesWidth - between,
+                            lstRhythms->height());
+    picRhythmTypeHdg->move(lstRhythms->x(), picRhythmTypeHdg->y());
+    lblRhythmTypeHdg->move(picRhythmTypeHdg->geometry().right() + 1, lblRhythmTypeHdg->y());
+    for (QListWidget *list : {lstRhythmCategories, lstRhythms})
+        if (QListWidgetItem *current = list->currentItem())
+            list->scrollToItem(current);
+    fraMetroBeats->move(fraMetroBeats->x(), choiceTop);
+    y = choiceTop + (fraMetroBeats->isHidden() ? listsHeight : fraMetroBeats->height());
+    for (QFrame *frame : {fraBeatRate, fraTimeKeepStart, fraRecordBacking}) {
+        if (frame->isHidden())
+            continue;
+        frame->move(frame->x(), y + gap);
+        y = under(frame);
     }
 }
 
@@ -463,7 +546,8 @@ void frmMain::arrangeBeatRateHeading()
 {
     // "Type the", the kind, and the boxed P over the blanks before "er".
     int x = lblBeatRateHdg[0]->x();
-    const int y = lblBeatRateHdg[0]->y();
+    // Low enough for the boxed letter, which is taller than the words.
+    const int y = std::max(0, (picBeatRateHdg->height() - lblBeatRateHdg[0]->sizeHint().height() + 1) / 2);
     const int space = lblBeatRateHdg[0]->fontMetrics().horizontalAdvance(u' ');
     for (size_t i = 0; i < 3; ++i) {
         lblBeatRateHdg[i]->adjustSize();
@@ -474,10 +558,10 @@ void frmMain::arrangeBeatRateHeading()
     // words after them move along.
     QLabel *rest = lblBeatRateHdg[2];
     const int blanks = rest->fontMetrics().horizontalAdvance(QStringLiteral("    "));
-    const int indent = std::max(0, picBeatRateHdg->width() - 1 - blanks);
+    const int indent = std::max(0, picBeatRateHdg->width() - blanks);
     rest->setIndent(indent);
     rest->adjustSize();
-    picBeatRateHdg->move(rest->x() + indent + blanks - picBeatRateHdg->width() + 1,
+    picBeatRateHdg->move(rest->x() + indent + blanks - picBeatRateHdg->width(),
                          rest->y() + (rest->height() - picBeatRateHdg->height()) / 2);
     picBeatRateHdg->raise();
 }
@@ -798,6 +882,7 @@ void frmMain::optNoTimeKeep_Click()
 void frmMain::chkRecordBacking_Click()
 {
     fraRecordBackingOpts->setVisible(chkRecordBacking->isChecked());
+    arrangeTimeKeepDetail();
     activateSection(4, false);
 }
 

@@ -84,7 +84,7 @@ QPixmap accessCaptionPixmap(const QString &text, int accessIndex, const QFont &f
     return pm;
 }
 
-int accessPictureLeft(const QAbstractButton *control, int pictureWidth)
+int accessPictureLeft(const QAbstractButton *control, int pictureWidth, QChar letter)
 {
     QStyleOptionButton option;
     option.initFrom(control);
@@ -97,16 +97,22 @@ int accessPictureLeft(const QAbstractButton *control, int pictureWidth)
     qsizetype blanks = 0;
     while (blanks < text.size() && text.at(blanks) == u' ')
         ++blanks;
-    // A letter that begins the word after it stands against it; one that
-    // stands for itself ("A 0.2 sec") keeps a blank between.
-    const bool wordGoesOn = blanks < text.size() && text.at(blanks).isLower();
+    // A letter that begins the word after it stands against it, as does a
+    // digit that begins the number after it; one that stands for itself
+    // ("A 0.2 sec") keeps a blank between.
+    const bool wordGoesOn = blanks < text.size() &&
+                            (text.at(blanks).isLower() || (letter.isDigit() && text.at(blanks).isDigit()));
     const int blanksWidth = control->fontMetrics().horizontalAdvance(text.left(blanks)) -
                             (wordGoesOn ? 0 : control->fontMetrics().horizontalAdvance(u' '));
     // Into the room between indicator and caption, when the blanks are
     // narrower than the letter.
     const int spacing = style->pixelMetric(
         tick ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
-    return control->x() + std::max(words.left() - spacing / 2, words.left() + blanksWidth - pictureWidth);
+    // A digit's number goes on with the very next pixel: the box's clear
+    // right edge may lie over the last blank's rounding.
+    const int numberGoesOn = letter.isDigit() && wordGoesOn ? 1 : 0;
+    return control->x() +
+           std::max(words.left() - spacing / 2, words.left() + blanksWidth - pictureWidth + numberGoesOn);
 }
 
 CaptionLabel::CaptionLabel(const QString &text, int accessIndex, QWidget *parent)

@@ -25,7 +25,8 @@ QPixmap accessCaptionPixmap(const QString &text, int accessIndex, const QFont &f
 // box's or option's caption, in the control's parent's terms: its right
 // edge just before the words go on, as the letter it stands for would be
 // (a blank before them when the letter is not the start of their word).
-int accessPictureLeft(const QAbstractButton *control, int pictureWidth);
+// A boxed digit before more digits is the start of their number ("13").
+int accessPictureLeft(const QAbstractButton *control, int pictureWidth, QChar letter = {});
 
 class CaptionLabel : public QLabel
 {

@@ -44,7 +44,8 @@ SetupDialog::SetupDialog(QWidget *parent, const char *name, const QString &title
 void SetupDialog::placePicture(QAbstractButton *button, QLabel *picture)
 {
     const QPixmap face = picture->pixmap();
-    picture->setGeometry(accessPictureLeft(button, face.width()),
+    const QString letter = picture->accessibleName();
+    picture->setGeometry(accessPictureLeft(button, face.width(), letter.isEmpty() ? QChar() : letter.at(0)),
                          button->y() + (button->height() - face.height()) / 2, face.width(), face.height());
     picture->raise();
 }
@@ -57,6 +58,7 @@ QRadioButton *SetupDialog::addBoxedOption(QWidget *parent, const char *name, con
     auto *picture = new QLabel(parent);
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     picture->setPixmap(accessCaptionPixmap(letter, 0, programFont()));
+    picture->setAccessibleName(letter);
     onPictureClick(picture, std::move(onLetter));
     // Placed once the option has its geometry.
     option->installEventFilter(this);
@@ -72,6 +74,7 @@ QCheckBox *SetupDialog::addBoxedTick(QWidget *parent, const char *name, const QS
     auto *picture = new QLabel(parent);
     picture->setObjectName(QStringLiteral("pic") + QLatin1String(name + 3));
     picture->setPixmap(accessCaptionPixmap(letter, 0, programFont()));
+    picture->setAccessibleName(letter);
     onPictureClick(picture, std::move(onLetter));
     tick->installEventFilter(this);
     accessPictures.insert(tick, picture);

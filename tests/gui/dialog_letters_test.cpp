@@ -7,6 +7,8 @@
 #include "editor/frm_select_tracks.h"
 #include "editor/frm_undo_redo.h"
 #include "gui_test_support.h"
+#include "core/tune_store.h"
+#include "help/frm_welcome.h"
 #include "ui/frm_my_msg_box.h"
 #include "setup/frm_time_keep.h"
 #include "ui/dialog_support.h"
@@ -96,6 +98,12 @@ private:
              },
              "N"},
             {"timekeeping set-up", [] { return with(new frmTimeKeep, &SetupDialog::cmdCancel); }, "C"},
+            {"About",
+             [] {
+                 currentScreen = 1; // the About box, not the start-up welcome
+                 return with(new frmWelcome, &frmWelcome::cmdOK);
+             },
+             "O"},
         };
         return table;
     }

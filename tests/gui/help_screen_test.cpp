@@ -497,10 +497,12 @@ private slots:
             QFile::remove(numbered(n));
         frmHelp &h = open(1);
         pressKey(&h, Qt::Key_P);
-        QCOMPARE(h.lblTopicPrinted->text(), QStringLiteral("Topic Printed. (to 'Kanolu Music help 1.pdf')"));
+        QCOMPARE(h.lblTopicPrinted->text(),
+                 QStringLiteral("Topic Printed. (to '") + QDir::toNativeSeparators(numbered(1)) + QStringLiteral("')"));
         pressKey(&h, Qt::Key_1);
         pressKey(&h, Qt::Key_P);
-        QCOMPARE(h.lblTopicPrinted->text(), QStringLiteral("Topic Printed. (to 'Kanolu Music help 2.pdf')"));
+        QCOMPARE(h.lblTopicPrinted->text(),
+                 QStringLiteral("Topic Printed. (to '") + QDir::toNativeSeparators(numbered(2)) + QStringLiteral("')"));
         QVERIFY(QFileInfo(numbered(1)).size() > 0);
         QVERIFY(QFileInfo(numbered(2)).size() > 0);
 

@@ -203,6 +203,40 @@ private slots:
         });
     }
 
+    // 13, 25, 37, 49, 61 and 73 keys: the boxed first digit stands against
+    // the second as the digits of one number do, closer than a blank.
+    void eachNumberOfKeysReadsAsOneNumber()
+    {
+        setOptions({true, false, false, false, false, 0, 6});
+        withDialog([&](frmKeyboardSetup &d) {
+            keys(d, {Qt::Key_N, Qt::Key_N});
+            QWidget *page = d.fraNoOfKeys;
+            QImage image(page->size(), QImage::Format_ARGB32);
+            page->render(&image);
+            const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+            const auto inkAt = [&](int x, const QRect &band) {
+                for (int y = band.top(); y <= band.bottom(); ++y)
+                    if (image.pixel(x, y) != background)
+                        return true;
+                return false;
+            };
+            for (size_t i = 1; i <= 6; ++i) {
+                QRadioButton *option = d.optOctave[i];
+                const QRect box = d.accessPicture(option)->geometry();
+                QVERIFY(option->isVisible());
+                int boxRight = box.right();
+                while (boxRight > box.left() && !inkAt(boxRight, box))
+                    --boxRight;
+                int blank = 0;
+                for (int x = boxRight + 1; x < image.width() && !inkAt(x, box); ++x)
+                    ++blank;
+                QVERIFY2(blank < option->fontMetrics().horizontalAdvance(u' '),
+                         qPrintable(QStringLiteral("%1 keys: %2 blank columns").arg(12 * i + 1).arg(blank)));
+            }
+            key(d, Qt::Key_Escape);
+        });
+    }
+
     void cancelKeepsTheKeyboardInForce()
     {
         setOptions({true, true, false, false, true, 1, 3});

@@ -266,6 +266,25 @@ private slots:
         }
     }
 
+    // "Now playing" and the tune's name read as one line: their words stand
+    // on one baseline, the name right after the status.
+    void theStatusAndTheTunesNameShareOneLine()
+    {
+        ownTune();
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        const auto baseline = [](const QLabel *l) {
+            const QFontMetrics fm(l->font());
+            const QRect text =
+                l->style()->itemTextRect(fm, l->contentsRect(), int(l->alignment()), true, l->text());
+            return l->y() + text.top() + fm.ascent();
+        };
+        QVERIFY(w->lblPlayStatus->isVisible() && w->lblFileName->isVisible());
+        QCOMPARE(baseline(w->lblFileName), baseline(w->lblPlayStatus));
+        QCOMPARE(w->lblFileName->x(), w->lblPlayStatus->geometry().right() + 1);
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+    }
+
     // Restart MIDI during playback ends it as Stop does: a cleared queue
     // never says it has run out.
     void restartMidiDuringPlaybackEndsIt()

@@ -110,6 +110,23 @@ private slots:
         QCOMPARE(lstTrackTimes[3], bass);
     }
 
+    // The four track headings look alike, in bold, and "Accompaniment:" as
+    // much as the others keeps clear of its frame's edge.
+    void theTrackHeadingsAreAlikeInBoldAndClearOfTheirFrames()
+    {
+        frmSetVolumes dlg;
+        QVERIFY(showActive(&dlg));
+        for (size_t t = 1; t <= 4; ++t) {
+            const QLabel *heading = dlg.lblTrackHdg[t];
+            QVERIFY2(heading->font().bold(), qPrintable(heading->text()));
+            QCOMPARE(heading->font(), dlg.lblTrackHdg[1]->font());
+            const QFrame *frame = dlg.fraTrackCtrls[t];
+            const int textRight =
+                heading->x() + QFontMetrics(heading->font()).horizontalAdvance(heading->text());
+            QVERIFY2(textRight < frame->contentsRect().right() - 1, qPrintable(heading->text()));
+        }
+    }
+
     void aVolumeStaysWithinOneTo127()
     {
         frmSetVolumes dlg;

@@ -28,6 +28,7 @@
 #include "help/frm_welcome.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_save.h"
+#include "main_window/section_widgets.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "setup/frm_colours.h"
@@ -50,7 +51,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -179,7 +182,12 @@ QString buttonFault(QAbstractButton *b)
     const QRect room = b->style()->subElementRect(contents, &opt, b);
     const QFontMetrics fm(b->font());
     QSize need(0, 0);
-    if (!b->text().isEmpty())
+    // An option or tick box of the main window wraps its caption.
+    if (auto *option = dynamic_cast<CaptionButton<QRadioButton> *>(b))
+        need = option->wrappedCaptionSize();
+    else if (auto *tick = dynamic_cast<CaptionButton<QCheckBox> *>(b))
+        need = tick->wrappedCaptionSize();
+    else if (!b->text().isEmpty())
         need = fm.boundingRect(QRect(), Qt::TextShowMnemonic, b->text()).size();
     if (!b->icon().isNull()) {
         const QSize icon = b->iconSize();
@@ -193,6 +201,22 @@ QString buttonFault(QAbstractButton *b)
         .arg(need.height())
         .arg(room.width())
         .arg(room.height());
+}
+
+// A list's entries in view shown whole across it, none cut short with "...".
+QString listFault(QListWidget *list)
+{
+    const int room = list->viewport()->width();
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        if (!list->visualItemRect(item).intersects(list->viewport()->rect()))
+            continue;
+        const int need = QFontMetrics(item->font()).horizontalAdvance(item->text()) + margins;
+        if (need > room)
+            return QStringLiteral("entry \"%1\" needs %2 of %3 across").arg(item->text()).arg(need).arg(room);
+    }
+    return {};
 }
 
 bool showsText(const QWidget *w)
@@ -291,6 +315,23 @@ bool isLetterPicture(const QWidget *w)
     return !showsText(w) && shownChildren(w).isEmpty();
 }
 
+// Blank columns before a character's ink, as the screen's font draws it.
+int inkBearing(const QFont &font, QChar c)
+{
+    const QFontMetrics fm(font);
+    QImage image(fm.horizontalAdvance(c) + 8, fm.height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(QPoint(4, fm.ascent()), QString(c));
+    }
+    for (int x = 0; x < image.width(); ++x)
+        if (inkIn(image, QRect(x, 0, 1, image.height())))
+            return std::max(0, x - 4);
+    return 0;
+}
+
 // A boxed letter is a picture laid over blanks left for it in the text of
 // the control beneath: it may hide none of that text, and the text goes on
 // right after it, as the letter it stands for would.
@@ -323,8 +364,15 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
         words = b->text().trimmed();
     const QFontMetrics fm(text->font());
     const int space = fm.horizontalAdvance(u' ');
-    const bool wordGoesOn = !words.isEmpty() && words.at(0).isLower();
-    const int widest = wordGoesOn ? 2 + std::max(0, fm.leftBearing(words.at(0))) : 2 * space;
+    // The boxed character: a digit before digits is the first of their
+    // number ("13"), as a user reads it.
+    QString boxed = picture->accessibleName();
+    if (auto *c = qobject_cast<const CaptionLabel *>(picture))
+        boxed = c->caption();
+    const bool digitGoesOn = boxed.size() == 1 && boxed.at(0).isDigit() && !words.isEmpty() &&
+                             words.at(0).isDigit();
+    const bool wordGoesOn = !words.isEmpty() && (words.at(0).isLower() || digitGoesOn);
+    const int widest = wordGoesOn ? 2 + inkBearing(text->font(), words.at(0)) : 2 * space;
     for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
         if (inkIn(ink, QRect(x, over.top(), 1, over.height()))) {
             if (x == after)
@@ -412,6 +460,8 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
             fault = labelFault(l);
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
             fault = buttonFault(b);
+        else if (auto *list = qobject_cast<QListWidget *>(w))
+            fault = listFault(list);
         if (!fault.isEmpty())
             faults << here + QStringLiteral(": ") + fault;
         if (!inside.contains(w->geometry()))
@@ -527,6 +577,35 @@ Opener menuItem(QAction *frmMain::*item)
     };
 }
 
+// The main window in a state the user brings about: the window itself is
+// checked.
+Opener mainWindowAfter(std::function<void(frmMain &)> act)
+{
+    return [act = std::move(act)](frmMain &m, frmEditNotes *) -> QWidget * {
+        act(m);
+        QCoreApplication::processEvents();
+        return &m;
+    };
+}
+
+// A tune of 1 min 16 sec, opened: its length is shown beside the speed list.
+void openLongTune(frmMain &m)
+{
+    TrackLists lists;
+    lists[1] = QStringList{QStringLiteral("0000.25|1|144,60,99"), QStringLiteral("0000.75|2|144,60,0"),
+                           QStringLiteral("0075.50|1|144,62,99"), QStringLiteral("0076.00|2|144,62,0")};
+    lstTrackTimes = lists;
+    trackInst.fill(-1);
+    trackInst[1] = 20;
+    const QString path = userFolder + QStringLiteral("/long tune.mid");
+    QVERIFY(m.FinishSaveTune(path));
+    m.finishOpenTune(path);
+    QVERIFY(m.lblTotalTime->text().startsWith(QStringLiteral("1 min ")));
+    // On its one line: a second would lie under the tune's name.
+    QVERIFY(QFontMetrics(m.lblTotalTime->font()).horizontalAdvance(m.lblTotalTime->text()) <=
+            m.lblTotalTime->contentsRect().width());
+}
+
 const std::vector<WindowCase> &windowCases()
 {
     static const std::vector<WindowCase> cases{
@@ -535,6 +614,14 @@ const std::vector<WindowCase> &windowCases()
         {"note editor, one track", From::editor, 1, {}},
         {"note editor, two tracks", From::editor, 2, {}},
         {"note editor, four tracks", From::editor, 4, {}},
+        {"main window, metronome chosen", From::mainWindow, 0,
+         mainWindowAfter([](frmMain &m) { m.optMetronome_Click(); })},
+        {"main window, backing started", From::mainWindow, 0, mainWindowAfter([](frmMain &m) {
+             m.optRhythm_Click();
+             m.cmdTimeKeepStart_Click();
+             QVERIFY(m.fraRecordBackingOpts->isVisible());
+         })},
+        {"main window, tune over a minute", From::mainWindow, 0, mainWindowAfter(openLongTune)},
         {"Add Track", From::mainWithTune, 2, menuItem(&frmMain::mnuAddTrack)},
         {"Add Track, every track used", From::mainWithTune, 4, menuItem(&frmMain::mnuAddTrack)},
         {"Delete Track", From::mainWithTune, 4, menuItem(&frmMain::mnuDeleteTrack)},
