@@ -9,6 +9,7 @@
 #include "core/tune_store.h"
 #include "editor/note_editor_host.h"
 #include "setup/running_user_host.h"
+#include "ui/key_first_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -340,6 +341,10 @@ public:
     // metronome or backing. The queue running empty and the recording
     // limit press it too.
     void cmdStopPlayRecord_Click();
+    // Stop pressed by the tune's end or the recording limit, not by the
+    // user: what it asks ("Keep New Track?", the save question) opens by
+    // itself, while the user may still be playing notes on the PC keys.
+    void stopByItself();
     void cmdStopRecord();
     // State 5 for the track in chosenTrack. Add Track calls it, sets the
     // new track's instrument, and then queueExistingTracks.
@@ -409,6 +414,9 @@ public:
 
 private:
     bool stoppingRecording = false;
+    bool stoppingByItself = false;
+    // How a question asked at a stop opens.
+    Opening stopOpening() const { return stoppingByItself ? Opening::ByItself : Opening::Asked; }
     void recordingClockStarted();
     // Stops the metronome when its option is chosen, else the backing when
     // its option is.
@@ -433,7 +441,8 @@ public:
     // evenWhenHidden: asked also while the Recording/Playback section is
     // hidden (the exit, where a tune recorded before it was hidden would
     // otherwise be lost).
-    bool checkSaveTune(const QString &msg, bool evenWhenHidden = false);
+    // opening: how the question opens (see KeyFirstDialog::guardKeysOnOpening).
+    bool checkSaveTune(const QString &msg, bool evenWhenHidden = false, Opening opening = Opening::Asked);
     // Saves the tune under that path and makes it the tune's file. True
     // when saved; a failed save is reported and counts for nothing.
     bool FinishSaveTune(const QString &fullFileName);

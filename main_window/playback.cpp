@@ -170,7 +170,7 @@ void frmMain::cmdStopPlay()
     resetChannelDefaults();
 
     if (askSaveAfterPlay) {
-        checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion));
+        checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion), false, stopOpening());
         if (!self)
             return;
         askSaveAfterPlay = false;

@@ -283,13 +283,13 @@ void frmMain::buildRecordingSection()
         if (continueTimeKeeping())
             return;
         if (self)
-            self->cmdStopPlayRecord_Click();
+            self->stopByItself();
     });
     // The metronome or backing may keep the queue from running empty: the
     // mark at the tune's end ends the playback.
     setTuneEndHandler(screenMain, [self] {
         if (self && tuneState == statePlaying)
-            self->cmdStopPlayRecord_Click();
+            self->stopByItself();
     });
     connect(this, &frmMain::playRateTimesChosen, this, &frmMain::playRateChosen);
 }
@@ -522,6 +522,16 @@ void frmMain::cmdStopPlayRecord_Click()
         cmdStartPlay->setFocus();
 }
 
+void frmMain::stopByItself()
+{
+    QPointer<frmMain> self(this);
+    const bool before = stoppingByItself;
+    stoppingByItself = true;
+    cmdStopPlayRecord_Click();
+    if (self)
+        stoppingByItself = before;
+}
+
 // Stop during the count-in: no recording, the accompaniment it would have
 // started is dropped and queued afresh, and Record is offered again.
 void frmMain::stopChosenTimeKeeping()
@@ -596,7 +606,7 @@ void frmMain::cmdStopRecord()
     int16_t answer = msgYes;
     if (state == stateRecordingTrack) {
         answer = myMsgBox(keepNewTrackMessage(), msgYesNo, QString::fromLatin1(keepNewTrackTitle),
-                          QString::fromLatin1(keepNewTrackTitle));
+                          QString::fromLatin1(keepNewTrackTitle), stopOpening());
         if (!self)
             return;
     }

@@ -31,7 +31,7 @@ void frmMain::tmrProgress_Timer()
     if (tuneState == stateRecording || tuneState == stateRecordingTrack) {
         const RecordingLimitCheck limit = checkRecordingLimit(elapsed, maxRecordSecs);
         if (limit.stop) {
-            cmdStopPlayRecord_Click();
+            stopByItself();
         } else if (limit.warn) {
             lblMaxTimeMsg[0]->show();
             lblMaxTimeMsg[1]->setText(secondsLeftText(limit.secondsLeft));

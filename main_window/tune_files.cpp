@@ -61,9 +61,11 @@ bool mayGoOn(frmSave::Answer answer)
     return answer == frmSave::saved || answer == frmSave::noSave;
 }
 
-frmSave::Answer showSavePrompt(frmMain *main)
+frmSave::Answer showSavePrompt(frmMain *main, Opening opening = Opening::Asked)
 {
     QPointer<frmSave> prompt = new frmSave(main, main);
+    if (opening == Opening::ByItself)
+        prompt->guardKeysOnOpening();
     prompt->exec();
     if (!prompt)
         return frmSave::notAnswered;
@@ -223,14 +225,14 @@ QString frmMain::showTuneFileDialog(const TuneFileDialog &request)
 
 // ---- Saving ----
 
-bool frmMain::checkSaveTune(const QString &msg, bool evenWhenHidden)
+bool frmMain::checkSaveTune(const QString &msg, bool evenWhenHidden, Opening opening)
 {
     if ((!showRecordingButtons && !evenWhenHidden) || !tuneChanged)
         return true;
     savePrompt = msg;
     if (tuneFileName.trimmed().isEmpty())
-        return mayGoOn(showSavePrompt(this));
-    if (myMsgBox(savePrompt, msgYesNo, programTitle) != msgYes)
+        return mayGoOn(showSavePrompt(this, opening));
+    if (myMsgBox(savePrompt, msgYesNo, programTitle, {}, opening) != msgYes)
         return true;
     return saveTune();
 }

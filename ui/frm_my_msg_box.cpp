@@ -308,7 +308,8 @@ void frmMyMsgBox::showEvent(QShowEvent *event)
     button(msgBoxDefaultButton(m_style))->setFocus(Qt::OtherFocusReason);
 }
 
-int16_t myMsgBox(const QString &message, int16_t style, const QString &title, const QString &line)
+int16_t myMsgBox(const QString &message, int16_t style, const QString &title, const QString &line,
+                 Opening opening)
 {
     Q_ASSERT(QThread::currentThread() == qApp->thread());
     msgText = message;
@@ -319,6 +320,8 @@ int16_t myMsgBox(const QString &message, int16_t style, const QString &title, co
     // Each call has its own window, so a box opened while another waits
     // (from a timer or a MIDI event) cannot disturb the first one's answer.
     QPointer<frmMyMsgBox> box = new frmMyMsgBox(message, style, title, line);
+    if (opening == Opening::ByItself)
+        box->guardKeysOnOpening();
     int16_t answer = msgBoxCloseAnswer(style);
     box->exec();
     if (box) {

@@ -38,9 +38,10 @@ enum MsgBoxStyle : int16_t {
 // 6 Yes, 7 No). A box closed by other means than its buttons answers with
 // its Cancel or No button, or OK when it has only that. Boxes may nest:
 // one asked for while another is open (from a timer, say) keeps its own
-// text and answer.
+// text and answer. A box that opens by itself (Opening::ByItself) takes
+// no key the user was playing notes with (KeyFirstDialog::guardKeysOnOpening).
 int16_t myMsgBox(const QString &message, int16_t style = 0, const QString &title = {},
-                 const QString &line = {});
+                 const QString &line = {}, Opening opening = Opening::Asked);
 
 // The button set a style shows: 0 OK, 1 OK and Cancel, 3 Yes, No and
 // Cancel, 4 Yes and No. Other sets would leave the box without a button,

@@ -1,13 +1,99 @@
 #include "ui/key_first_dialog.h"
 
+#include "core/clock.h"
+#include "core/screen_keyboard.h"
 #include "core/tune_store.h"
 #include "ui/dialog_support.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace kanolu
 {
+
+// Which key presses a window that opened by itself may take: the user may
+// have been playing notes with the very letters that answer it.
+class OpeningKeys : public QObject
+{
+public:
+    explicit OpeningKeys(QWidget *window) : m_until(monotonicSeconds() + openingKeyGuardSecs)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool heldBack(const QKeyEvent &event)
+    {
+        // A key a control leaves to the window reaches the window's own
+        // handlers as the same event: it is judged once.
+        const Seen seen{&event, event.type(), event.key(), event.nativeScanCode(), event.timestamp()};
+        if (m_last && *m_last == seen)
+            return m_lastVerdict;
+        m_last = seen;
+        m_lastVerdict = judge(event);
+        return m_lastVerdict;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window the window manager is slow to activate gets its keys
+        // only from then: its quiet moments count from there.
+        if (event->type() == QEvent::WindowActivate && !m_activated) {
+            m_activated = true;
+            m_until = std::max(m_until, monotonicSeconds() + openingKeyGuardSecs);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool judge(const QKeyEvent &event)
+    {
+        // Keys are told apart by scan code as the keyboard section does, so
+        // that X11's release-and-press pairs of a held key read as repeats.
+        const uint32_t id = event.nativeScanCode() != 0 ? event.nativeScanCode()
+                                                        : 0x80000000u | static_cast<uint32_t>(event.key());
+        const uint64_t moment = event.nativeScanCode() != 0 ? event.timestamp() : 0;
+        if (event.type() == QEvent::KeyRelease) {
+            m_held.release(id, moment, event.isAutoRepeat());
+            return false;
+        }
+        const bool fresh = m_held.press(id, moment, event.isAutoRepeat());
+        const auto clean = std::find(m_clean.begin(), m_clean.end(), id);
+        if (monotonicSeconds() < m_until) {
+            if (clean != m_clean.end())
+                m_clean.erase(clean);
+            return true;
+        }
+        if (fresh) {
+            if (clean == m_clean.end())
+                m_clean.push_back(id);
+            return false;
+        }
+        // A repeat: of a key pressed for this window, or of one held since
+        // before it opened or since its quiet moments.
+        return clean == m_clean.end();
+    }
+
+    struct Seen {
+        const QKeyEvent *event;
+        QEvent::Type type;
+        int key;
+        quint32 scanCode;
+        quint64 timestamp;
+        bool operator==(const Seen &) const = default;
+    };
+    double m_until;
+    bool m_activated = false;
+    HeldKeys m_held;
+    // Keys pressed afresh once the quiet moments were over.
+    std::vector<uint32_t> m_clean;
+    std::optional<Seen> m_last;
+    bool m_lastVerdict = false;
+};
 
 KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -16,6 +102,18 @@ KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog
         if (m_topic >= 0)
             helpTopic = m_topic;
     });
+}
+
+KeyFirstDialog::~KeyFirstDialog() = default;
+
+void KeyFirstDialog::guardKeysOnOpening()
+{
+    m_openingKeys = std::make_unique<OpeningKeys>(this);
+}
+
+bool KeyFirstDialog::keyHeldBack(const QKeyEvent *event)
+{
+    return m_openingKeys && m_openingKeys->heldBack(*event);
 }
 
 void KeyFirstDialog::onPictureClick(QWidget *picture, std::function<void()> action)
@@ -73,6 +171,9 @@ bool KeyFirstDialog::readKey(QKeyEvent *event)
 
 bool KeyFirstDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        keyHeldBack(static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && isVisible() && readKey(static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::MouseButtonPress) {
@@ -88,8 +189,16 @@ bool KeyFirstDialog::eventFilter(QObject *watched, QEvent *event)
 
 void KeyFirstDialog::keyPressEvent(QKeyEvent *event)
 {
+    if (keyHeldBack(event))
+        return;
     if (!readKey(event))
         QDialog::keyPressEvent(event);
+}
+
+void KeyFirstDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!keyHeldBack(event))
+        QDialog::keyReleaseEvent(event);
 }
 
 } // namespace kanolu

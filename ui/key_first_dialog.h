@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QPushButton;
@@ -16,11 +17,31 @@ class QPushButton;
 namespace kanolu
 {
 
+// Why a window opened: asked for by the key or click the user just gave,
+// or by itself (a recording or a playback reached its end) while the user
+// may still be playing notes on the PC keyboard.
+enum class Opening { Asked, ByItself };
+
+// How long a window that opened by itself takes no key press, from when it
+// opened or became active, whichever is later.
+inline constexpr double openingKeyGuardSecs = 0.5;
+
+class OpeningKeys;
+
 class KeyFirstDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit KeyFirstDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~KeyFirstDialog() override;
+
+    // A window opened by itself answers only keys pressed for it: for its
+    // first moments (monotonic clock) no key press reaches it or its
+    // controls, and a key that was already down when it opened, or was
+    // pressed in those moments, counts only once it has been let go and
+    // pressed again. Its repeats never count. Mouse clicks are deliberate
+    // and always count. Call before the window shows.
+    void guardKeysOnOpening();
 
 protected:
     // The dialog's own keys; true when used. F1 opens help unless the
@@ -45,9 +66,13 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     bool readKey(QKeyEvent *event);
+    // True when the key event is kept from the window and its controls.
+    bool keyHeldBack(const QKeyEvent *event);
+    std::unique_ptr<OpeningKeys> m_openingKeys;
     QHash<QObject *, std::function<void()>> pictureActions;
     int16_t m_topic = -1;
 };

@@ -20,11 +20,13 @@
 #include "core/user_settings.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
+#include "main_window/frm_save.h"
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
 #include "support/captured_output.h"
 #include "support/file_contents.h"
 #include "support/keyboard_user.h"
+#include "support/x11_keys.h"
 #include "ui/frm_my_msg_box.h"
 
 #include <QTemporaryDir>
@@ -688,6 +690,106 @@ private slots:
         QCOMPARE(volumes, 1);
         w->setMenuCommand(w->mnuEditNotes, {});
         QVERIFY(!w->mnuEditNotes->isEnabled());
+    }
+
+    // The tune ends while the user plays on from the PC keyboard: the
+    // question it asks opens under a held note key and more notes, none of
+    // which answers it; the note held is silenced; the user's own answer
+    // comes once they have looked.
+    void addedTrackEndingUnderTheUsersNotesIsAskedAbout()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        addTrack(2, 33);
+        const double start = countIn();
+        focusKeyboard();
+        X11Keys keys;
+        const int noteN = 48 + semitoneForCharacter(u'N');
+        keys.press(w.get(), Qt::Key_N);
+        setClock(start + 0.5);
+        keys.release(w.get(), Qt::Key_N);
+        setClock(start + 2.4);
+        keys.press(w.get(), Qt::Key_N); // held past the tune's end
+
+        bool openThroughNotes = false;
+        whenBoxOpensLater<frmMyMsgBox>(
+            [&](frmMyMsgBox *box) {
+                QCOMPARE(box->windowTitle(), QStringLiteral("Keep New Track?"));
+                keys.repeat(box, Qt::Key_N);
+                keys.repeat(box, Qt::Key_N, true);
+                keys.strike(box, Qt::Key_B);
+                keys.strike(box, Qt::Key_Y);
+                setClock(clockNow + openingKeyGuardSecs + 0.1);
+                keys.repeat(box, Qt::Key_N);
+                openThroughNotes = box->isVisible();
+                keys.release(box, Qt::Key_N);
+                keys.press(box, Qt::Key_Y);
+            },
+            w.get());
+        capture->advanceBy(10000);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(openThroughNotes);
+        QCOMPARE(trackInst[2], int16_t(33));
+        QCOMPARE(lstTrackTimes[2].size(), 4);
+        QCOMPARE(lstTrackTimes[1], threeNotes);
+
+        // Every N the user sounded was ended, the one held at the end too.
+        int sounding = 0;
+        for (const NoteAt &n : notesSince(0))
+            if (n.status == 0x91 && n.note == noteN)
+                sounding += n.velocity > 0 ? 1 : -1;
+        QCOMPARE(sounding, 0);
+        QVERIFY(!notesSince(0).empty());
+    }
+
+    // Stop clicked: "Keep New Track?" answers the user's own click and
+    // takes the next key at once.
+    void keepNewTrackAfterStopTakesAKeyAtOnce()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        addTrack(3, 34);
+        const double start = countIn();
+        focusKeyboard();
+        keyAt(start + 0.5, Qt::Key_X, true);
+        keyAt(start + 0.75, Qt::Key_X, false);
+        whenBoxOpensLater([](QDialog *box) { QTest::keyClick(keyTarget(box), Qt::Key_N); }, w.get());
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(lstTrackTimes[3].isEmpty());
+    }
+
+    // The playback of a tune never saved ends while a note key is held:
+    // the save prompt's N (No Save) and Q (Quick Save) are note keys too.
+    void savePromptAfterPlaybackIgnoresTheNotesPlayed()
+    {
+        recordNewTune();
+        QVERIFY(askSaveAfterPlay && tuneChanged && tuneFileName.isEmpty());
+        QTest::mouseClick(w->cmdStartPlay, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        focusKeyboard();
+        X11Keys keys;
+        keys.press(w.get(), Qt::Key_N);
+
+        bool openThroughNotes = false;
+        whenBoxOpensLater<frmSave>(
+            [&](frmSave *prompt) {
+                keys.repeat(prompt, Qt::Key_N);
+                keys.strike(prompt, Qt::Key_Q);
+                keys.strike(prompt, Qt::Key_S);
+                setClock(clockNow + openingKeyGuardSecs + 0.1);
+                keys.repeat(prompt, Qt::Key_N, true);
+                openThroughNotes = prompt->isVisible();
+                keys.release(prompt, Qt::Key_N);
+                keys.strike(prompt, Qt::Key_N);
+            },
+            w.get());
+        capture->advanceBy(10000);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(openThroughNotes);
+        QVERIFY(tuneFileName.isEmpty()); // no quick save
+        QVERIFY(!askSaveAfterPlay);
     }
 
     void stopWhileArmedGivesAnEmptyTuneOfNoLength()

@@ -1,15 +1,19 @@
 // The message box: answers by button and key, default buttons, sizing to
 // the message, the short line, and boxes closed or nested unexpectedly.
 #include "box_test_support.h"
+#include "core/clock.h"
+#include "gui_test_support.h"
+#include "platform/display.h"
+#include "support/x11_keys.h"
 #include "ui/common_module.h"
 #include "ui/frm_my_msg_box.h"
 #include "ui/wrapping_label.h"
-#include "gui_test_support.h"
-#include "platform/display.h"
 
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -17,6 +21,7 @@ using namespace kanolu;
 using kanolu::testing::boxMessage;
 using kanolu::testing::keyTarget;
 using kanolu::testing::whenBoxOpens;
+using kanolu::testing::X11Keys;
 
 namespace
 {
@@ -90,6 +95,8 @@ private slots:
     void nestedBoxesKeepTheirOwnAnswers();
     void looksLikeAFixedDialog();
     void recordsTheCallInTheSharedValues();
+    void aBoxOpenedByItselfTakesOnlyKeysPressedForIt_data();
+    void aBoxOpenedByItselfTakesOnlyKeysPressedForIt();
 };
 
 void MsgBoxTest::layoutFollowsTheMessage_data()
@@ -486,6 +493,76 @@ void MsgBoxTest::recordsTheCallInTheSharedValues()
     QCOMPARE(msgTitle, QStringLiteral("Keep New Track?"));
     QCOMPARE(msgButtonText, QStringLiteral("line"));
     QCOMPARE(msgResult, msgYes);
+}
+
+void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt_data()
+{
+    QTest::addColumn<bool>("byItself");
+    QTest::addColumn<int>("style");
+    // Strokes as X11 sends them: "N+" press, "N-" release, "N~" a repeat
+    // of a held key ("N~f" flagged as one), "later" once the box has been
+    // open for longer than its quiet moments, "click7" a click on No.
+    QTest::addColumn<QString>("strokes");
+    QTest::addColumn<int>("answer");
+
+    // The note key that was down when the box opened repeats into it.
+    QTest::newRow("held note key") << true << 4 << "N~ N~ later N~ N~f N~ click6" << 6;
+    QTest::newRow("keys of the first moments")
+        << true << 4 << "N+ N- Y+ Y- Return+ Return- Escape+ Escape- Space+ Space- later Y+" << 6;
+    QTest::newRow("pressed in the first moments and held") << true << 4 << "N+ later N~ N~f N~ Y+" << 6;
+    QTest::newRow("let go and pressed again") << true << 4 << "N~ later N- N+" << 7;
+    QTest::newRow("fresh Y") << true << 260 << "later Y+" << 6;
+    QTest::newRow("Enter") << true << 260 << "Return+ Return- later Return+" << 7;
+    QTest::newRow("Esc") << true << 3 << "Escape+ Escape- later Escape+" << 2;
+    QTest::newRow("Space") << true << 4 << "Space+ Space- later Space+ Space-" << 6;
+    QTest::newRow("OK only") << true << 0 << "O~ O~ later O- O+" << 1;
+    // A click is given for the box, whenever it comes.
+    QTest::newRow("click at once") << true << 4 << "click7" << 7;
+    // A box that answers the user's own key or click takes keys at once.
+    QTest::newRow("asked: N at once") << false << 4 << "N+" << 7;
+    QTest::newRow("asked: repeat at once") << false << 4 << "Y~" << 6;
+}
+
+void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt()
+{
+    QFETCH(bool, byItself);
+    QFETCH(int, style);
+    QFETCH(QString, strokes);
+    QFETCH(int, answer);
+
+    double now = 100;
+    setMonotonicSource([&now] { return now; });
+    X11Keys keys;
+    QStringList closedEarly;
+    whenBoxOpens([&](QDialog *box) {
+        for (const QString &stroke : strokes.split(u' ')) {
+            if (!box->isVisible()) {
+                closedEarly << QStringLiteral("closed before ") + stroke;
+                return;
+            }
+            if (stroke == QLatin1String("later")) {
+                now += openingKeyGuardSecs + 0.1;
+            } else if (stroke.startsWith(QLatin1String("click"))) {
+                QTest::mouseClick(asMsgBox(box)->button(stroke.mid(5).toInt()), Qt::LeftButton);
+            } else {
+                const QString name = stroke.section(QRegularExpression(QStringLiteral("[-+~]")), 0, 0);
+                const auto key = Qt::Key(QKeySequence::fromString(name)[0].key());
+                const QChar what = stroke.at(name.size());
+                if (what == u'+')
+                    keys.press(box, key);
+                else if (what == u'-')
+                    keys.release(box, key);
+                else
+                    keys.repeat(box, key, stroke.endsWith(u'f'));
+            }
+        }
+    });
+    const int16_t got =
+        myMsgBox(QStringLiteral("Keep the new track?"), static_cast<int16_t>(style),
+                 QStringLiteral("Keep New Track?"), {}, byItself ? Opening::ByItself : Opening::Asked);
+    setMonotonicSource({});
+    QCOMPARE(closedEarly, QStringList());
+    QCOMPARE(got, answer);
 }
 
 KANOLU_GUI_TEST_MAIN(MsgBoxTest)

@@ -1,0 +1,103 @@
+#pragma once
+// Key strokes as X11 hands them to a window: each with the key's scan code
+// and the server's time, a held key repeating as pairs of a release and a
+// press of one moment (flagged as repeats or not, as the server's timing
+// lets Qt tell). They are delivered to the window, which passes them on to
+// the control with the focus, as the window system's keys go.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace kanolu::testing
+{
+
+class X11Keys
+{
+public:
+    // Server time of the first stroke; each press or release is 40 ms on.
+    explicit X11Keys(quint64 startMs = 5000000) : m_ms(startMs) {}
+
+    // Letters, Enter, Esc and Space.
+    void press(QWidget *window, Qt::Key key) { send(window, QEvent::KeyPress, key, next(), false); }
+    void release(QWidget *window, Qt::Key key) { send(window, QEvent::KeyRelease, key, next(), false); }
+    void strike(QWidget *window, Qt::Key key)
+    {
+        press(window, key);
+        release(window, key);
+    }
+    // One repeat of a held key.
+    void repeat(QWidget *window, Qt::Key key, bool flagged = false)
+    {
+        const quint64 at = next();
+        send(window, QEvent::KeyRelease, key, at, flagged);
+        send(window, QEvent::KeyPress, key, at, flagged);
+    }
+
+    static quint32 scanCode(Qt::Key key)
+    {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+            // The letters by their rows on a PC keyboard.
+            static const char rows[] = "QWERTYUIOP\0ASDFGHJKL\0ZXCVBNM";
+            static const quint32 rowStart[] = {24, 38, 52};
+            int row = 0;
+            quint32 col = 0;
+            for (const char *c = rows; row < 3; ++c) {
+                if (*c == 0) {
+                    ++row;
+                    col = 0;
+                    continue;
+                }
+                if (*c == char(key))
+                    return rowStart[row] + col;
+                ++col;
+            }
+        }
+        switch (key) {
+        case Qt::Key_Return:
+            return 36;
+        case Qt::Key_Escape:
+            return 9;
+        case Qt::Key_Space:
+            return 65;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    quint64 next() { return m_ms += 40; }
+
+    static QString textOf(Qt::Key key)
+    {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return QString(QChar(char(key - Qt::Key_A + 'a')));
+        switch (key) {
+        case Qt::Key_Return:
+            return QStringLiteral("\r");
+        case Qt::Key_Escape:
+            return QString(QChar(27));
+        case Qt::Key_Space:
+            return QStringLiteral(" ");
+        default:
+            return {};
+        }
+    }
+
+    static void send(QWidget *window, QEvent::Type type, Qt::Key key, quint64 at, bool flagged)
+    {
+        QPointer<QWidget> guard(window);
+        if (!guard || !window->windowHandle() || !window->isVisible())
+            return;
+        QKeyEvent e(type, key, Qt::NoModifier, scanCode(key), 0, 0, textOf(key), flagged);
+        e.setTimestamp(at);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(window->windowHandle(), &e);
+    }
+
+    quint64 m_ms;
+};
+
+} // namespace kanolu::testing
