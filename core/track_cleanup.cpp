@@ -47,7 +47,8 @@ bool onOffSameTime(QStringList &sorted, int currIdx, float timeCurr, int16_t inM
 void sortTrackTimes(QStringList &lst)
 {
     QStringList sorted = lst;
-    std::sort(sorted.begin(), sorted.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString &a, const QString &b) { return trackLineBefore(a, b); });
     const int count = static_cast<int>(sorted.size());
     for (int i = 0; i <= count - 2; ++i) {
         const auto e = parseTrackEvent(sorted[i]);

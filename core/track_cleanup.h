@@ -15,8 +15,10 @@ namespace kanolu
 {
 
 // Sorts the lines as text (zero-padded times make that time order, and a
-// note-on sorts before a release at the same time), then moves every
-// release that follows its note-on within 0.01 s.
+// note-on sorts before a release at the same time), keeping controllers,
+// bends and program changes of one time in the order they were played
+// (trackLineBefore), then moves every release that follows its note-on
+// within 0.01 s.
 void sortTrackTimes(QStringList &lst);
 
 // One step of sortTrackTimes: `sorted` is kept in text order; currIdx is

@@ -121,6 +121,23 @@ inline QStringView trackEventTimeText(QStringView line)
     return bar < 0 ? line : line.first(bar);
 }
 
+// The order lines are kept in: text order (time order, and at one time
+// note-ons before releases, then program changes, then other messages),
+// except that lines of one time and one kind other than a note keep the
+// order they came in: of several pitch bends or controller values played
+// within one hundredth, the last is the one that stays in force. For a
+// stable sort.
+inline bool trackLineBefore(QStringView a, QStringView b)
+{
+    const qsizetype timeA = trackEventTimeText(a).size();
+    if (timeA == trackEventTimeText(b).size() && a.first(timeA) == b.first(timeA)) {
+        const QStringView kindA = a.mid(timeA, 3);
+        if (kindA == b.mid(timeA, 3) && kindA != u"|1|" && kindA != u"|2|")
+            return false;
+    }
+    return a < b;
+}
+
 // Writes a track event line: time to the nearest hundredth.
 QString formatTrackEvent(double seconds, int kind, int status, int data1, int data2);
 QString formatTrackEvent(const TrackEvent &e);
