@@ -121,7 +121,7 @@ QString whatTheListsLose(const SmfFile &file, const OpenedTune &tune, const std:
         const auto naming = std::count_if(read.begin(), read.end(),
                                           [list](const TrackReadNotes &r) { return r.list == list; });
         if (naming > 1)
-            return QStringLiteral("two of its tracks are both marked as the %1 track")
+            return QStringLiteral("two of its tracks both hold the %1 track")
                 .arg(QLatin1String(trackNames[list]));
         return QStringLiteral("the events of its %1 track are not in time order")
             .arg(QLatin1String(trackNames[list]));

@@ -153,7 +153,7 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
                   Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}}),
          "its Melody track has notes on channel 4, but that track plays on channel 1"},
         {"two file tracks naming one list", ownTune({melody, melody}),
-         "two of its tracks are both marked as the Melody track"},
+         "two of its tracks both hold the Melody track"},
         {"notes in the header track",
          header(1, 2, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) + chunk(melody),
          "its first track, which holds the tune's settings, holds music too"},
