@@ -91,7 +91,8 @@ QString whatTheListsLose(const SmfFile &file, const OpenedTune &tune, const std:
     for (const SmfTrack &track : file.tracks)
         for (const SmfEvent &e : track.events)
             if (e.isSysEx())
-                return QStringLiteral("it holds a system-exclusive message, which the four tracks cannot keep");
+                return QStringLiteral(
+                    "it holds a system-exclusive message, which the four tracks cannot keep");
     if (holdsMessages(file.tracks.front()))
         return QStringLiteral("its first track, which holds the tune's settings, holds music too");
 
@@ -111,7 +112,8 @@ QString whatTheListsLose(const SmfFile &file, const OpenedTune &tune, const std:
             inOrder = inOrder && e->time >= previous;
             previous = std::max(previous, e->time);
             if (isNote(classifyMessage(e->status, e->data1, e->data2)) && (e->status & 0x0F) != channel)
-                return QStringLiteral("its %1 track has notes on channel %2, but that track plays on channel %3")
+                return QStringLiteral(
+                           "its %1 track has notes on channel %2, but that track plays on channel %3")
                     .arg(QLatin1String(trackNames[list]))
                     .arg((e->status & 0x0F) + 1)
                     .arg(channel + 1);

@@ -145,7 +145,8 @@ bool lastNoteReleased(const QStringList &list)
     const std::optional<TrackEvent> before = parseTrackEvent(list[list.size() - 2]);
     const std::optional<TrackEvent> after = parseTrackEvent(list[list.size() - 1]);
     // Only notes are released; a pedal let go has the same shape.
-    if (!before || !after || before->status != after->status || before->status < 0x80 || before->status > 0x9F)
+    if (!before || !after || before->status != after->status || before->status < 0x80 ||
+        before->status > 0x9F)
         return false;
     const int noteBefore = before->data1;
     const int noteAfter = after->data1;

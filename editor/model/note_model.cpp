@@ -153,7 +153,8 @@ void NoteModel::repopulateListBox(int track)
         if (e.status == other.event->status && e.time == other.drawnTime)
             lstSortedTimes.append(other.line);
         else
-            lstSortedTimes.append(formatTrackEvent(std::max(0.0f, e.time), e.kind, e.status, e.data1, e.data2));
+            lstSortedTimes.append(
+                formatTrackEvent(std::max(0.0f, e.time), e.kind, e.status, e.data1, e.data2));
     }
     for (const EditorNote &n : m_notes[static_cast<size_t>(track)]) {
         if (!n.present)

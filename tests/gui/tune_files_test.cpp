@@ -323,8 +323,9 @@ private slots:
         const QString playOnly =
             writeFile(data->filePath(QStringLiteral("sysex.mid")), ownTune({melody + sysEx}));
         const QString ours = writeFile(data->filePath(QStringLiteral("ours.mid")), ownTune({melody}));
-        const QString theirs = writeFile(data->filePath(QStringLiteral("theirs.mid")),
-                                         header(1, 2, 0x01E0) + chunk(tempoChanges) + chunk(twoBeatNote + sysEx));
+        const QString theirs =
+            writeFile(data->filePath(QStringLiteral("theirs.mid")),
+                      header(1, 2, 0x01E0) + chunk(tempoChanges) + chunk(twoBeatNote + sysEx));
         struct Case {
             QString path;
             bool said;
@@ -346,12 +347,14 @@ private slots:
             // Said once, after the tune is set up to be played.
             QCOMPARE(script.messages.size(), 1);
             const QString told = script.messages[0];
-            QVERIFY2(told.startsWith(QStringLiteral("This file is marked as a Kanolu Music tune, but it holds a "
-                                                    "system-exclusive message")),
-                     qPrintable(told));
-            QVERIFY2(told.contains(QStringLiteral("You can play it and convert it to WAV format, but you cannot "
-                                                  "edit its notes or save it")),
-                     qPrintable(told));
+            QVERIFY2(
+                told.startsWith(QStringLiteral("This file is marked as a Kanolu Music tune, but it holds a "
+                                               "system-exclusive message")),
+                qPrintable(told));
+            QVERIFY2(
+                told.contains(QStringLiteral("You can play it and convert it to WAV format, but you cannot "
+                                             "edit its notes or save it")),
+                qPrintable(told));
             QCOMPARE(title, QStringLiteral("Kanolu Music"));
             QVERIFY(!isKanoluTune);
             QCOMPARE(lstTrackTimes, TrackLists{});

@@ -192,10 +192,10 @@ TEST_F(TuneFileReaderTest, PedalBendsAndPressureComeBackInTheirPlacesAndSaveTheS
     // notes, a bend and its return, a program changed while playing; on the
     // bass, channel pressure and a volume controller.
     TrackLists lists;
-    lists[1] = QStringList{"0000.00|4|176,64,127", "0000.10|1|144,60,99", "0000.50|2|144,60,0",
-                           "0000.60|4|224,0,80",   "0000.60|1|144,62,99", "0000.90|4|224,0,64",
-                           "0001.00|3|192,40,0",   "0001.20|2|144,62,0",  "0001.40|4|176,64,0",
-                           "0002.00|1|144,64,99",  "0003.00|2|144,64,0"};
+    lists[1] =
+        QStringList{"0000.00|4|176,64,127", "0000.10|1|144,60,99", "0000.50|2|144,60,0", "0000.60|4|224,0,80",
+                    "0000.60|1|144,62,99",  "0000.90|4|224,0,64",  "0001.00|3|192,40,0", "0001.20|2|144,62,0",
+                    "0001.40|4|176,64,0",   "0002.00|1|144,64,99", "0003.00|2|144,64,0"};
     lists[3] = QStringList{"0000.00|4|178,7,100", "0000.00|1|146,40,90", "0000.30|4|210,70,0",
                            "0000.80|2|146,40,0", "0001.00|4|210,0,0"};
     InstrumentSlots insts;
@@ -219,10 +219,9 @@ TEST_F(TuneFileReaderTest, ProgramChangesAtATracksStartAreItsInstrumentOnlyOnIts
     // Two at the start on the track's channel: the last is the program the
     // notes start on. One at the start of the bass track on another
     // channel, and one on the rhythm track, which has no instrument: lines.
-    const Bytes melody =
-        text("KanoluTrack=1") + Bytes{0x00, 0xC0, 0x05, 0x00, 0xC0, 0x06, 0x00, 0x90, 60, 99, 0x32, 0x90, 60, 0};
-    const Bytes bass =
-        text("KanoluTrack=3") + Bytes{0x00, 0xC5, 0x07, 0x00, 0x92, 40, 99, 0x32, 0x92, 40, 0};
+    const Bytes melody = text("KanoluTrack=1") +
+                         Bytes{0x00, 0xC0, 0x05, 0x00, 0xC0, 0x06, 0x00, 0x90, 60, 99, 0x32, 0x90, 60, 0};
+    const Bytes bass = text("KanoluTrack=3") + Bytes{0x00, 0xC5, 0x07, 0x00, 0x92, 40, 99, 0x32, 0x92, 40, 0};
     const Bytes rhythm =
         text("KanoluTrack=4") + Bytes{0x00, 0xC9, 0x08, 0x00, 0x99, 36, 99, 0x0A, 0x99, 36, 0};
     ASSERT_TRUE(open(ownTune({melody, text("KanoluTrack=2"), bass, rhythm}))) << error.toStdString();
