@@ -130,6 +130,28 @@ bool isRelease(const TrackEvent &m)
     return m.status >= noteOffFirst && m.status < noteOnFirst;
 }
 
+// The setting a message makes that stays in force until another of its
+// kind: a controller's value, a program, a pitch bend, channel pressure.
+// Nothing for notes, key pressure and the channel mode messages, which
+// set nothing to carry on.
+std::optional<std::pair<int, int>> settingKey(const TrackEvent &m)
+{
+    if (m.status < 0x80 || m.status > 0xEF)
+        return std::nullopt;
+    switch (m.status & 0xF0) {
+    case 0xB0:
+        if (m.data1 < 0 || m.data1 > 119)
+            return std::nullopt;
+        return std::pair{m.status, m.data1};
+    case 0xC0:
+    case 0xD0:
+    case 0xE0:
+        return std::pair{m.status, -1};
+    default:
+        return std::nullopt;
+    }
+}
+
 void restartOutput()
 {
     MidiOutput &out = MIDIOutput1();
@@ -210,13 +232,34 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
             continue;
 
         std::array<bool, 128> started{};
+        // What the lines before the start point leave in force - the
+        // sustain pedal held down, a pitch bend, a program changed - is
+        // sent at the start, in the order it was set, so the tune sounds
+        // from there as it does when played through.
+        std::map<std::pair<int, int>, std::pair<qsizetype, TrackEvent>> inForce;
+        bool inForceSent = startMs <= 0;
+        qsizetype index = 0;
         for (const QString &line : lines) {
             const auto m = parseTrackEvent(line);
+            ++index;
             if (!m)
                 continue;
             const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);
-            if (ms < startMs)
+            if (ms < startMs) {
+                if (const std::optional<std::pair<int, int>> key = settingKey(*m))
+                    inForce[*key] = {index, *m};
                 continue;
+            }
+            if (!inForceSent) {
+                inForceSent = true;
+                std::vector<std::pair<qsizetype, TrackEvent>> settings;
+                for (const auto &[key, setting] : inForce)
+                    settings.push_back(setting);
+                std::sort(settings.begin(), settings.end(),
+                          [](const auto &a, const auto &b) { return a.first < b.first; });
+                for (const auto &[at, e] : settings)
+                    out.queueMessage(0, tuneTag, e.status, e.data1, e.data2);
+            }
             const int time =
                 static_cast<int>(std::min<int64_t>(ms - startMs, std::numeric_limits<int>::max()));
             out.queueMessage(time, tuneTag, m->status, m->data1, m->data2);

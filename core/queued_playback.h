@@ -52,9 +52,11 @@ inline constexpr TrackSwitches allTracksOn{false, true, true, true, true};
 // queue's time 0 being that point. speedChange is playRate x 25. Tracks 1
 // to 3 with lines and an instrument 1..128 get bank select 0/0 and their
 // program at time 0, even when switched off; lines before the start point
-// are left out; a note sounding at the start point (its release comes
-// after it, its note-on before) is struck again at time 0 with velocity
-// 80, so it sounds until its release.
+// are left out, except that the last value each controller, the program,
+// the pitch bend and the channel pressure took before it is sent at time
+// 0; a note sounding at the start point (its release comes after it, its
+// note-on before) is struck again at time 0 with velocity 80, so it sounds
+// until its release.
 //
 // Returns true when the queue holds the tune and may be started. False
 // when the queueing was abandoned because, while events ran, something

@@ -15,7 +15,8 @@ constexpr double backingNoteSecs = 0.05;
 
 void insertSorted(QStringList &sorted, const QString &line)
 {
-    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), line, trackEventBefore), line);
+    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), line, [](const QString &a, const QString &b) { return trackLineBefore(a, b); }),
+                  line);
 }
 } // namespace
 

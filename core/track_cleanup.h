@@ -14,9 +14,10 @@
 namespace kanolu
 {
 
-// Sorts the lines by time (trackEventBefore: a note-on sorts before a
-// release at the same time), then moves every release that follows its
-// note-on within 0.01 s.
+// Sorts the lines by time (trackLineBefore: a note-on sorts before a
+// release at the same time, and controllers, bends and program changes of
+// one time keep the order they were played in), then moves every release
+// that follows its note-on within 0.01 s.
 void sortTrackTimes(QStringList &lst);
 
 // One step of sortTrackTimes: `sorted` is kept in time order; currIdx is

@@ -2,6 +2,7 @@
 
 #include "core/live_notes.h"
 #include "core/numbers.h"
+#include "core/program_title.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -67,33 +68,71 @@ bool isNote(int kind)
     return kind == kindNoteOn || kind == kindNoteOff;
 }
 
-// True when the lists hold every note event of the file, each on the
-// channel its track is written on again, and each list in time order (two
-// file tracks naming one list would pair one track's releases with the
-// other's notes).
-bool listsHoldEveryNote(const SmfFile &file, const OpenedTune &tune)
+bool isChannelMessage(int status)
 {
-    size_t inFile = 0;
+    return status >= 0x80 && status <= 0xEF;
+}
+
+const char *const trackNames[] = {"", "Melody", "Accompaniment", "Bass", "Rhythm"};
+
+// Why the lists cannot keep, as they stand, everything of the file that a
+// save would have to write back (its notes and other channel messages);
+// empty when they can. A save writes back only what the lists hold, so
+// such a file is played, never rewritten.
+QString whatTheListsLose(const SmfFile &file, const OpenedTune &tune, const std::vector<TrackReadNotes> &read)
+{
+    const auto holdsMessages = [](const SmfTrack &track) {
+        return std::any_of(track.events.begin(), track.events.end(),
+                           [](const SmfEvent &e) { return isChannelMessage(e.status) || e.isSysEx(); });
+    };
+    if (file.tracks.size() == 1)
+        return holdsMessages(file.tracks.front())
+                   ? QStringLiteral("all of its music is in one track, with the tune's settings")
+                   : QString();
     for (const SmfTrack &track : file.tracks)
         for (const SmfEvent &e : track.events)
-            if (isNote(classifyMessage(e.status, e.data1, e.data2)))
-                ++inFile;
-    size_t inLists = 0;
+            if (e.isSysEx())
+                return QStringLiteral(
+                    "it holds a system-exclusive message, which the four tracks cannot keep");
+    if (holdsMessages(file.tracks.front()))
+        return QStringLiteral("its first track, which holds the tune's settings, holds music too");
+
+    for (const TrackReadNotes &r : read)
+        if (r.droppedChannel >= 0)
+            return QStringLiteral("it has notes on channel %1, which none of the four tracks plays on")
+                .arg(r.droppedChannel + 1);
     for (int list = 1; list <= 4; ++list) {
         const int channel =
             channelForTrack(tune.insts[static_cast<size_t>(list)], static_cast<int16_t>(list));
         float previous = 0;
+        bool inOrder = true;
         for (const QString &line : tune.lists[list]) {
             const std::optional<TrackEvent> e = parseTrackEvent(line);
-            if (!e || !isNote(classifyMessage(e->status, e->data1, e->data2)))
+            if (!e)
                 continue;
-            if ((e->status & 0x0F) != channel || e->time < previous)
-                return false;
-            previous = e->time;
-            ++inLists;
+            inOrder = inOrder && e->time >= previous;
+            previous = std::max(previous, e->time);
+            if (isNote(classifyMessage(e->status, e->data1, e->data2)) && (e->status & 0x0F) != channel)
+                return QStringLiteral(
+                           "its %1 track has notes on channel %2, but that track plays on channel %3")
+                    .arg(QLatin1String(trackNames[list]))
+                    .arg((e->status & 0x0F) + 1)
+                    .arg(channel + 1);
         }
+        if (inOrder)
+            continue;
+        const auto naming = std::count_if(read.begin(), read.end(),
+                                          [list](const TrackReadNotes &r) { return r.list == list; });
+        if (naming > 1)
+            return QStringLiteral("two of its tracks both hold the %1 track")
+                .arg(QLatin1String(trackNames[list]));
+        return QStringLiteral("the events of its %1 track are not in time order")
+            .arg(QLatin1String(trackNames[list]));
     }
-    return inLists == inFile;
+    for (const TrackReadNotes &r : read)
+        if (r.messagesKept != r.messagesRead)
+            return QStringLiteral("some of its events are not in a track the four tracks can keep");
+    return {};
 }
 
 // True when no time of the tune lies past the latest a tune of our own
@@ -192,8 +231,11 @@ void computeTuneLength(const MidiFile &file, OpenedTune &tune)
     tune.tuneLen = soundingLengthMs(file.contents()) / 1000.0;
 }
 
-bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &error)
+bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &error, TrackReadNotes *notes)
 {
+    TrackReadNotes ignored;
+    TrackReadNotes &read = notes ? *notes : ignored;
+    read = TrackReadNotes{};
     if (file.fileName().isEmpty())
         return true;
     const QString trackKey = QStringLiteral("Track=");
@@ -203,6 +245,24 @@ bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &err
     int list = 0;          // none yet
     int firstChannel = -1; // none yet
     int lastProgram = 0;
+
+    // The track's lines, kept here until the list they go to is known.
+    QStringList lines;
+    // The first `starting` lines are program changes at the very start of
+    // the track, before anything else of it: the instrument, as our tunes
+    // write it. They are not kept as lines when the list's instrument
+    // gives them back on a save, or a save would write them twice.
+    qsizetype starting = 0;
+    bool atStart = true;
+    auto putLines = [&] {
+        if (list == 0)
+            return;
+        tune.lists[list].append(lines);
+        read.messagesKept += static_cast<int>(lines.size());
+        lines.clear();
+        starting = 0;
+        atStart = false;
+    };
 
     file.setFileTrack(fileTrack);
     const int count = file.fileEventCount();
@@ -216,30 +276,68 @@ bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &err
                             .arg(file.eventText());
                 return false;
             }
+            if (list != 0 && *named != list)
+                putLines();
             list = *named;
             continue;
         }
         const int status = file.eventStatus();
+        if (!isChannelMessage(status))
+            continue;
+        ++read.messagesRead;
         const int kind = classifyMessage(status, file.eventData1(), file.eventData2());
-        if (kind == kindNoteOn || kind == kindNoteOff) {
+        const double seconds = eventMs[static_cast<size_t>(i - 1)] / 1000.0;
+        if (kind == kindProgramChange) {
+            lastProgram = file.eventData1() + 1;
+            if (atStart && seconds > 0)
+                atStart = false;
+        } else {
+            atStart = false;
+        }
+        if (isNote(kind)) {
             const int channel = status & 0x0F;
             if (firstChannel < 0)
                 firstChannel = channel;
             if (list == 0)
                 list = listForChannel(channel);
-            if (list == 0)
-                continue; // dropped until a list is known
-            const double seconds = eventMs[static_cast<size_t>(i - 1)] / 1000.0;
-            tune.lists[list].append(
-                formatTrackEvent(seconds, kind, status, file.eventData1(), file.eventData2()));
+            if (list == 0) {
+                // Dropped until a list is known.
+                if (read.droppedChannel < 0)
+                    read.droppedChannel = channel;
+                continue;
+            }
             if (kind == kindNoteOn && channel == 9 && list == 4)
                 addRhythmSound(static_cast<int16_t>(file.eventData1()), tune.insts);
-        } else if (kind == kindProgramChange) {
-            lastProgram = file.eventData1() + 1;
         }
+        // Controllers, pitch bend and pressure stay in their place among
+        // the notes, as they were played.
+        lines.append(formatTrackEvent(seconds, kind, status, file.eventData1(), file.eventData2()));
+        if (atStart)
+            starting = lines.size();
     }
-    if (list >= 1 && list <= 3)
-        tune.insts[static_cast<size_t>(list)] = static_cast<int16_t>(firstChannel == 9 ? 129 : lastProgram);
+    if (list >= 1 && list <= 3) {
+        int16_t &instrument = tune.insts[static_cast<size_t>(list)];
+        instrument = static_cast<int16_t>(firstChannel == 9 ? 129 : lastProgram);
+        // Those on the channel a save writes the instrument on are the
+        // instrument; the last of them is the program the notes start on.
+        const int channel = list - 1;
+        int startProgram = 0;
+        QStringList kept;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const std::optional<TrackEvent> e = k < starting ? parseTrackEvent(lines[k]) : std::nullopt;
+            if (e && (e->status & 0x0F) == channel) {
+                startProgram = e->data1 + 1;
+                ++read.messagesKept;
+            } else {
+                kept.append(lines[k]);
+            }
+        }
+        lines = kept;
+        if (startProgram > 0 && firstChannel != 9)
+            instrument = static_cast<int16_t>(startProgram);
+    }
+    putLines();
+    read.list = list;
     return true;
 }
 
@@ -279,23 +377,19 @@ bool readLoadedTune(MidiFile &file, OpenedTune &tune, QString &error)
     if (!std::isfinite(tune.tuneLen))
         return fail(QStringLiteral("The file's length is out of range."));
     if (tune.header.isKanoluTune) {
+        std::vector<TrackReadNotes> read(static_cast<size_t>(file.fileTrackCount()));
         for (int t = 2; t <= file.fileTrackCount(); ++t) {
-            if (!readTuneTrack(file, t, tune, why))
+            if (!readTuneTrack(file, t, tune, why, &read[static_cast<size_t>(t - 1)]))
                 return fail(why);
         }
-        // A save writes back only what the lists hold: a file whose notes
-        // they do not all hold as they stand is played, never rewritten.
-        if (!listsHoldEveryNote(file.contents(), tune)) {
-            tune.playOnlyReason =
-                QStringLiteral("Some of its notes are not where the four tracks can keep them as they stand.");
-            tune.header.isKanoluTune = false;
-            tune.lists = TrackLists{};
-            tune.insts = OpenedTune::noInstruments();
-        }
+        const QString lost = whatTheListsLose(file.contents(), tune, read);
+        if (!lost.isEmpty())
+            keepPlayOnly(tune, lost);
+        else if (!timesFitOurTunes(tune))
+            keepPlayOnly(tune, QStringLiteral("some of its music lies later than 9999.99 seconds, the latest "
+                                              "time a %1 tune can hold")
+                                   .arg(QLatin1String(programTitle)));
     }
-    if (tune.header.isKanoluTune && !timesFitOurTunes(tune))
-        keepPlayOnly(tune,
-                     QStringLiteral("Some of its notes lie later than the program's own tunes can hold."));
     return true;
 }
 

@@ -36,8 +36,10 @@ struct OpenedTune {
     // Every slot -1 except those the tracks set.
     InstrumentSlots insts = noInstruments();
     // Why a file marked as ours opens as another program's tune (to be
-    // played but not edited or saved over); empty when it opens as ours or
-    // was never marked as ours.
+    // played but not edited or saved over), as the end of a sentence
+    // beginning "... but ": "it holds a system-exclusive message, which the
+    // four tracks cannot keep". Empty when it opens as ours or was never
+    // marked as ours.
     QString playOnlyReason;
 
     static InstrumentSlots noInstruments()
@@ -66,23 +68,38 @@ TuneHeaderTexts readTuneHeader(MidiFile &file);
 // and the end of playback agree.
 void computeTuneLength(const MidiFile &file, OpenedTune &tune);
 
+// What reading one file track made of it, for telling why a file cannot
+// be kept as our own tune.
+struct TrackReadNotes {
+    int list = 0;            // the list the track went to, 0 none
+    int droppedChannel = -1; // the channel of the first note dropped for want of a list
+    int messagesRead = 0;    // channel messages in the track
+    int messagesKept = 0;    // of those, kept as lines or as the track's instrument
+};
+
 // Reads one file track of an own tune into the track list its "Track="
 // text names (or, without one, the list its first note's channel stands
-// for: 0, 1, 2 or 9), with the track's instrument. Times follow every
-// tempo change of the file. False, with the reason, when the text names no
-// track 1 to 4.
-bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &error);
+// for: 0, 1, 2 or 9), with the track's instrument. Every channel message
+// becomes a line in its place in time (notes, controllers, pitch bend,
+// pressure and program changes), except the program changes at the very
+// start of the track on the channel our tunes write the instrument on:
+// those are the instrument, which a save writes again. Times follow every
+// tempo change of the file. False, with the reason, when the text names
+// no track 1 to 4.
+bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &error,
+                   TrackReadNotes *notes = nullptr);
 
 // Reads the file named into `file` (closing whatever it held) and then
 // into `tune`. False, with the reason in `error`, for a file that cannot be
 // read, is damaged, or holds values no tune can have; the component then
 // holds nothing.
-// A file marked as ours whose notes the track lists cannot all hold as
-// they stand (a one-track file, notes on a channel no track stands for or
-// on another channel than their track is written on, two file tracks
-// naming one list), or whose times reach past the latest a tune of ours
-// holds (latestTuneSecs), opens as another program's tune: saving it again
-// would lose or move those notes.
+// A file marked as ours whose music the track lists cannot all hold as
+// they stand (a one-track file, a system-exclusive message, notes on a
+// channel no track stands for or on another channel than their track is
+// written on, two file tracks naming one list, times past the latest a
+// tune of ours holds: latestTuneSecs) opens as another program's tune,
+// with playOnlyReason saying what was found: saving it again would lose or
+// move part of its music.
 bool readTuneFile(MidiFile &file, const QString &fullFileName, OpenedTune &tune, QString &error);
 // The same for a file the component has read already (from memory, say),
 // under a file name that is not empty.

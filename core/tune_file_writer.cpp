@@ -147,7 +147,9 @@ bool lastNoteReleased(const QStringList &list)
         return false;
     const std::optional<TrackEvent> before = parseTrackEvent(list[list.size() - 2]);
     const std::optional<TrackEvent> after = parseTrackEvent(list[list.size() - 1]);
-    if (!before || !after || before->status != after->status)
+    // Only notes are released; a pedal let go has the same shape.
+    if (!before || !after || before->status != after->status || before->status < 0x80 ||
+        before->status > 0x9F)
         return false;
     const int noteBefore = before->data1;
     const int noteAfter = after->data1;

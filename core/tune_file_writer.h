@@ -51,9 +51,10 @@ TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists, co
 TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists = lstTrackTimes,
                             const InstrumentSlots &insts = trackInst);
 
-// True when a track list ends with a note and its release (same status and
-// note, the earlier velocity above 0, the later 0) or with two releases of
-// different notes with the same status.
+// True when a track list ends with a note and its release (same note
+// status and note, the earlier velocity above 0, the later 0) or with two
+// releases of different notes with the same status. Controllers, pressure
+// and program changes of the same shape are no notes.
 bool lastNoteReleased(const QStringList &list);
 
 } // namespace kanolu

@@ -165,13 +165,13 @@ double trackEventSeconds(QStringView line)
     return leadingNumber(time.toString());
 }
 
-bool trackEventBefore(const QString &a, const QString &b)
+bool trackLineBefore(QStringView a, QStringView b)
 {
     const double secondsA = trackEventSeconds(a);
     const double secondsB = trackEventSeconds(b);
     if (secondsA != secondsB)
         return secondsA < secondsB;
-    return a < b;
+    return trackLineAtOneTimeBefore(a, b);
 }
 
 void sortTrackEventLines(QStringList &lines)
@@ -180,10 +180,10 @@ void sortTrackEventLines(QStringList &lines)
     keys.reserve(static_cast<size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
         keys.emplace_back(trackEventSeconds(lines[i]), i);
-    std::sort(keys.begin(), keys.end(), [&lines](const auto &a, const auto &b) {
+    std::stable_sort(keys.begin(), keys.end(), [&lines](const auto &a, const auto &b) {
         if (a.first != b.first)
             return a.first < b.first;
-        return lines[a.second] < lines[b.second];
+        return trackLineAtOneTimeBefore(lines[a.second], lines[b.second]);
     });
     QStringList sorted;
     sorted.reserve(lines.size());

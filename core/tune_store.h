@@ -125,12 +125,28 @@ inline QStringView trackEventTimeText(QStringView line)
 // 0 when its time field holds no number.
 double trackEventSeconds(QStringView line);
 
-// The order of track event lines: by time as a number, then as text, so
-// that at one time a note-on (kind 1) comes before a release (kind 2).
-// Below 10000 s the times are zero-padded to one width and this is plain
-// text order; past it text would put "10000.50" before "9999.50".
-bool trackEventBefore(const QString &a, const QString &b);
-// Sorts lines into that order.
+// The order of lines of one time: as text (note-ons before releases, then
+// program changes, then other messages), except that lines of one kind
+// other than a note keep the order they came in: of several pitch bends or
+// controller values played within one hundredth, the last is the one that
+// stays in force. For a stable sort.
+inline bool trackLineAtOneTimeBefore(QStringView a, QStringView b)
+{
+    const qsizetype timeA = trackEventTimeText(a).size();
+    if (timeA == trackEventTimeText(b).size() && a.first(timeA) == b.first(timeA)) {
+        const QStringView kindA = a.mid(timeA, 3);
+        if (kindA == b.mid(timeA, 3) && kindA != u"|1|" && kindA != u"|2|")
+            return false;
+    }
+    return a < b;
+}
+
+// The order lines are kept in: by time as a number, then as
+// trackLineAtOneTimeBefore says. Below 10000 s the times are zero-padded to
+// one width and this is text order; past it text would put "10000.50"
+// before "9999.50". For a stable sort.
+bool trackLineBefore(QStringView a, QStringView b);
+// Sorts lines into that order, keeping the order of lines it calls equal.
 void sortTrackEventLines(QStringList &lines);
 
 // The latest time a tune of our own holds: four digits before the point.

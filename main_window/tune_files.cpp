@@ -61,6 +61,15 @@ bool mayGoOn(frmSave::Answer answer)
     return answer == frmSave::saved || answer == frmSave::noSave;
 }
 
+// Why a file marked as ours opens to be played only, said once as it opens.
+QString playOnlyMessage(const QString &reason)
+{
+    return QStringLiteral("This file is marked as a ") + QLatin1String(programTitle) +
+           QStringLiteral(" tune, but ") + reason + QStringLiteral(".\n\n") +
+           QStringLiteral("You can play it and convert it to WAV format, but you cannot edit its notes "
+                          "or save it, so that nothing in it is lost.");
+}
+
 frmSave::Answer showSavePrompt(frmMain *main, Opening opening = Opening::Asked)
 {
     QPointer<frmSave> prompt = new frmSave(main, main);
@@ -169,6 +178,9 @@ void frmMain::finishOpenTune(const QString &fullFileName)
     lstPlayRateTimes_Click();
 
     lblFKey_Click(2);
+    busy.release();
+    if (self && !tune.playOnlyReason.isEmpty())
+        myMsgBox(playOnlyMessage(tune.playOnlyReason), msgOKOnly, programTitle);
 }
 
 void frmMain::mnuOpenAnyTune_Click()

@@ -302,6 +302,7 @@ void EditSession::shiftNotes(float from, float by)
             setNote(t, n, moved);
         }
     }
+    notes.shiftOtherEvents(from, by);
 }
 
 // ---- Edits ----
@@ -696,9 +697,12 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
             if (i > 0)
                 change(r.note, false);
             else if (undoing) {
+                // The events that moved are those now at the end of the space.
+                notes.shiftOtherEvents(r.singles[0] + r.singles[1], -r.singles[1]);
                 lengthAfter = -r.singles[1];
                 changeLengthAfter = true;
             } else {
+                notes.shiftOtherEvents(r.singles[0], r.singles[1]);
                 changeLength(r.singles[1], LengthView::stay);
             }
             break;
@@ -713,8 +717,10 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
             if (i > 0)
                 change(r.note, false);
             else if (undoing) {
+                notes.shiftOtherEvents(-std::numeric_limits<float>::infinity(), r.singles[1]);
                 changeLength(r.singles[1], LengthView::stay);
             } else {
+                notes.shiftOtherEvents(-std::numeric_limits<float>::infinity(), -r.singles[1]);
                 lengthAfter = -r.singles[1];
                 changeLengthAfter = true;
             }

@@ -48,9 +48,10 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
     if (!validTrack(track))
         return 64;
     std::vector<EditorNote> &notes = m_notes[static_cast<size_t>(track)];
-    QStringList &others = m_otherEvents[static_cast<size_t>(track)];
+    std::vector<OtherEvent> &others = m_otherEvents[static_cast<size_t>(track)];
     notes.clear();
     others.clear();
+    m_drawnChannel[static_cast<size_t>(track)] = channelOfTrack(track);
     // The notes still sounding of each channel and pitch, earliest first:
     // a release ends the one that began first, so two overlapping notes of
     // one pitch never share a release.
@@ -58,7 +59,7 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
     for (const QString &line : lstTrackTimes[track]) {
         const std::optional<TrackEvent> e = parseTrackEvent(line);
         if (!e) {
-            others.append(line);
+            others.push_back({line, std::nullopt, 0});
             continue;
         }
         const int kind = classifyMessage(e->status, e->data1, e->data2);
@@ -78,7 +79,7 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
                 it->second.pop_front();
             }
         } else {
-            others.append(line);
+            others.push_back({line, e, e->time});
         }
     }
     return notes.empty() ? int16_t(64) : notes.front().value;
@@ -86,7 +87,8 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
 
 void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding)
 {
-    std::sort(lines.begin(), lines.end());
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString &a, const QString &b) { return trackLineBefore(a, b); });
     struct Parsed {
         int kind = 0;
         std::pair<int, int> key{-1, -1};
@@ -137,7 +139,23 @@ void NoteModel::repopulateListBox(int track)
     if (!validTrack(track))
         return;
     const int c = channelOfTrack(track);
-    QStringList lstSortedTimes = m_otherEvents[static_cast<size_t>(track)];
+    const int drawnChannel = m_drawnChannel[static_cast<size_t>(track)];
+    QStringList lstSortedTimes;
+    for (const OtherEvent &other : m_otherEvents[static_cast<size_t>(track)]) {
+        if (!other.event) {
+            lstSortedTimes.append(other.line);
+            continue;
+        }
+        TrackEvent e = *other.event;
+        const bool followsNotes = e.kind == kindOther && e.status >= 0xA0 && e.status <= 0xEF;
+        if (followsNotes && (e.status & 0x0F) == drawnChannel)
+            e.status = (e.status & 0xF0) | c;
+        if (e.status == other.event->status && e.time == other.drawnTime)
+            lstSortedTimes.append(other.line);
+        else
+            lstSortedTimes.append(
+                formatTrackEvent(std::max(0.0f, e.time), e.kind, e.status, e.data1, e.data2));
+    }
     for (const EditorNote &n : m_notes[static_cast<size_t>(track)]) {
         if (!n.present)
             continue;
@@ -157,6 +175,20 @@ void NoteModel::repopulateListBox(int track)
         orderLinesAtOneTime(group, sounding);
         list.append(group);
         i = j;
+    }
+}
+
+void NoteModel::shiftOtherEvents(float from, float by)
+{
+    for (int t = 1; t <= 4; ++t) {
+        if (!trackUsed[static_cast<size_t>(t)])
+            continue;
+        for (OtherEvent &other : m_otherEvents[static_cast<size_t>(t)]) {
+            // The same float arithmetic as the notes', so an event and a
+            // note at one time stay at one time.
+            if (other.event && !(other.event->time < from))
+                other.event->time += by;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,8 +56,18 @@ public:
     // Rebuilds track t's list from its present notes, with the track's
     // other events (program changes, controllers, pitch bend ...) kept at
     // their times. Lines at one time are in text order, except that the
-    // release of a pitch comes before a new note of that pitch.
+    // release of a pitch comes before a new note of that pitch and that
+    // other events of one kind keep their order. Controllers, pitch bend
+    // and pressure that were on the track's channel follow its notes when
+    // an instrument change moves them to another channel.
     void repopulateListBox(int track);
+
+    // Moves the other events of every used track that lie at `from` or
+    // later by `by` seconds, as space added or taken out moves the notes
+    // after it; a sustain pedal stays with the notes it holds. An event
+    // moved before the start is written at 0 but keeps its time here, so
+    // moving it back puts it where it was.
+    void shiftOtherEvents(float from, float by);
 
     // Notes held for the track, deleted ones included.
     NoteIndex numNotes(int track) const;
@@ -78,8 +89,17 @@ public:
 
 private:
     std::array<std::vector<EditorNote>, 5> m_notes;
-    // The lines of each track that are not notes, as drawNotes found them.
-    std::array<QStringList, 5> m_otherEvents;
+    // The lines of each track that are not notes, as drawNotes found them,
+    // each with its message (none for a line that cannot be read, which is
+    // kept as it is).
+    struct OtherEvent {
+        QString line;
+        std::optional<TrackEvent> event;
+        float drawnTime = 0; // the event's time when it was read
+    };
+    std::array<std::vector<OtherEvent>, 5> m_otherEvents;
+    // The channel each track's notes were on when drawNotes read them.
+    std::array<int, 5> m_drawnChannel{};
 };
 
 // The first track (1..4) whose list holds more notes than the editor

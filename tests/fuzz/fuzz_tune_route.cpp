@@ -67,6 +67,20 @@ std::vector<Note> notesOf(const TrackLists &lists, double tuneLen)
     return notes;
 }
 
+// The lines of the lists that are neither notes nor program changes (a
+// program change at a track's start may come back as its instrument).
+std::vector<std::tuple<int, int64_t, int, int, int>> otherEventsOf(const TrackLists &lists)
+{
+    std::vector<std::tuple<int, int64_t, int, int, int>> events;
+    for (int t = 1; t <= 4; ++t)
+        for (const QString &line : lists[t])
+            if (const std::optional<TrackEvent> e = parseTrackEvent(line);
+                e && classifyMessage(e->status, e->data1, e->data2) == kindOther)
+                events.emplace_back(t, hundredths(e->time), e->status, e->data1, e->data2);
+    std::sort(events.begin(), events.end());
+    return events;
+}
+
 bool sameNote(const Note &a, const Note &b)
 {
     return a.list == b.list && a.channel == b.channel && a.pitch == b.pitch &&
@@ -114,5 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < before.size(); ++i)
         if (!sameNote(before[i], after[i]))
             __builtin_trap();
+    if (otherEventsOf(tune.lists) != otherEventsOf(reopened.lists))
+        __builtin_trap();
     return 0;
 }

@@ -56,8 +56,16 @@ SmfFile ownTune()
     f.tracks[0].addMeta(0, metaText, "KanoluBeatRate=120");
     for (int n = 1; n <= 4; ++n)
         f.tracks[static_cast<size_t>(n)].addMeta(0, metaText, "KanoluTrack=" + std::to_string(n));
+    // The instrument, then the sustain pedal held over the notes, a bend
+    // and channel pressure, as a MIDI keyboard records them.
+    f.tracks[1].addChannel(0, 0xC0, 4);
+    f.tracks[1].addChannel(0, 0xB0, 64, 127);
     addNotes(f.tracks[1], 0, 8, 25);
+    f.tracks[1].addChannel(5, 0xE0, 0, 80);
+    f.tracks[1].addChannel(5, 0xE0, 0, 64);
+    f.tracks[1].addChannel(0, 0xB0, 64, 0);
     addNotes(f.tracks[2], 1, 4, 50);
+    f.tracks[2].addChannel(3, 0xD1, 70);
     addNotes(f.tracks[4], 9, 6, 10);
     return f;
 }

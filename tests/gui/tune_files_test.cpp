@@ -316,6 +316,56 @@ private slots:
         QCOMPARE(openFolder, data->path());
     }
 
+    void playOnlyFilesSayWhyOnceAsTheyOpen()
+    {
+        loadWindow();
+        const Bytes melody = text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0};
+        const Bytes sysEx{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+        const QString playOnly =
+            writeFile(data->filePath(QStringLiteral("sysex.mid")), ownTune({melody + sysEx}));
+        const QString ours = writeFile(data->filePath(QStringLiteral("ours.mid")), ownTune({melody}));
+        const QString theirs =
+            writeFile(data->filePath(QStringLiteral("theirs.mid")),
+                      header(1, 2, 0x01E0) + chunk(tempoChanges) + chunk(twoBeatNote + sysEx));
+        struct Case {
+            QString path;
+            bool said;
+        };
+        for (const Case &c : {Case{playOnly, true}, Case{ours, false}, Case{theirs, false}}) {
+            QString title;
+            ModalScript script({[&title](QDialog *box) {
+                title = box->windowTitle();
+                QTest::keyClick(keyTarget(box), Qt::Key_O);
+            }});
+            dialogAnswer = c.path;
+            w->mnuOpenAnyTune->trigger();
+            QCOMPARE(tuneFileName, c.path);
+            QCOMPARE(tuneState, int16_t(stateStopped));
+            if (!c.said) {
+                QCOMPARE(script.seen, QStringList{});
+                continue;
+            }
+            // Said once, after the tune is set up to be played.
+            QCOMPARE(script.messages.size(), 1);
+            const QString told = script.messages[0];
+            QVERIFY2(
+                told.startsWith(QStringLiteral("This file is marked as a Kanolu Music tune, but it holds a "
+                                               "system-exclusive message")),
+                qPrintable(told));
+            QVERIFY2(
+                told.contains(QStringLiteral("You can play it and convert it to WAV format, but you cannot "
+                                             "edit its notes or save it")),
+                qPrintable(told));
+            QCOMPARE(title, QStringLiteral("Kanolu Music"));
+            QVERIFY(!isKanoluTune);
+            QCOMPARE(lstTrackTimes, TrackLists{});
+            QVERIFY(w->cmdStartPlay->isEnabled());
+            for (QAction *a : {w->mnuFileSaveTune, w->mnuFileSaveAs, w->mnuEditNotes})
+                QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+            QVERIFY(w->mnuFileConvertToWav->isEnabled());
+        }
+    }
+
     void brokenFilesEndInANewEmptyTune()
     {
         loadWindow();

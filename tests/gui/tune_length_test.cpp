@@ -309,6 +309,34 @@ private slots:
         QCOMPARE(editor->editLength, 6.2f);
     }
 
+    void thePedalAndBendsComeBackAndMoveWithTheNotesThroughTheEditor()
+    {
+        // Opened from its file (the fixture saves and opens it): the pedal
+        // held over the melody, a bend and its return, a program played.
+        TrackLists lists = fixtureLists();
+        lists[1] = QStringList{"0002.40|4|176,64,127", "0002.53|1|144,60,99", "0002.86|2|144,60,0",
+                               "0002.90|4|224,0,90",   "0003.00|4|224,0,64",  "0003.02|1|144,62,90",
+                               "0003.09|2|144,62,0",   "0003.50|3|192,10,0",  "0003.60|1|144,64,80",
+                               "0004.37|2|144,64,0",   "0004.50|4|176,64,0"};
+        playRate = 0;
+        frmEditNotes *editor = openEditor(0, 5.1, lists);
+        QVERIFY(editor);
+
+        // A second added at the start moves them all with the notes.
+        answerInputBoxes({"1"}, nullptr);
+        editor->mnuExtendStart->trigger();
+        QCOMPARE(snapshot(editor, 1)[0].start, 3.53f);
+        save(editor);
+        QStringList moved;
+        for (const QString &line : lists[1]) {
+            const std::optional<TrackEvent> e = parseTrackEvent(line);
+            QVERIFY(e);
+            moved << formatTrackEvent(e->seconds + 1, e->kind, e->status, e->data1, e->data2);
+        }
+        QCOMPARE(savedLists(fx.tunePath)[1], moved);
+        QCOMPARE(lstTrackTimes[1], moved);
+    }
+
     void addSpaceInsideNeedsTheLineAndMovesOnlyLaterNotes()
     {
         frmEditNotes *editor = openEditor(120);

@@ -21,9 +21,20 @@ namespace
 
 constexpr double tuneSeconds = 2.5;
 
+// Each track with its notes, a sustain pedal held over most of them and a
+// pitch bend: what moves them must move these as the notes, and its undo
+// put them back.
 void fillSession(EditSession &s)
 {
-    s.notes.copyTune(fourTrackLists(), fourTrackSlots());
+    TrackLists lists = fourTrackLists();
+    for (int t = 1; t <= 4; ++t) {
+        const int channel = t == 4 ? 9 : t - 1;
+        lists[t] << formatTrackEvent(0.4, kindOther, 0xB0 + channel, 64, 127)
+                 << formatTrackEvent(1.3, kindOther, 0xE0 + channel, 0, 70)
+                 << formatTrackEvent(2.3, kindOther, 0xB0 + channel, 64, 0);
+        lists[t].sort();
+    }
+    s.notes.copyTune(lists, fourTrackSlots());
     for (int t = 1; t <= 4; ++t)
         s.notes.drawNotes(t, tuneSeconds);
     s.editLength = editLengthFor(tuneSeconds);

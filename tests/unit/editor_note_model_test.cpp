@@ -120,6 +120,32 @@ TEST(EditorNoteModel, HandBackKeepsEveryOtherEventInItsPlace)
                            "0000.60|4|225,0,70", "0000.90|4|177,64,0", "0001.00|2|145,40,0"}));
 }
 
+TEST(EditorNoteModel, OtherEventsAtOneTimeKeepTheirOrderAndFollowTheTracksChannel)
+{
+    // Two bends in one hundredth, the centre last; text order would put it
+    // first and leave the tune out of tune. A pedal on another channel
+    // than the notes' is no part of the track's sound and stays there.
+    TrackLists lists;
+    lists[1] = {"0000.00|4|176,64,127", "0000.00|1|144,60,99", "0000.60|4|224,120,63", "0000.60|4|224,0,64",
+                "0000.70|4|181,64,127", "0001.00|2|144,60,0",  "0001.00|4|176,64,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 5.0f);
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1],
+              (QStringList{"0000.00|1|144,60,99", "0000.00|4|176,64,127", "0000.60|4|224,120,63",
+                           "0000.60|4|224,0,64", "0000.70|4|181,64,127", "0001.00|2|144,60,0",
+                           "0001.00|4|176,64,0"}));
+
+    // The drum kit moves the notes to channel 10: the pedal and the bends
+    // go with them.
+    m.editTrackInst[1] = 129;
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1],
+              (QStringList{"0000.00|1|153,60,99", "0000.00|4|185,64,127", "0000.60|4|233,120,63",
+                           "0000.60|4|233,0,64", "0000.70|4|181,64,127", "0001.00|2|153,60,0",
+                           "0001.00|4|185,64,0"}));
+}
+
 TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)
 {
     TrackLists lists;

@@ -98,3 +98,64 @@ TEST(EditSession, ClicksSelectByTheMode)
     EXPECT_EQ(s.selection[1].entries(), (std::vector<NoteIndex>{2, 3}));
     EXPECT_EQ(changed.count(), 1);
 }
+
+TEST(EditSession, SpaceAddedOrTakenOutMovesThePedalWithTheNotesAndUndoPutsItBack)
+{
+    EditSession s;
+    TrackLists lists;
+    lists[1] = {"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.10|4|224,0,80",
+                "0001.50|1|144,62,99",  "0002.00|2|144,62,0",  "0002.10|4|176,64,0"};
+    InstrumentSlots insts{};
+    insts.fill(-1);
+    insts[1] = 1;
+    s.notes.copyTune(lists, insts);
+    s.notes.drawNotes(1, 3);
+    s.editLength = editLengthFor(3);
+    QString error;
+    ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
+    const auto listNow = [&s] {
+        s.notes.repopulateListBox(1);
+        return s.notes.lstTrackTimes[1];
+    };
+    ASSERT_EQ(listNow(), lists[1]);
+
+    // Inside: what lies before the space stays, the rest moves with its notes.
+    s.addSpace(1.05f, 0.5f, false);
+    const QStringList inside{"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0",
+                             "0001.60|4|224,0,80",   "0002.00|1|144,62,99", "0002.50|2|144,62,0",
+                             "0002.60|4|176,64,0"};
+    EXPECT_EQ(listNow(), inside);
+
+    // At the start, everything moves; taken out again, the pedal pressed
+    // before the first note is pressed at the start.
+    s.addSpace(0, 1.0f, true);
+    EXPECT_EQ(listNow().first(), QStringLiteral("0001.20|4|176,64,127"));
+    EXPECT_EQ(listNow().last(), QStringLiteral("0003.60|4|176,64,0"));
+    ASSERT_TRUE(s.removeSpaceFromStart());
+    const QStringList removed{"0000.00|1|144,60,99", "0000.00|4|176,64,127", "0000.50|2|144,60,0",
+                              "0001.10|4|224,0,80",  "0001.50|1|144,62,99",  "0002.00|2|144,62,0",
+                              "0002.10|4|176,64,0"};
+    EXPECT_EQ(listNow(), removed);
+
+    // Undone one by one, and redone, each list is as it was.
+    ASSERT_TRUE(s.undo(error)) << error.toStdString();
+    EXPECT_EQ(listNow().first(), QStringLiteral("0001.20|4|176,64,127"));
+    ASSERT_TRUE(s.undo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), inside);
+    ASSERT_TRUE(s.undo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), lists[1]);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(s.redo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), removed);
+
+    // Notes moved on their own leave the pedal where it was played.
+    s.selectAll(1);
+    StepGrid grid;
+    grid.timeStep = 0.5f;
+    grid.editLength = s.editLength;
+    grid.maxSeconds = static_cast<float>(maxRecordSecs);
+    s.moveNotes(1, false, grid);
+    EXPECT_EQ(listNow().first(), QStringLiteral("0000.00|4|176,64,127"));
+    EXPECT_TRUE(listNow().contains(QStringLiteral("0001.10|4|224,0,80")));
+    s.removeUndoLog();
+}

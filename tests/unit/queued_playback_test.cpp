@@ -157,6 +157,39 @@ TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
     EXPECT_EQ(sent(), expected);
 }
 
+TEST_F(QueuedPlaybackTest, WhatTheLinesBeforeTheStartPointLeaveInForceIsSentThere)
+{
+    TrackLists tune;
+    tune[1] = {
+        line(0.5, 0xB0, 64, 127), line(0.8, 0xB0, 64, 0), line(1.0, 0xB0, 64, 127), // pedal held
+        line(1.1, 0xB0, 123, 0),                                                    // sets nothing
+        line(1.2, 0xC0, 5, 0),                                                      // program played
+        line(1.5, 0xE0, 0, 80),   line(1.8, 0xE0, 0, 72),                           // bend
+        line(1.9, 0xA0, 60, 50),                                                    // key pressure
+        line(2.0, 0x90, 60, 99),  line(3.0, 0x90, 60, 0), line(3.2, 0xB0, 64, 0),
+    };
+
+    ASSERT_TRUE(queueTune(tune, 0, instruments(1), 2500));
+    MIDIOutput1().startQueue();
+    playUntil(10000);
+
+    // After the instrument, the settings in the order they were last set;
+    // then the note struck again.
+    const std::vector<Sent> expected = {
+        {0, bytes({0xB0, 0x00, 0x00})}, {0, bytes({0xB0, 0x20, 0x00})},   {0, bytes({0xC0, 0x00})},
+        {0, bytes({0xB0, 0x40, 0x7F})}, {0, bytes({0xC0, 0x05})},         {0, bytes({0xE0, 0x00, 0x48})},
+        {0, bytes({0x90, 0x3C, 0x50})}, {500, bytes({0x90, 0x3C, 0x00})}, {700, bytes({0xB0, 0x40, 0x00})},
+    };
+    EXPECT_EQ(sent(), expected);
+
+    // From the start, every line in its own place and nothing more.
+    capture->clearMessages();
+    ASSERT_TRUE(queueTune(tune, 0, instruments(1), 0));
+    MIDIOutput1().startQueue();
+    playUntil(20000);
+    EXPECT_EQ(sent().size(), size_t(3 + tune[1].size()));
+}
+
 TEST_F(QueuedPlaybackTest, LinesInOtherFormsPlayAsTheirNumbersSay)
 {
     // Lines as the program writes them are read by a quicker path; every

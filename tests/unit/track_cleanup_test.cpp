@@ -20,6 +20,17 @@ TEST(TrackCleanupTest, SortsByTimeAndKeepsASingleLine)
     EXPECT_EQ(lines, (QStringList{"0000.50|3|192,1,0", "0001.00|1|144,60,99", "0002.00|2|144,60,0"}));
 }
 
+TEST(TrackCleanupTest, BendsAndControllersOfOneHundredthKeepTheOrderTheyWerePlayedIn)
+{
+    // The wheel back to the centre last, the pedal down then up: sorted as
+    // text the centre would come first and the pedal stay down.
+    QStringList lines{"0001.00|4|224,120,63", "0001.00|4|224,0,64", "0001.00|2|144,60,0",
+                      "0000.50|4|176,64,127", "0000.50|4|176,64,0", "0000.50|1|144,60,99"};
+    sortTrackTimes(lines);
+    EXPECT_EQ(lines, (QStringList{"0000.50|1|144,60,99", "0000.50|4|176,64,127", "0000.50|4|176,64,0",
+                                  "0001.00|2|144,60,0", "0001.00|4|224,120,63", "0001.00|4|224,0,64"}));
+}
+
 TEST(TrackCleanupTest, AReleaseWithinAHundredthMovesToFiftyHundredthsAfter)
 {
     struct Case {

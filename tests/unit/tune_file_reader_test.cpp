@@ -139,33 +139,108 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
     struct Case {
         const char *what;
         Bytes bytes;
+        const char *reason; // what the reason says was found
     };
     const Case cases[] = {
         {"one track holding texts and notes",
-         header(0, 1, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0})},
+         header(0, 1, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0}),
+         "all of its music is in one track"},
         {"notes on a channel no track stands for",
-         ownTune({melody, Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}})},
+         ownTune({melody, Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}}), "notes on channel 6, which none"},
         {"notes dropped before the channel names the list",
-         ownTune({Bytes{0x00, 0x95, 70, 70, 0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0}})},
+         ownTune({Bytes{0x00, 0x95, 70, 70, 0x0A, 0x99, 42, 80, 0x0A, 0x99, 42, 0}}),
+         "notes on channel 6, which none"},
         {"a note on another channel than its track's",
          ownTune({text("KanoluTrack=1") +
-                  Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}})},
-        {"two file tracks naming one list", ownTune({melody, melody})},
+                  Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}}),
+         "its Melody track has notes on channel 4, but that track plays on channel 1"},
+        {"two file tracks naming one list", ownTune({melody, melody}),
+         "two of its tracks both hold the Melody track"},
         {"notes in the header track",
-         header(1, 2, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) + chunk(melody)},
+         header(1, 2, 0xE704) + chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99}) + chunk(melody),
+         "its first track, which holds the tune's settings, holds music too"},
+        {"a system-exclusive message",
+         ownTune({melody + Bytes{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}),
+         "it holds a system-exclusive message"},
+        {"a pedal in a file track that names no list and has no notes",
+         ownTune({melody, Bytes{0x00, 0xB3, 64, 127}}), "some of its events are not in a track"},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(open(c.bytes)) << c.what << ": " << error.toStdString();
         EXPECT_FALSE(tune.header.isKanoluTune) << c.what;
+        EXPECT_TRUE(tune.playOnlyReason.contains(QLatin1String(c.reason)))
+            << c.what << ": " << tune.playOnlyReason.toStdString();
         EXPECT_EQ(tune.lists, TrackLists{}) << c.what;
         EXPECT_EQ(tune.insts, OpenedTune::noInstruments()) << c.what;
         EXPECT_GT(file.fileTrackCount(), 0) << c.what; // kept to be played
         EXPECT_GT(tune.tuneLen, 0.0) << c.what;
     }
-    // Every note in its place: still our own tune.
+    // Every note in its place: still our own tune, with nothing to say.
     ASSERT_TRUE(open(ownTune({melody}))) << error.toStdString();
     EXPECT_TRUE(tune.header.isKanoluTune);
+    EXPECT_TRUE(tune.playOnlyReason.isEmpty());
     EXPECT_EQ(tune.lists[1].size(), 2);
+    // Another program's file with all of that is only another program's.
+    ASSERT_TRUE(open(header(0, 1, 0x0060) + chunk(Bytes{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00,
+                                                        0x95, 70, 70, 0x0A, 0x95, 70, 0})))
+        << error.toStdString();
+    EXPECT_FALSE(tune.header.isKanoluTune);
+    EXPECT_TRUE(tune.playOnlyReason.isEmpty());
+}
+
+TEST_F(TuneFileReaderTest, PedalBendsAndPressureComeBackInTheirPlacesAndSaveTheSame)
+{
+    // As a MIDI keyboard records them: the sustain pedal held over two
+    // notes, a bend and its return, a program changed while playing; on the
+    // bass, channel pressure and a volume controller.
+    TrackLists lists;
+    lists[1] =
+        QStringList{"0000.00|4|176,64,127", "0000.10|1|144,60,99", "0000.50|2|144,60,0", "0000.60|4|224,0,80",
+                    "0000.60|1|144,62,99",  "0000.90|4|224,0,64",  "0001.00|3|192,40,0", "0001.20|2|144,62,0",
+                    "0001.40|4|176,64,0",   "0002.00|1|144,64,99", "0003.00|2|144,64,0"};
+    lists[3] = QStringList{"0000.00|4|178,7,100", "0000.00|1|146,40,90", "0000.30|4|210,70,0",
+                           "0000.80|2|146,40,0", "0001.00|4|210,0,0"};
+    InstrumentSlots insts;
+    insts.fill(-1);
+    insts[1] = 1;
+    insts[3] = 34;
+    const Bytes saved = tuneFileBytes(lists, insts, {0, false, 0});
+
+    ASSERT_TRUE(open(saved)) << error.toStdString();
+    ASSERT_TRUE(tune.header.isKanoluTune) << tune.playOnlyReason.toStdString();
+    // The program change a save writes for the instrument is the
+    // instrument, not a line; the one played stays a line.
+    EXPECT_EQ(tune.lists, lists);
+    EXPECT_EQ(tune.insts[1], 1);
+    EXPECT_EQ(tune.insts[3], 34);
+    EXPECT_EQ(tuneFileBytes(tune.lists, tune.insts, {0, false, 0}), saved);
+}
+
+TEST_F(TuneFileReaderTest, ProgramChangesAtATracksStartAreItsInstrumentOnlyOnItsChannel)
+{
+    // Two at the start on the track's channel: the last is the program the
+    // notes start on. One at the start of the bass track on another
+    // channel, and one on the rhythm track, which has no instrument: lines.
+    const Bytes melody = text("KanoluTrack=1") +
+                         Bytes{0x00, 0xC0, 0x05, 0x00, 0xC0, 0x06, 0x00, 0x90, 60, 99, 0x32, 0x90, 60, 0};
+    const Bytes bass = text("KanoluTrack=3") + Bytes{0x00, 0xC5, 0x07, 0x00, 0x92, 40, 99, 0x32, 0x92, 40, 0};
+    const Bytes rhythm =
+        text("KanoluTrack=4") + Bytes{0x00, 0xC9, 0x08, 0x00, 0x99, 36, 99, 0x0A, 0x99, 36, 0};
+    ASSERT_TRUE(open(ownTune({melody, text("KanoluTrack=2"), bass, rhythm}))) << error.toStdString();
+    ASSERT_TRUE(tune.header.isKanoluTune) << tune.playOnlyReason.toStdString();
+    EXPECT_EQ(tune.insts[1], 7);
+    EXPECT_EQ(tune.lists[1], (QStringList{"0000.00|1|144,60,99", "0000.50|2|144,60,0"}));
+    EXPECT_EQ(tune.insts[3], 8); // the last program, as ever
+    EXPECT_EQ(tune.lists[3].first(), QStringLiteral("0000.00|3|197,7,0"));
+    EXPECT_EQ(tune.lists[4].first(), QStringLiteral("0000.00|3|201,8,0"));
+
+    // Saved and opened again, nothing is added or lost.
+    const OpenedTune first = tune;
+    const Bytes saved = tuneFileBytes(first.lists, first.insts, {0, false, 0});
+    ASSERT_TRUE(open(saved)) << error.toStdString();
+    EXPECT_EQ(tune.lists, first.lists);
+    EXPECT_EQ(tune.insts, first.insts);
+    EXPECT_EQ(tuneFileBytes(tune.lists, tune.insts, {0, false, 0}), saved);
 }
 
 namespace
@@ -209,7 +284,8 @@ TEST_F(TuneFileReaderTest, TimesPastTheLatestATuneOfOursHoldsMakeItPlayOnly)
             << c.what << ": " << error.toStdString();
         EXPECT_FALSE(tune.header.isKanoluTune) << c.what;
         EXPECT_EQ(tune.playOnlyReason,
-                  QStringLiteral("Some of its notes lie later than the program's own tunes can hold."))
+                  QStringLiteral("some of its music lies later than 9999.99 seconds, the latest time a "
+                                 "Kanolu Music tune can hold"))
             << c.what;
         EXPECT_EQ(tune.lists, TrackLists{}) << c.what;
         EXPECT_EQ(tune.insts, OpenedTune::noInstruments()) << c.what;

@@ -209,6 +209,11 @@ TEST(TuneFileWriter, LastNoteReleased)
         {{"0001.00|1|144,60,0", "0001.10|2|144,60,0"}, false},  // the same note released twice
         {{"0001.00|1|144,60,99", "0001.10|1|144,61,99"}, false},
         {{"0001.00|1|144,60,99", "0001.10|2|144,60"}, false}, // two data values only
+        // Other messages of the same shape are no note: a pedal pressed and
+        // let go, channel pressure falling away, two program changes.
+        {{"0001.00|4|176,64,127", "0001.10|4|176,64,0"}, false},
+        {{"0001.00|4|209,70,0", "0001.10|4|209,0,0"}, false},
+        {{"0001.00|3|192,5,0", "0001.10|3|192,6,0"}, false},
         {{}, false},
     };
     for (const Case &c : cases)

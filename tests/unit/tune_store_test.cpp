@@ -98,8 +98,8 @@ TEST(TrackEventLine, LinesSortByTheirTimeAsANumber)
         sortTrackEventLines(lines);
         EXPECT_EQ(lines, c.sorted) << c.lines.join(u' ').toStdString();
         for (qsizetype i = 1; i < c.sorted.size(); ++i) {
-            EXPECT_TRUE(trackEventBefore(c.sorted[i - 1], c.sorted[i])) << c.sorted[i].toStdString();
-            EXPECT_FALSE(trackEventBefore(c.sorted[i], c.sorted[i - 1])) << c.sorted[i].toStdString();
+            EXPECT_TRUE(trackLineBefore(c.sorted[i - 1], c.sorted[i])) << c.sorted[i].toStdString();
+            EXPECT_FALSE(trackLineBefore(c.sorted[i], c.sorted[i - 1])) << c.sorted[i].toStdString();
         }
     }
 }
