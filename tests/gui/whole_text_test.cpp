@@ -610,10 +610,15 @@ void chooseBacking(frmMain &m, bool recordingButtons)
 QString nextCategory(frmMain &m)
 {
     QListWidget *list = m.lstRhythmCategories;
-    if (list->currentRow() + 1 >= list->count())
+    const int row = list->currentRow();
+    if (row + 1 >= list->count())
         return {};
     QTest::keyClick(list, Qt::Key_Down);
     QCoreApplication::processEvents();
+    if (list->currentRow() != row + 1) {
+        QTest::qFail("the Down arrow did not choose the next category", __FILE__, __LINE__);
+        return {};
+    }
     return list->currentItem()->text();
 }
 
