@@ -565,6 +565,11 @@ public:
     QLabel *lblRhythmTypeHdg = nullptr;
     QLabel *picRhythmTypeHdg = nullptr; // boxed R
     QListWidget *lstRhythms = nullptr;  // item data: the style
+    // The styles of every category listed, read with the categories: the
+    // style list is made wide and long enough for any of them, so the two
+    // lists keep their places as the category changes.
+    QStringList rhythmTitlesOfAllCategories;
+    int mostRhythmTitles = 0;
     QFrame *fraBeatRate = nullptr;
     QLineEdit *txtBeatRate = nullptr;
     // 0 "Type the", 1 "ticks" or "beats", 2 "    er minute (20 to 240):", 3 "or use".

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace kanolu
 {
@@ -512,20 +513,50 @@ void frmMain::arrangeTimeKeepDetail()
         list->setGeometry(list->x(), listTop, list->width(), std::max(0, listsHeight - listTop));
         fitListToWholeRows(list);
     }
-    // The categories as wide as their names need, the styles the rest.
-    const int rows = std::max(1, lstRhythmCategories->sizeHintForRow(0));
-    const bool scrolls = lstRhythmCategories->isEnabled() &&
-                         lstRhythmCategories->count() * rows >
-                             lstRhythmCategories->height() - 2 * lstRhythmCategories->frameWidth();
-    const int categoriesNeed = std::max(0, lstRhythmCategories->sizeHintForColumn(0)) +
-                               2 * lstRhythmCategories->frameWidth() +
-                               (scrolls ? lstRhythmCategories->verticalScrollBar()->sizeHint().width() : 0);
+    // The two lists share the width by what their entries need, each with
+    // a scroll bar only when its rows do not all show. The styles are
+    // measured over every category, so the split stays put as the
+    // category changes.
+    const auto needOf = [](QListWidget *list, const QStringList &texts, int rowCount) {
+        // The list cuts an entry short by its exact width, not the whole
+        // pixels it rounds to.
+        const QFontMetricsF fm(list->font());
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = std::max(widest, static_cast<int>(std::ceil(fm.horizontalAdvance(text))));
+        // The room the item view keeps each side of an entry's text.
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int row = list->count() > 0 ? list->sizeHintForRow(0) : static_cast<int>(std::ceil(fm.height()));
+        const bool scrolls = list->isEnabled() && rowCount * row > list->height() - 2 * list->frameWidth();
+        return widest + margins + 2 * list->frameWidth() +
+               (scrolls ? list->verticalScrollBar()->sizeHint().width() : 0);
+    };
+    QStringList categories;
+    for (int i = 0; i < lstRhythmCategories->count(); ++i)
+        categories << lstRhythmCategories->item(i)->text();
+    QStringList styles = rhythmTitlesOfAllCategories;
+    for (int i = 0; i < lstRhythms->count(); ++i)
+        styles << lstRhythms->item(i)->text();
+    // Each heading stands over its list: no list narrower than it.
     const int listsLeft = lstRhythmCategories->x();
-    const int listsRight = fraRhythmInsts->width() - listsLeft;
+    const auto headingWidth = [](QLabel *picture, QLabel *label) {
+        return label->x() + label->sizeHint().width() - picture->x();
+    };
+    const int categoriesNeed = std::max(needOf(lstRhythmCategories, categories, lstRhythmCategories->count()),
+                                        headingWidth(picCategoriesHdg, lblCategoriesHdg));
+    const int stylesNeed =
+        std::max(needOf(lstRhythms, styles, std::max(mostRhythmTitles, lstRhythms->count())),
+                 headingWidth(picRhythmTypeHdg, lblRhythmTypeHdg));
     const int between = twipsToPixelsX(75);
-    const int categoriesWidth = std::clamp(categoriesNeed, twipsToPixelsX(1665), (listsRight - listsLeft - between) * 3 / 5);
+    const int across = fraRhythmInsts->width() - 2 * listsLeft - between;
+    // What is over goes to the styles; what is short is shared in
+    // proportion to the needs.
+    const int categoriesWidth = categoriesNeed + stylesNeed <= across
+                                    ? categoriesNeed
+                                    : static_cast<int>(static_cast<qint64>(across) * categoriesNeed /
+                                                       std::max(1, categoriesNeed + stylesNeed));
     lstRhythmCategories->resize(categoriesWidth, lstRhythmCategories->height());
-    lstRhythms->setGeometry(listsLeft + categoriesWidth + between, listTop, listsRight - listsLeft - categoriesWidth - between,
+    lstRhythms->setGeometry(listsLeft + categoriesWidth + between, listTop, across - categoriesWidth,
                             lstRhythms->height());
     picRhythmTypeHdg->move(lstRhythms->x(), picRhythmTypeHdg->y());
     lblRhythmTypeHdg->move(picRhythmTypeHdg->geometry().right() + 1, lblRhythmTypeHdg->y());
@@ -605,9 +636,16 @@ void frmMain::fillRhythmCategories()
     {
         const QSignalBlocker block(lstRhythmCategories);
         lstRhythmCategories->clear();
+        rhythmTitlesOfAllCategories.clear();
+        mostRhythmTitles = 0;
         for (const BackingListItem &category : readRhythmCategories(backingFolder)) {
             auto *item = new QListWidgetItem(category.text, lstRhythmCategories);
             item->setData(Qt::UserRole, category.itemData);
+            if (const auto titles = kanolu::getRhythmTitles(category.itemData, backingFolder)) {
+                for (const BackingListItem &title : *titles)
+                    rhythmTitlesOfAllCategories << title.text;
+                mostRhythmTitles = std::max(mostRhythmTitles, static_cast<int>(titles->size()));
+            }
         }
     }
     // Without categories there is no first one to select, and so nothing

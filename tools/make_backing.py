@@ -50,13 +50,20 @@ MUTE_SURDO = 86
 
 MAX_SOUNDS = 6
 
+# The category and style lists stand side by side in a narrow section of the
+# main window, each needing a scroll bar: the longest category line ("N  " and
+# the name) and the longest title must fit there together at 800 x 600, so
+# names are kept short. Shortened so far: "Swing and Jazz" to "Swing/Jazz",
+# "Country and Folk" to "Country/Folk"; the titles "Up-Tempo Swing" to
+# "Fast Swing", "Two-Beat Swing" to "2-Beat Swing", "Reggae One Drop" to
+# "Reggae", "Country Two-Step" to "Two-Step".
 CATEGORIES = [
     (1, "Rock"),
     (2, "Pop"),
-    (3, "Swing and Jazz"),
+    (3, "Swing/Jazz"),
     (4, "Latin"),
     (5, "Waltz and 3/4"),
-    (6, "Country and Folk"),
+    (6, "Country/Folk"),
     (7, "Dance"),
 ]
 
@@ -139,7 +146,7 @@ STYLES = [
         PEDAL_HAT: "... X.. ... X..",
         KICK:      "g.. g.. g.. g..",
     }),
-    (3, "Up-Tempo Swing", 4, 3, {
+    (3, "Fast Swing", 4, 3, {
         RIDE:      "X.. x.x X.. x.x",
         PEDAL_HAT: "... X.. ... X..",
         SNARE:     "... ... ..g ..g",
@@ -160,7 +167,7 @@ STYLES = [
         SNARE:      "... X.. ... X..",
         KICK:       "X.. ... X.. ...",
     }),
-    (3, "Two-Beat Swing", 4, 3, {
+    (3, "2-Beat Swing", 4, 3, {
         RIDE:  "X.. x.x X.. x.x",
         SNARE: "... x.. ... x..",
         KICK:  "X.. ... X.. ...",
@@ -199,7 +206,7 @@ STYLES = [
         MARACAS:    "xoxo xoxo xoxo xoxo",
         KICK:       "x... .... x... ....",
     }),
-    (4, "Reggae One Drop", 4, 3, {
+    (4, "Reggae", 4, 3, {
         CLOSED_HAT: "x.o x.o x.o x.o",
         SIDE_STICK: "... ... X.. ...",
         KICK:       "... ... X.. ...",
@@ -254,7 +261,7 @@ STYLES = [
         KICK:       "X. .. ..",
     }),
     # Country and folk
-    (6, "Country Two-Step", 4, 2, {
+    (6, "Two-Step", 4, 2, {
         CLOSED_HAT: "xx xx xx xx",
         SIDE_STICK: ".. X. .. X.",
         KICK:       "X. .. X. ..",

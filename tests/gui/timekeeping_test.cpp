@@ -508,6 +508,43 @@ private slots:
         w->fillRhythmCategories();
     }
 
+    // Short categories beside a long style of the second: the styles'
+    // list gets the width the categories do not need, enough for the long
+    // title, and keeps it whichever category is chosen; the categories'
+    // heading still has its room.
+    void theBackingListsShareTheWidthByWhatTheyHold()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("types.txt")), "1|Rock\n2|Pop\n");
+        writeFile(dir.filePath(QStringLiteral("titles.txt")),
+                  "1|1|Beat\n2|2|Bossa Nova, Brushes\n3|2|Ballad\n");
+        backingFolder = dir.path();
+        w->fillRhythmCategories();
+        key(Qt::Key_B);
+        QVERIFY(w->fraRhythmInsts->isVisible());
+        const QRect styles = w->lstRhythms->geometry();
+        QTest::keyClick(w->lstRhythmCategories, Qt::Key_2);
+        QCOMPARE(w->lstRhythms->item(0)->text(), QStringLiteral("Bossa Nova, Brushes"));
+        QCOMPARE(w->lstRhythms->geometry(), styles);
+        for (QListWidget *list : {w->lstRhythmCategories, w->lstRhythms}) {
+            const int margins =
+                2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            for (int i = 0; i < list->count(); ++i) {
+                const QString text = list->item(i)->text();
+                const int need = QFontMetrics(list->font()).horizontalAdvance(text) + margins;
+                QVERIFY2(need <= list->viewport()->width(), qPrintable(QStringLiteral("\"%1\" needs %2 of %3")
+                                                                           .arg(text)
+                                                                           .arg(need)
+                                                                           .arg(list->viewport()->width())));
+            }
+        }
+        QVERIFY(w->lstRhythmCategories->geometry().right() < w->lstRhythms->x());
+        QVERIFY(w->lstRhythms->geometry().right() < w->fraRhythmInsts->width());
+        // The short categories leave room for their heading all the same.
+        QVERIFY(w->lblCategoriesHdg->x() + w->lblCategoriesHdg->sizeHint().width() <=
+                w->picRhythmTypeHdg->x());
+    }
+
     void thePicturesDoWhatTheirLettersDo()
     {
         QTest::mouseClick(w->picMetronome, Qt::LeftButton);

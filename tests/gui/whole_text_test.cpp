@@ -66,6 +66,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -212,7 +213,9 @@ QString listFault(QListWidget *list)
         QListWidgetItem *item = list->item(i);
         if (!list->visualItemRect(item).intersects(list->viewport()->rect()))
             continue;
-        const int need = QFontMetrics(item->font()).horizontalAdvance(item->text()) + margins;
+        // The list measures the text to the fraction of a pixel.
+        const int need =
+            static_cast<int>(std::ceil(QFontMetricsF(item->font()).horizontalAdvance(item->text()))) + margins;
         if (need > room)
             return QStringLiteral("entry \"%1\" needs %2 of %3 across").arg(item->text()).arg(need).arg(room);
     }
@@ -530,6 +533,10 @@ struct WindowCase {
     // What the user does in the box before it is checked (a later page,
     // a print); null for nothing.
     std::function<void(QDialog *)> act = {};
+    // The main window's further states, each checked in turn: brings
+    // about the next and says what it is, or an empty text when there is
+    // none.
+    std::function<QString(frmMain &)> next = {};
 };
 
 // The printers of the help screen and the tips write PDF files here.
@@ -588,6 +595,33 @@ Opener mainWindowAfter(std::function<void(frmMain &)> act)
     };
 }
 
+// The backing chosen and stopped, as a user brings it about: the first
+// category selected.
+void chooseBacking(frmMain &m, bool recordingButtons)
+{
+    showRecordingButtons = recordingButtons;
+    m.applyRecordingButtonsOption();
+    m.optRhythm_Click();
+    QVERIFY(m.lstRhythmCategories->count() > 1);
+    QCOMPARE(m.lstRhythmCategories->currentRow(), 0);
+}
+
+// The next category by the Down arrow, with the styles it lists.
+QString nextCategory(frmMain &m)
+{
+    QListWidget *list = m.lstRhythmCategories;
+    const int row = list->currentRow();
+    if (row + 1 >= list->count())
+        return {};
+    QTest::keyClick(list, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    if (list->currentRow() != row + 1) {
+        QTest::qFail("the Down arrow did not choose the next category", __FILE__, __LINE__);
+        return {};
+    }
+    return list->currentItem()->text();
+}
+
 // A tune of 1 min 16 sec, opened: its length is shown beside the speed list.
 void openLongTune(frmMain &m)
 {
@@ -621,6 +655,21 @@ const std::vector<WindowCase> &windowCases()
              m.cmdTimeKeepStart_Click();
              QVERIFY(m.fraRecordBackingOpts->isVisible());
          })},
+        // Every category's styles, with the recording buttons shown and
+        // hidden: the split of the width between the two lists must not
+        // cut short an entry of either.
+        {"main window, backing stopped, every category",
+         From::mainWindow,
+         0,
+         mainWindowAfter([](frmMain &m) { chooseBacking(m, true); }),
+         {},
+         nextCategory},
+        {"main window, backing stopped, every category, no recording buttons",
+         From::mainWindow,
+         0,
+         mainWindowAfter([](frmMain &m) { chooseBacking(m, false); }),
+         {},
+         nextCategory},
         {"main window, tune over a minute", From::mainWindow, 0, mainWindowAfter(openLongTune)},
         {"Add Track", From::mainWithTune, 2, menuItem(&frmMain::mnuAddTrack)},
         {"Add Track, every track used", From::mainWithTune, 4, menuItem(&frmMain::mnuAddTrack)},
@@ -798,6 +847,12 @@ private slots:
             if (QWidget *opened = c.open(*fx.w, editor)) {
                 QVERIFY(QTest::qWaitForWindowExposed(opened));
                 faults = faultsOf(opened);
+                if (c.next) {
+                    auto *m = static_cast<frmMain *>(opened);
+                    for (QString state = c.next(*m); !state.isEmpty(); state = c.next(*m))
+                        for (const QString &fault : faultsOf(opened))
+                            faults << state + QStringLiteral(": ") + fault;
+                }
             } else {
                 QCOMPARE(checker.checked, 1);
                 faults = checker.faults;
