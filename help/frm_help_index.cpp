@@ -116,7 +116,7 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
     lstTopicsMainScreen = makeTopicList(this, "lstTopicsMainScreen");
     lstTopicsEditNotesScreen = makeTopicList(this, "lstTopicsEditNotesScreen");
 
-    cmdOK = makeCaptionButton(QStringLiteral("OK"), 0, this);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     setGeometryTwips(cmdOK, 1560, 4860, 1200, 390);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -248,12 +248,6 @@ void frmHelpIndex::done(int result)
 
 bool frmHelpIndex::handleKey(QKeyEvent *event)
 {
-    // The boxed O is OK's, as in every box; the lists find a topic by any
-    // other first letter.
-    if (event->key() == Qt::Key_O && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        cmdOK_Click();
-        return true;
-    }
     switch (event->key()) {
     case Qt::Key_1:
         chooseMainScreen();

@@ -8,7 +8,6 @@
 #include "editor/frm_undo_redo.h"
 #include "gui_test_support.h"
 #include "core/tune_store.h"
-#include "help/frm_help_index.h"
 #include "help/frm_welcome.h"
 #include "ui/frm_my_msg_box.h"
 #include "setup/frm_time_keep.h"
@@ -99,7 +98,6 @@ private:
              },
              "N"},
             {"timekeeping set-up", [] { return with(new frmTimeKeep, &SetupDialog::cmdCancel); }, "C"},
-            {"help index", [] { return with(new frmHelpIndex, &frmHelpIndex::cmdOK); }, "O"},
             {"About",
              [] {
                  currentScreen = 1; // the About box, not the start-up welcome
