@@ -18,9 +18,15 @@ QString withDefaultExtension(const QString &fullFileName, const QString &extensi
 {
     QString folder, file;
     splitPath(fullFileName, folder, file);
-    // A name that only starts with a full stop is a hidden file's name,
-    // not an extension.
-    if (file.isEmpty() || file.lastIndexOf(QLatin1Char('.')) > 0)
+    if (file.isEmpty())
+        return fullFileName;
+    // Only the extension itself counts: a full stop inside a name
+    // ("Song v1.2") is part of the name, and a name that only starts with
+    // one is a hidden file's. Without the extension the tune would be
+    // missing from the tune lists, and its WAV could take another tune's
+    // name.
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && QStringView(file).mid(dot + 1).compare(extension, Qt::CaseInsensitive) == 0)
         return fullFileName;
     return fullFileName + QLatin1Char('.') + extension;
 }

@@ -9,8 +9,9 @@ namespace kanolu
 // The name a tune is shown by: its file's name without the extension.
 QString tuneDisplayName(const QString &fullFileName);
 
-// The path with "." and the extension added when the file's own name has
-// none, as the save dialog gives a name typed without one.
+// The path with "." and the extension added when the file's own name does
+// not end in it (a name typed without one, or with a full stop of its own
+// such as "Song v1.2").
 QString withDefaultExtension(const QString &fullFileName, const QString &extension);
 
 } // namespace kanolu

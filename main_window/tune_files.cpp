@@ -317,9 +317,21 @@ bool frmMain::saveTuneAs()
     const QString chosen = showTuneFileDialog({true, QStringLiteral("Save Tune"), saveFolder});
     if (chosen.isEmpty())
         return false;
+    // The dialog asked about replacing the name as it was typed; a name
+    // that gets the extension only now is asked about here.
+    const QString fullFileName = withDefaultExtension(chosen, tuneFileExtension);
+    if (fullFileName != chosen && QFileInfo::exists(fullFileName)) {
+        QString folder, file;
+        splitPath(fullFileName, folder, file);
+        QPointer<frmMain> self(this);
+        if (myMsgBox(file + QStringLiteral(" already exists.\nDo you want to replace it?"), msgYesNo,
+                     programTitle) != msgYes ||
+            !self)
+            return false;
+    }
     // A file already under that name stays until the new one is complete
     // and takes its place (FinishSaveTune).
-    return FinishSaveTune(withDefaultExtension(chosen, tuneFileExtension));
+    return FinishSaveTune(fullFileName);
 }
 
 bool frmMain::FinishSaveTune(const QString &fullFileName)

@@ -476,6 +476,43 @@ private slots:
         QCOMPARE(saveFolder, userFolder);
     }
 
+    // A full stop in a typed name is part of the name: the tune still gets
+    // its extension, and a tune already under the full name is asked about
+    // before it is replaced.
+    void aNameWithAFullStopGetsTheExtensionAndReplacesNothingUnasked()
+    {
+        loadWindow();
+        recordedTune();
+        dialogAnswer = userPath(QStringLiteral("Song v1.2"));
+        const QString saved = userPath(QStringLiteral("Song v1.2.mid"));
+        w->mnuFileSaveAs->trigger();
+        QCOMPARE(tuneFileName, saved);
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!QFile::exists(dialogAnswer));
+        QCOMPARE(storedRecent(1), saved);
+        const QByteArray first = fileContents(saved);
+
+        // Saved again under the same typed name, answered No, then Yes.
+        lstTrackTimes[1].append(QStringLiteral("0002.00|1|144,67,99"));
+        lstTrackTimes[1].append(QStringLiteral("0002.50|2|144,67,0"));
+        tuneChanged = true;
+        QString asked;
+        whenBoxOpens([&asked](QDialog *box) {
+            asked = boxMessage(box);
+            QTest::keyClick(keyTarget(box), Qt::Key_N);
+        });
+        w->mnuFileSaveAs->trigger();
+        QCOMPARE(asked, QStringLiteral("Song v1.2.mid already exists.\nDo you want to replace it?"));
+        QCOMPARE(fileContents(saved), first);
+        QVERIFY(tuneChanged);
+
+        answerNextBox(asked, Qt::Key_Y);
+        w->mnuFileSaveAs->trigger();
+        QVERIFY(fileContents(saved) != first);
+        QVERIFY(!tuneChanged);
+        QVERIFY(!QFile::exists(dialogAnswer));
+    }
+
     void aReadOnlyTuneIsNamedAndSaveAsOffered()
     {
         loadWindow();

@@ -84,6 +84,8 @@ TEST(TuneFileNames, ExtensionsComeFromTheFilesOwnName)
         {"/home/ann/tunes/tune0001.mid", "tune0001", "/home/ann/tunes/tune0001.mid"},
         {"/home/ann/my.songs/waltz", "waltz", "/home/ann/my.songs/waltz.mid"},
         {"/home/ann/my.songs/waltz.v2.MID", "waltz.v2", "/home/ann/my.songs/waltz.v2.MID"},
+        {"/home/ann/tunes/Song v1.2", "Song v1", "/home/ann/tunes/Song v1.2.mid"},
+        {"/home/ann/tunes/Song v1.2.mid", "Song v1.2", "/home/ann/tunes/Song v1.2.mid"},
         {"/home/ann/.hidden", ".hidden", "/home/ann/.hidden.mid"},
         {"song", "song", "song.mid"},
     };
