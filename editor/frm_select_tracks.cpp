@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace kanolu
 {
@@ -152,6 +153,19 @@ frmSelectTracks::frmSelectTracks(QWidget *parent) : KeyFirstDialog(parent)
         }
     }
 
+    // The boxes are as wide as their longest caption needs in the
+    // screen's font, and the dialog widens with them.
+    int boxesWidth = twipsToPixelsX(boxWidth);
+    for (QCheckBox *box : chkTrack)
+        if (box && !box->isHidden())
+            boxesWidth = std::max(boxesWidth, box->sizeHint().width());
+    for (QCheckBox *box : chkTrack)
+        if (box && !box->isHidden())
+            box->resize(boxesWidth, box->height());
+    const int dialogWidth =
+        std::max(twipsToPixelsX(formWidth),
+                 twipsToPixelsX(boxLeft) + boxesWidth + twipsToPixelsX(formWidth - boxLeft - boxWidth));
+
     cmdOK = makeCaptionButton(QStringLiteral("OK"), 0, this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -164,7 +178,7 @@ frmSelectTracks::frmSelectTracks(QWidget *parent) : KeyFirstDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectTracks::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectTracks::cmdCancel_Click);
 
-    setFixedSize(twipsToPixelsX(formWidth), twipsToPixelsY(buttonTop + buttonHeight + buttonGap));
+    setFixedSize(dialogWidth, twipsToPixelsY(buttonTop + buttonHeight + buttonGap));
     m_okPressed = false;
     centreForm(this);
     readKeysFirst();

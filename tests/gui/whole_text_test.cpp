@@ -686,6 +686,18 @@ const std::vector<WindowCase> &windowCases()
              e->mnuSelectTracks_Click();
              return nullptr;
          }},
+        // The rhythm track's two sounds give the Rhythm box its longest
+        // caption.
+        {"Select All Notes in Tracks", From::editor, 4,
+         [](frmMain &, frmEditNotes *e) {
+             e->mnuSelectAllOther_Click();
+             return nullptr;
+         }},
+        {"Deselect All Notes in Tracks", From::editor, 4,
+         [](frmMain &, frmEditNotes *e) {
+             e->mnuDeselectAllOther_Click();
+             return nullptr;
+         }},
         {"Line Up Notes", From::editor, 2, overEditor<frmLineUpNotes>()},
         {"Undo Several", From::editor, 2,
          [](frmMain &, frmEditNotes *e) {
