@@ -94,6 +94,9 @@ void showStartupHint()
     hintAnswer = 0;
     {
         frmHints dialog(host().window);
+        // Nobody asked for it: a note key held or tapped as the program
+        // starts must not turn a feature on unseen.
+        dialog.guardKeysOnOpening();
         dialog.exec();
     }
     // The dialog's answer may have opened other windows meanwhile; whether

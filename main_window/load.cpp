@@ -81,7 +81,10 @@ void frmMain::FinishFormLoad()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (timesUsed == 0) {
+        // They follow the welcome screen, which closes by itself: the user
+        // may be trying out the keyboard by then.
         frmFirstUse tips(this);
+        tips.guardKeysOnOpening();
         tips.exec();
     }
     arrangeMainWindow();

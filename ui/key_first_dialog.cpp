@@ -63,7 +63,13 @@ private:
         }
         const bool fresh = m_held.press(id, moment, event.isAutoRepeat());
         const auto clean = std::find(m_clean.begin(), m_clean.end(), id);
-        if (monotonicSeconds() < m_until) {
+        const double now = monotonicSeconds();
+        if (now < m_until) {
+            // A player tapping notes on may reach the answering letter at
+            // any moment: the quiet moments start again from each press,
+            // a held key's repeats too, and end only once the keyboard
+            // has been quiet for their whole length.
+            m_until = now + openingKeyGuardSecs;
             if (clean != m_clean.end())
                 m_clean.erase(clean);
             return true;

@@ -18,12 +18,13 @@ namespace kanolu
 {
 
 // Why a window opened: asked for by the key or click the user just gave,
-// or by itself (a recording or a playback reached its end) while the user
-// may still be playing notes on the PC keyboard.
+// or by itself (a recording or a playback reached its end, the program
+// started) while the user may still be playing notes on the PC keyboard.
 enum class Opening { Asked, ByItself };
 
-// How long a window that opened by itself takes no key press, from when it
-// opened or became active, whichever is later.
+// How long the keyboard must be quiet before a window that opened by itself
+// takes a key press: counted from when it opened or became active,
+// whichever is later, and again from each key pressed meanwhile.
 inline constexpr double openingKeyGuardSecs = 0.5;
 
 class OpeningKeys;
@@ -35,12 +36,14 @@ public:
     explicit KeyFirstDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~KeyFirstDialog() override;
 
-    // A window opened by itself answers only keys pressed for it: for its
-    // first moments (monotonic clock) no key press reaches it or its
-    // controls, and a key that was already down when it opened, or was
-    // pressed in those moments, counts only once it has been let go and
-    // pressed again. Its repeats never count. Mouse clicks are deliberate
-    // and always count. Call before the window shows.
+    // A window opened by itself answers only keys pressed for it: until
+    // the keyboard has been quiet for a moment after it opened (monotonic
+    // clock), no key press reaches it or its controls, and each press
+    // holds that moment back again. A key that was already down when it
+    // opened, or was pressed before the quiet moment, counts only once it
+    // has been let go and pressed again; its repeats never count. Mouse
+    // clicks are deliberate and always count. Call before the window
+    // shows.
     void guardKeysOnOpening();
 
 protected:

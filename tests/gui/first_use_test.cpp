@@ -1,6 +1,7 @@
 // The tips a new user sees: shown by the main window's load while the user
 // has never left the program, stepped through and printed from the keys.
 #include "box_test_support.h"
+#include "core/clock.h"
 #include "core/session_state.h"
 #include "core/user_settings.h"
 #include "dialogs_test_support.h"
@@ -8,6 +9,7 @@
 #include "help/frm_first_use.h"
 #include "main_window/frm_main.h"
 #include "main_window_test_support.h"
+#include "support/x11_keys.h"
 #include "ui/frm_my_msg_box.h"
 
 #include <QFile>
@@ -39,6 +41,7 @@ class FirstUseTest : public QObject
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<frmMain> w;
+    double clockNow = 100;
 
     // A dialog made and shown the way FinishFormLoad shows it.
     static std::unique_ptr<frmFirstUse> openTips()
@@ -62,11 +65,13 @@ private slots:
         numberOfOctaves = 3;
         keySize = 1;
         maxKeyboardWidth = 11000;
+        setMonotonicSource([this] { return clockNow; });
     }
 
     void cleanup()
     {
         w.reset();
+        setMonotonicSource({});
         frmFirstUse::setPrinterFactory({});
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -91,6 +96,7 @@ private slots:
                                   !QApplication::overrideCursor();
                     QCOMPARE(tips->windowTitle(), QStringLiteral("Kanolu Music: New User"));
                     QCOMPARE(tips->lblWelcome->text(), QStringLiteral("Welcome to 'Kanolu Music'!"));
+                    clockNow += openingKeyGuardSecs + 0.1; // the user has read them
                     for (int i = 0; i < 4; ++i)
                         press(tips, Qt::Key_N);
                 },
@@ -99,6 +105,56 @@ private slots:
         QVERIFY(shown);
         QVERIFY(windowReady);
         QVERIFY(w->formLoaded);
+    }
+
+    // The tips open by themselves as the welcome screen closes by itself,
+    // while the user may be trying out the note keys: N, F and P are
+    // among them.
+    void theTipsAtTheFirstStartTakeOnlyKeysPressedForThem_data()
+    {
+        // Strokes as X11 sends them (X11Keys::play).
+        QTest::addColumn<QString>("strokes");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("N held") << "N~ N~f N~ N~ N~ N~" << 1 << 0;
+        QTest::newRow("F held") << "F~ F~ F~f F~ F~" << 1 << 0;
+        QTest::newRow("tapping N and P")
+            << "N+ N- 0.3s P+ P- 0.3s N+ N- 0.3s P+ P- 0.3s N+ N- 0.3s P+ P- 0.3s F+ F-" << 1 << 0;
+        // Let go, then pressed with the tips in view: they step and print.
+        QTest::newRow("pressed after a quiet pause") << "N~ later N- N+ N- N+ N- P+ P-" << 3 << 1;
+    }
+
+    void theTipsAtTheFirstStartTakeOnlyKeysPressedForThem()
+    {
+        QFETCH(QString, strokes);
+        QFETCH(int, page);
+        QFETCH(int, printed);
+        timesUsed = 0;
+        int printersMade = 0;
+        frmFirstUse::setPrinterFactory([&] {
+            ++printersMade;
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(folder->filePath(QStringLiteral("tips.pdf")));
+            return printer;
+        });
+        X11Keys keys;
+        QString closedEarly;
+        int pageShown = 0;
+        QObject context;
+        makeMainWindow(w, {}, [&](frmMain &) {
+            whenBoxOpensLater<frmFirstUse>(
+                [&](frmFirstUse *tips) {
+                    closedEarly = keys.play(tips, strokes, clockNow);
+                    pageShown = tips->currentPage();
+                    tips->reject();
+                },
+                &context);
+        });
+        QVERIFY(w->formLoaded);
+        QCOMPARE(closedEarly, QString());
+        QCOMPARE(pageShown, page);
+        QCOMPARE(printersMade, printed);
     }
 
     void aUserWhoHasLeftTheProgramBeforeSeesNoTips()

@@ -24,6 +24,7 @@
 #include "platform/settings_store.h"
 #include "startup.h"
 #include "support/captured_output.h"
+#include "support/x11_keys.h"
 #include "ui/dialog_support.h"
 #include "ui/frm_my_msg_box.h"
 
@@ -54,16 +55,20 @@ struct HintSeen {
 };
 
 // Runs show (which may open the hints dialog, also among other windows);
-// once the dialog is open and active, notes what it shows and presses the
-// keys, each on whatever has the focus. A dialog the keys leave open is
-// closed after a while so the test fails instead of hanging.
+// once the dialog is open and active, notes what it shows and, once the
+// user has had time to read it, presses the keys, each on whatever has the
+// focus. A dialog the keys leave open is closed after a while so the test
+// fails instead of hanging.
 HintSeen runHint(const std::function<void()> &show, const QList<Qt::Key> &presses,
                  const std::function<void(frmHints *)> &whileOpen = {})
 {
     HintSeen seen;
     QObject context; // no dialog opened later is looked at
+    double clockNow = 100;
+    setMonotonicSource([&clockNow] { return clockNow; });
     whenBoxOpensLater<frmHints>(
         [&](frmHints *dialog) {
+            clockNow += openingKeyGuardSecs + 0.1;
             seen.shown = true;
             seen.number = dialog->lblHintNum->text();
             seen.heading = dialog->lblHintHdg->text();
@@ -77,6 +82,7 @@ HintSeen runHint(const std::function<void()> &show, const QList<Qt::Key> &presse
         },
         &context);
     show();
+    setMonotonicSource({});
     return seen;
 }
 
@@ -168,6 +174,51 @@ private slots:
         QCOMPARE(lastHintAt, int16_t(expected.isEmpty() ? last : uses));
         QCOMPARE(nextHintID, int16_t(next));
         QVERIFY(!showRecordingButtons);
+    }
+
+    // The hint opens by itself as the program starts, while the user may
+    // be trying out the note keys: its Next, Finish and options are among
+    // them, and "Turn on now" is chosen from the start.
+    void theHintTakesOnlyKeysPressedForIt_data()
+    {
+        // Strokes as X11 sends them (X11Keys::play).
+        QTest::addColumn<QString>("strokes");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("turnOnNowChosen");
+        QTest::newRow("N held") << "N~ N~f N~ N~ N~ N~" << 1 << true;
+        QTest::newRow("tapping notes")
+            << "N+ N- 0.3s R+ R- 0.3s N+ N- 0.3s D+ D- 0.3s F+ F- 0.3s N+ N- 0.3s N+ N-" << 1 << true;
+        QTest::newRow("pressed after a quiet pause") << "N~ 0.3s N~ N- later R+ R- N+ N-" << 2 << false;
+    }
+
+    void theHintTakesOnlyKeysPressedForIt()
+    {
+        QFETCH(QString, strokes);
+        QFETCH(int, page);
+        QFETCH(bool, turnOnNowChosen);
+        double clockNow = 100;
+        setMonotonicSource([&clockNow] { return clockNow; });
+        X11Keys keys;
+        QString closedEarly;
+        int pageShown = 0;
+        bool turnOnNow = false;
+        QObject context;
+        whenBoxOpensLater<frmHints>(
+            [&](frmHints *dialog) {
+                closedEarly = keys.play(dialog, strokes, clockNow);
+                pageShown = dialog->currentPage();
+                turnOnNow = dialog->optTurnOnNow->isChecked();
+                dialog->reject();
+            },
+            &context);
+        showStartupHint();
+        setMonotonicSource({});
+        QCOMPARE(closedEarly, QString());
+        QCOMPARE(pageShown, page);
+        QCOMPARE(turnOnNow, turnOnNowChosen);
+        // Closed unanswered, the hint changed nothing.
+        QVERIFY(!showRecordingButtons);
+        QCOMPARE(lastHintAt, int16_t(0));
     }
 
     void hintsWhoseFeatureIsOnArePassed()

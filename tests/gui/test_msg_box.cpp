@@ -10,10 +10,8 @@
 #include "ui/wrapping_label.h"
 
 #include <QFontInfo>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -499,9 +497,10 @@ void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt_data()
 {
     QTest::addColumn<bool>("byItself");
     QTest::addColumn<int>("style");
-    // Strokes as X11 sends them: "N+" press, "N-" release, "N~" a repeat
-    // of a held key ("N~f" flagged as one), "later" once the box has been
-    // open for longer than its quiet moments, "click7" a click on No.
+    // Strokes as X11 sends them (X11Keys::play): "N+" press, "N-" release,
+    // "N~" a repeat of a held key ("N~f" flagged as one), "0.3s" that much
+    // time on, "later" once the keyboard has been quiet for longer than
+    // the box's quiet moments, "click7" a click on No.
     QTest::addColumn<QString>("strokes");
     QTest::addColumn<int>("answer");
 
@@ -511,6 +510,15 @@ void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt_data()
         << true << 4 << "N+ N- Y+ Y- Return+ Return- Escape+ Escape- Space+ Space- later Y+" << 6;
     QTest::newRow("pressed in the first moments and held") << true << 4 << "N+ later N~ N~f N~ Y+" << 6;
     QTest::newRow("let go and pressed again") << true << 4 << "N~ later N- N+" << 7;
+    // A player tapping notes on, a key every 0.3 s, never answers.
+    QTest::newRow("tapping notes on")
+        << true << 4 << "N+ N- 0.3s B+ B- 0.3s N+ N- 0.3s M+ M- 0.3s Y+ Y- 0.3s N+ N- 0.3s N+ later Y+" << 6;
+    // A held key's repeats keep the keyboard busy too.
+    QTest::newRow("held, let go and struck at once")
+        << true << 4 << "N~ 0.3s N~ 0.3s N~ N- 0.3s N+ N- later Y+" << 6;
+    // The quiet moments count from a press, not from a release.
+    QTest::newRow("let go in the first moments") << true << 4 << "N+ 0.3s N- 0.3s Y+" << 6;
+    QTest::newRow("pressed after a quiet pause") << true << 4 << "N+ N- 0.3s B+ B- 0.3s M+ M- later N+" << 7;
     QTest::newRow("fresh Y") << true << 260 << "later Y+" << 6;
     QTest::newRow("Enter") << true << 260 << "Return+ Return- later Return+" << 7;
     QTest::newRow("Esc") << true << 3 << "Escape+ Escape- later Escape+" << 2;
@@ -533,35 +541,24 @@ void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt()
     double now = 100;
     setMonotonicSource([&now] { return now; });
     X11Keys keys;
-    QStringList closedEarly;
+    QString closedEarly;
+    bool leftOpen = false;
     whenBoxOpens([&](QDialog *box) {
-        for (const QString &stroke : strokes.split(u' ')) {
-            if (!box->isVisible()) {
-                closedEarly << QStringLiteral("closed before ") + stroke;
-                return;
-            }
-            if (stroke == QLatin1String("later")) {
-                now += openingKeyGuardSecs + 0.1;
-            } else if (stroke.startsWith(QLatin1String("click"))) {
-                QTest::mouseClick(asMsgBox(box)->button(stroke.mid(5).toInt()), Qt::LeftButton);
-            } else {
-                const QString name = stroke.section(QRegularExpression(QStringLiteral("[-+~]")), 0, 0);
-                const auto key = Qt::Key(QKeySequence::fromString(name)[0].key());
-                const QChar what = stroke.at(name.size());
-                if (what == u'+')
-                    keys.press(box, key);
-                else if (what == u'-')
-                    keys.release(box, key);
-                else
-                    keys.repeat(box, key, stroke.endsWith(u'f'));
-            }
-        }
+        closedEarly = keys.play(box, strokes, now, [box](const QString &stroke) {
+            QVERIFY(stroke.startsWith(QLatin1String("click")));
+            QTest::mouseClick(asMsgBox(box)->button(stroke.mid(5).toInt()), Qt::LeftButton);
+        });
+        // Strokes that leave the box open must not leave the test waiting.
+        leftOpen = box->isVisible();
+        if (leftOpen)
+            box->reject();
     });
     const int16_t got =
         myMsgBox(QStringLiteral("Keep the new track?"), static_cast<int16_t>(style),
                  QStringLiteral("Keep New Track?"), {}, byItself ? Opening::ByItself : Opening::Asked);
     setMonotonicSource({});
-    QCOMPARE(closedEarly, QStringList());
+    QCOMPARE(closedEarly, QString());
+    QVERIFY(!leftOpen);
     QCOMPARE(got, answer);
 }
 

@@ -4,12 +4,18 @@
 // press of one moment (flagged as repeats or not, as the server's timing
 // lets Qt tell). They are delivered to the window, which passes them on to
 // the control with the focus, as the window system's keys go.
+#include "ui/key_first_dialog.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
 
 namespace kanolu::testing
 {
@@ -34,6 +40,40 @@ public:
         const quint64 at = next();
         send(window, QEvent::KeyRelease, key, at, flagged);
         send(window, QEvent::KeyPress, key, at, flagged);
+    }
+
+    // Plays a line of strokes into window while it shows: "N+" presses N,
+    // "N-" lets it go, "N~" is one repeat of it held ("N~f" flagged as
+    // one), "0.3s" steps clock on by that much and "later" by more than a
+    // window's quiet moments after it opened by itself. Other strokes go
+    // to other. Returns "" when every stroke was played, else "closed
+    // before" the first one that found the window gone.
+    QString play(QWidget *window, const QString &strokes, double &clock,
+                 const std::function<void(const QString &)> &other = {})
+    {
+        QPointer<QWidget> guard(window);
+        for (const QString &stroke : strokes.split(u' ', Qt::SkipEmptyParts)) {
+            if (!guard || !window->isVisible())
+                return QStringLiteral("closed before ") + stroke;
+            const QString name = stroke.section(QRegularExpression(QStringLiteral("[-+~]")), 0, 0);
+            if (stroke == QLatin1String("later")) {
+                clock += openingKeyGuardSecs + 0.1;
+            } else if (stroke.endsWith(u's') && stroke.chopped(1).toDouble() > 0) {
+                clock += stroke.chopped(1).toDouble();
+            } else if (name.size() < stroke.size()) {
+                const auto key = Qt::Key(QKeySequence::fromString(name)[0].key());
+                const QChar what = stroke.at(name.size());
+                if (what == u'+')
+                    press(window, key);
+                else if (what == u'-')
+                    release(window, key);
+                else
+                    repeat(window, key, stroke.endsWith(u'f'));
+            } else if (other) {
+                other(stroke);
+            }
+        }
+        return {};
     }
 
     static quint32 scanCode(Qt::Key key)
