@@ -248,11 +248,17 @@ void onMidiOutputTagSent(int32_t tag)
     double sent = sentTimeOf(p, now);
 
     if (recordBacking == 1) {
-        if (p == 1 && !backingRecordStarted) {
+        // A note played before the rhythm came round has already started
+        // the recording: its clock must run on from that note, and the
+        // rhythm track starts here. A recording stopped meanwhile stays
+        // stopped.
+        const bool armed = tuneState == stateArmed;
+        if (p == 1 && !backingRecordStarted && (armed || tuneState == stateRecording)) {
             backingRecordStarted = true;
             backingStartPos = 1;
             backingStartTimer = sent;
-            startRecordingClock(sent);
+            if (armed)
+                startRecordingClock(sent);
         }
     } else if (recordBacking == 2) {
         if (tuneState == stateRecording && !backingRecordStarted) {

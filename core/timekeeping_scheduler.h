@@ -94,9 +94,10 @@ void queueBackingBar();
 
 // The handler of the MIDI output's tagSent. With the metronome every tick
 // lights the next light. With the backing, a position that starts a beat
-// lights the light of that beat in the bar; recordBacking 1 starts the
+// lights the light of that beat in the bar; recordBacking 1 starts an armed
 // recording (startRecordingClock, core/note_capture.h) at the moment
-// position 1 was sent, and recordBacking 2 notes the first position sent
+// position 1 was sent, or, when a note has started it already, notes that
+// moment as the rhythm track's start; recordBacking 2 notes the first position sent
 // once the recording runs. Those moments are the queue times the
 // positions were given, not the moment the report reached us.
 void onMidiOutputTagSent(int32_t tag);

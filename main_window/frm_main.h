@@ -291,9 +291,10 @@ public:
     // active with the focus in it.
     void lblFKey_Click(int16_t index);
     // The window's key preview: every key pressed in the window comes here
-    // first (key: a Qt::Key), then still reaches the control with the
-    // focus. Held keys' repeats are ignored here, bar the arrows.
-    void Form_KeyDown(int key, Qt::KeyboardModifiers shift);
+    // first (key: a Qt::Key). True when the key ran a command, which spends
+    // it; any other key still reaches the control with the focus. Held
+    // keys' repeats are ignored here, bar the arrows.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers shift);
     // Arrow keys on the scroll bars: each arrow moves the layout its own
     // way, an arrow across a bar through the other bar (which takes the
     // focus). True when the key was used up here.

@@ -92,9 +92,9 @@ bool transportIn(std::initializer_list<int16_t> states, const QAbstractButton *b
     return tuneStateIn(states) && isActionable(button);
 }
 
-void instrumentKeys(frmMain &w, int key)
+bool instrumentKeys(frmMain &w, int key)
 {
-    runSectionKey(
+    return runSectionKey(
         w, key,
         {
             {Qt::Key_H, [](const frmMain &m) { return shown(m.cmdHearInstrument); },
@@ -108,14 +108,14 @@ void instrumentKeys(frmMain &w, int key)
         });
 }
 
-void recordingKeys(frmMain &w, int key)
+bool recordingKeys(frmMain &w, int key)
 {
     const auto record = [](frmMain &m) { focusAndRun(m, m.cmdStartRecord, &frmMain::cmdStartRecord_Click); };
     const auto play = [](frmMain &m) { focusAndRun(m, m.cmdStartPlay, &frmMain::cmdStartPlay_Click); };
     const auto stop = [](frmMain &m) {
         focusAndRun(m, m.cmdStopPlayRecord, &frmMain::cmdStopPlayRecord_Click);
     };
-    runSectionKey(
+    return runSectionKey(
         w, key,
         {
             {Qt::Key_F, [](const frmMain &m) { return isActionable(m.lstPlayRateTimes); },
@@ -153,11 +153,11 @@ void stepBeatRate(frmMain &w, bool goingUp)
         rate->end(false);
 }
 
-void timeKeepKeys(frmMain &w, int key)
+bool timeKeepKeys(frmMain &w, int key)
 {
     if (!shown(w.fraKeepingTime))
-        return;
-    runSectionKey(
+        return false;
+    return runSectionKey(
         w, key,
         {
             {Qt::Key_N, [](const frmMain &) { return true; },
@@ -251,10 +251,10 @@ void frmMain::buildSectionKeys()
 {
     // Back from help (or any dialog), F1 is about the section again.
     setHelpTopicOnActivation(this, [this] { setSectionHelpTopic(); });
-    new KeyPreview(this, [this](QKeyEvent *key) {
-        Form_KeyDown(key->key(), key->modifiers());
-        return false;
-    });
+    // A key that ran a command is spent: the control that had the focus
+    // must not take it as well (R starts a recording from the keyboard's
+    // focus and must not also sound the note under R).
+    new KeyPreview(this, [this](QKeyEvent *key) { return Form_KeyDown(key->key(), key->modifiers()); });
     auto *events = new SectionEvents(this);
     sectionWiring.events = events;
 
@@ -455,7 +455,7 @@ void frmMain::lblFKey_Click(int16_t index)
     activateSection(index, true);
 }
 
-void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
+bool frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
 {
     switch (key) {
     case Qt::Key_F1:
@@ -463,7 +463,7 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         // the command is available.
         if (mnuShowHelp)
             mnuShowHelp->trigger();
-        return;
+        return false;
     case Qt::Key_F2:
     case Qt::Key_F3:
     case Qt::Key_F4:
@@ -471,19 +471,22 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
         const auto section = static_cast<int16_t>(key - Qt::Key_F1);
         const std::array<QWidget *, 5> details{nullptr, fraInstrumentDetail, fraRecording, fraKeyboardDetail,
                                                fraTimeKeepDetail};
-        if (shown(lblFKey[section]) && shown(details[section]))
-            activateSection(section, true);
-        return;
+        if (!shown(lblFKey[section]) || !shown(details[section]))
+            return false;
+        activateSection(section, true);
+        return true;
     }
     case Qt::Key_F6:
-        if (shown(lblFKey[5]))
-            activateSection(5, true);
-        return;
+        if (!shown(lblFKey[5]))
+            return false;
+        activateSection(5, true);
+        return true;
     case Qt::Key_Escape:
-        if (transportIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack},
-                        cmdStopPlayRecord))
-            focusAndRun(*this, cmdStopPlayRecord, &frmMain::cmdStopPlayRecord_Click);
-        return;
+        if (!transportIn({stateArmed, stateRecording, statePlaying, stateCountIn, stateRecordingTrack},
+                         cmdStopPlayRecord))
+            return false;
+        focusAndRun(*this, cmdStopPlayRecord, &frmMain::cmdStopPlayRecord_Click);
+        return true;
     default:
         break;
     }
@@ -492,16 +495,13 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers)
     // letters.
     switch (activeSection) {
     case 1:
-        instrumentKeys(*this, key);
-        break;
+        return instrumentKeys(*this, key);
     case 2:
-        recordingKeys(*this, key);
-        break;
+        return recordingKeys(*this, key);
     case 4:
-        timeKeepKeys(*this, key);
-        break;
+        return timeKeepKeys(*this, key);
     default:
-        break;
+        return false;
     }
 }
 

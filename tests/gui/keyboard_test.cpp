@@ -54,7 +54,7 @@ struct Stroke {
 };
 
 // X11 scan codes of a PC keyboard.
-constexpr quint32 scanQ = 24, scanZ = 52, scan1 = 10, scanComma = 59, scanShift = 50, scanKeypad5 = 84,
+constexpr quint32 scanQ = 24, scanR = 27, scanZ = 52, scanF3 = 69, scan1 = 10, scanComma = 59, scanShift = 50, scanKeypad5 = 84,
                   scanKeypadPlus = 86;
 
 Stroke shiftKey(bool press, quint64 ms)
@@ -394,6 +394,51 @@ private slots:
         QCOMPARE(w->key[2]->value(), 0);
         release(Qt::Key_Z);
         QCOMPARE(sent().size(), 2);
+    }
+
+    // R that starts an added track's count-in is spent on that command:
+    // the keyboard, which holds the focus then (or gets it before the
+    // window is active again after the Add Track boxes), must not sound
+    // the note under R as well.
+    void recordingAnAddedTrackSoundsNoNote_data()
+    {
+        QTest::addColumn<bool>("afterF3");
+        QTest::newRow("F3 with the keyboard focused") << true;
+        QTest::newRow("before the window is active again") << false;
+    }
+
+    void recordingAnAddedTrackSoundsNoNote()
+    {
+        QFETCH(bool, afterF3);
+        chosenTrack = 2;
+        w->setupNewTrack();
+        trackInst[2] = 1;
+        curTrack = 2;
+        curChannel = 1;
+        QWidget other;
+        if (afterF3) {
+            focusKeyboard();
+            deliver({true, Qt::Key_F3, {}, scanF3, 100});
+            deliver({false, Qt::Key_F3, {}, scanF3, 150});
+            QCOMPARE(w->activeSection, int16_t(2));
+        } else {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
+        }
+        capture->clearMessages();
+        deliver({true, Qt::Key_R, "r", scanR, 1000});
+        deliver({false, Qt::Key_R, "r", scanR, 1030});
+        QCOMPARE(tuneState, int16_t(stateCountIn));
+        // The count-in sets the channels up afresh; no note may go out.
+        for (const QByteArray &m : sent())
+            QVERIFY2((uint8_t(m.at(0)) & 0xF0) != 0x90, m.toHex(' ').constData());
+
+        w->tmrDelay->stop();
+        tuneState = stateEmpty;
+        other.hide();
+        w->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w.get()));
     }
 };
 

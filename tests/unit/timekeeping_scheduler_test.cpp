@@ -342,6 +342,59 @@ TEST_F(TimekeepingTest, RecordingWaitsForTheFirstPositionAndStartsWhenItWasSent)
     EXPECT_EQ(started, 1) << "once only";
 }
 
+// Waiting for the rhythm's first position, a note played first starts the
+// recording; the first position coming round later must not start its
+// clock again, or every note after it is stored early.
+TEST_F(TimekeepingTest, ANotePlayedBeforeTheFirstPositionKeepsTheRecordingClock)
+{
+    backingPattern = defaultBackingPattern(); // a 1 s bar at 120
+    ASSERT_TRUE(startBackingQueue(120));
+    playUntil(1200);
+    tuneState = stateArmed;
+    recordBacking = 1;
+    backingRecordStarted = false;
+    lstTrackTimes.clear();
+
+    struct Played {
+        int ms;
+        int16_t velocity;
+    };
+    // q at once, the rhythm's start at 2 s, then w 3.34 s after q.
+    const std::vector<Played> played = {{1300, 90}, {1450, 0}, {4640, 80}, {4790, 0}};
+    for (const Played &n : played) {
+        playUntil(n.ms);
+        playAndRecord(0x90, 60, n.velocity, 1);
+    }
+    EXPECT_EQ(tuneState, stateRecording);
+    EXPECT_DOUBLE_EQ(recordStart, startClock + 1.3);
+    std::vector<double> times;
+    for (const QString &line : lstTrackTimes[1])
+        times.push_back(parseTrackEvent(line)->time);
+    const std::vector<double> expected = {0.0, 0.15, 3.34, 3.49};
+    ASSERT_EQ(times.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(times[i], expected[i], 0.006) << "event " << i;
+    // The rhythm track still starts with the first position, where it sounded.
+    EXPECT_EQ(backingStartPos, 1);
+    EXPECT_DOUBLE_EQ(backingStartTimer, startClock + 2.0);
+    lstTrackTimes.clear();
+}
+
+TEST_F(TimekeepingTest, ARecordingStoppedBeforeTheFirstPositionStaysStopped)
+{
+    backingPattern = defaultBackingPattern();
+    ASSERT_TRUE(startBackingQueue(120));
+    playUntil(1200);
+    recordBacking = 1;
+    backingRecordStarted = false;
+    int started = 0;
+    setRecordingStartedHandler([&started] { ++started; });
+    tuneState = stateStopped; // armed, then stopped before the rhythm came round
+    playUntil(3000);
+    EXPECT_EQ(tuneState, stateStopped);
+    EXPECT_EQ(started, 0);
+}
+
 TEST_F(TimekeepingTest, RecordingFromTheFirstNoteNotesThePositionSoundingThen)
 {
     backingPattern = defaultBackingPattern();
