@@ -327,6 +327,9 @@ void frmEditNotes::cmdPlay_Click()
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     if (!self || run != playRun || !isPlaying)
         return;
+    // A playback stopped in a bend or with the pedal down must not leave
+    // them on the channels for this one: the tune sets what it uses.
+    resetChannelDefaults();
 
     const auto startMs = static_cast<int32_t>(roundHalfEven(static_cast<double>(positionTime) * 1000.0));
     const bool queued = queueTune(notes.lstTrackTimes, static_cast<int16_t>(playbackStep() * 25),
@@ -358,11 +361,13 @@ void frmEditNotes::cmdStopPlay_Click()
     tmrPlayTime->stop();
     lblFKey_Click(playbackSection);
 
-    // Ends every note still sounding, on every channel, and the queue.
+    // Ends every note still sounding, on every channel, and the queue; the
+    // notes the user then auditions sound without the tune's bend or pedal.
     resetMidiOutput();
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     if (!self)
         return;
+    resetChannelDefaults();
 
     hidePlayLine();
     const bool anyCurrent = std::any_of(selection.begin() + 1, selection.end(),

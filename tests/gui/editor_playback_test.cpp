@@ -10,6 +10,7 @@
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/session_state.h"
+#include "core/track_cleanup.h"
 #include "core/tune_store.h"
 #include "dialogs_test_support.h"
 #include "editor/frm_edit_notes.h"
@@ -445,6 +446,41 @@ private slots:
         fx.capture->advanceBy(19000);
         QVERIFY(noteOns(*fx.capture).empty());
         QVERIFY(MIDIOutput1().outputState() != 2);
+    }
+
+    // A playback stopped in a bend with the pedal down leaves neither on
+    // the channel: the next playback starts level, before its first note.
+    void aPlaybackStoppedInABendStartsTheNextOneLevel()
+    {
+        TrackLists lists = twentySecondTune();
+        lists[1] << QStringLiteral("0000.50|4|176,64,127") << QStringLiteral("0000.50|4|224,0,96");
+        sortTrackTimes(lists[1]);
+        InstrumentSlots insts;
+        insts.fill(-1);
+        insts[1] = 1;
+        insts[4] = 38;
+        fx.openTune(lists, insts, 0, 18.5);
+        openEditor();
+        QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+        QVERIFY(editor->isPlaying);
+        fx.capture->advanceBy(1000);
+        stop();
+
+        QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+        QVERIFY(editor->isPlaying);
+        fx.capture->advanceBy(1);
+        bool level = false;
+        bool pedalUp = false;
+        for (const CapturedMessage &m : fx.capture->messages()) {
+            const auto byte = [&m](int i) { return static_cast<uint8_t>(m.bytes.at(i)); };
+            if (byte(0) == 0x90 && m.bytes.size() == 3 && byte(2) > 0)
+                break; // the tune's first note
+            level = level || (m.bytes.size() == 3 && byte(0) == 0xE0 && byte(1) == 0 && byte(2) == 64);
+            pedalUp = pedalUp || (m.bytes.size() == 3 && byte(0) == 0xB0 && byte(1) == 64 && byte(2) == 0);
+        }
+        QVERIFY(level);
+        QVERIFY(pedalUp);
+        stop();
     }
 
     // The speed the editor's list shows when the tune is saved is the one
