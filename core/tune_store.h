@@ -125,17 +125,36 @@ inline QStringView trackEventTimeText(QStringView line)
 // 0 when its time field holds no number.
 double trackEventSeconds(QStringView line);
 
-// The order of lines of one time: as text (note-ons before releases, then
-// program changes, then other messages), except that lines of one kind
-// other than a note keep the order they came in: of several pitch bends or
-// controller values played within one hundredth, the last is the one that
-// stays in force. For a stable sort.
+// The order of lines of one time: program changes, then other messages
+// (controllers, bends, pressure), then note-ons, then releases, so that a
+// note starts with the instrument, bend and pedal set with it. Lines of one
+// kind other than a note keep the order they came in: of several pitch
+// bends or controller values played within one hundredth, the last is the
+// one that stays in force. Notes of one kind go as text. For a stable sort.
+inline int trackLineRankAtOneTime(QStringView kind)
+{
+    if (kind == u"|3|")
+        return 0;
+    if (kind == u"|4|")
+        return 1;
+    if (kind == u"|1|")
+        return 2;
+    if (kind == u"|2|")
+        return 3;
+    return 4;
+}
+
 inline bool trackLineAtOneTimeBefore(QStringView a, QStringView b)
 {
     const qsizetype timeA = trackEventTimeText(a).size();
     if (timeA == trackEventTimeText(b).size() && a.first(timeA) == b.first(timeA)) {
         const QStringView kindA = a.mid(timeA, 3);
-        if (kindA == b.mid(timeA, 3) && kindA != u"|1|" && kindA != u"|2|")
+        const QStringView kindB = b.mid(timeA, 3);
+        const int rankA = trackLineRankAtOneTime(kindA);
+        const int rankB = trackLineRankAtOneTime(kindB);
+        if (rankA != rankB)
+            return rankA < rankB;
+        if (kindA == kindB && kindA != u"|1|" && kindA != u"|2|")
             return false;
     }
     return a < b;

@@ -104,12 +104,17 @@ void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding)
         parsed.push_back(p);
     }
     // A release of a note that was already sounding goes before a note-on
-    // of its pitch here, or it would end that new note at once. A release
-    // with no such note is the end of a note that starts here (it rounds
-    // to no length at all): it stays after its own start.
-    QStringList earlier, rest;
+    // of its pitch here, or it would end that new note at once; it follows
+    // the instrument, pedal and bend set here, as the lines were played. A
+    // release with no such note is the end of a note that starts here (it
+    // rounds to no length at all): it stays after its own start.
+    QStringList settings, earlier, rest;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Parsed &p = parsed[static_cast<size_t>(i)];
+        if (p.kind != kindNoteOn && p.kind != kindNoteOff) {
+            settings.append(lines[i]);
+            continue;
+        }
         int &count = sounding[p.key];
         if (p.kind == kindNoteOff && count > 0) {
             --count;
@@ -131,7 +136,7 @@ void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding)
                 --count;
         }
     }
-    lines = earlier + rest;
+    lines = settings + earlier + rest;
 }
 
 void NoteModel::repopulateListBox(int track)

@@ -106,7 +106,7 @@ TEST(EditorNoteModel, HandBackKeepsEveryOtherEventInItsPlace)
 {
     // Program change, sustain pedal and pitch bend among the notes.
     TrackLists lists;
-    lists[2] = {"0000.00|1|145,40,80", "0000.00|3|193,32,0", "0000.30|4|177,64,127",
+    lists[2] = {"0000.00|3|193,32,0", "0000.00|1|145,40,80", "0000.30|4|177,64,127",
                 "0000.50|2|145,40,0",  "0000.60|4|225,0,70", "0000.90|4|177,64,0"};
     NoteModel m = modelOf(lists);
     m.drawNotes(2, 5.0f);
@@ -116,7 +116,7 @@ TEST(EditorNoteModel, HandBackKeepsEveryOtherEventInItsPlace)
     m.note(2, 1).endTime = 1.0f;
     m.repopulateListBox(2);
     EXPECT_EQ(m.lstTrackTimes[2],
-              (QStringList{"0000.00|1|145,40,80", "0000.00|3|193,32,0", "0000.30|4|177,64,127",
+              (QStringList{"0000.00|3|193,32,0", "0000.00|1|145,40,80", "0000.30|4|177,64,127",
                            "0000.60|4|225,0,70", "0000.90|4|177,64,0", "0001.00|2|145,40,0"}));
 }
 
@@ -132,18 +132,18 @@ TEST(EditorNoteModel, OtherEventsAtOneTimeKeepTheirOrderAndFollowTheTracksChanne
     m.drawNotes(1, 5.0f);
     m.repopulateListBox(1);
     EXPECT_EQ(m.lstTrackTimes[1],
-              (QStringList{"0000.00|1|144,60,99", "0000.00|4|176,64,127", "0000.60|4|224,120,63",
-                           "0000.60|4|224,0,64", "0000.70|4|181,64,127", "0001.00|2|144,60,0",
-                           "0001.00|4|176,64,0"}));
+              (QStringList{"0000.00|4|176,64,127", "0000.00|1|144,60,99", "0000.60|4|224,120,63",
+                           "0000.60|4|224,0,64", "0000.70|4|181,64,127", "0001.00|4|176,64,0",
+                           "0001.00|2|144,60,0"}));
 
     // The drum kit moves the notes to channel 10: the pedal and the bends
     // go with them.
     m.editTrackInst[1] = 129;
     m.repopulateListBox(1);
     EXPECT_EQ(m.lstTrackTimes[1],
-              (QStringList{"0000.00|1|153,60,99", "0000.00|4|185,64,127", "0000.60|4|233,120,63",
-                           "0000.60|4|233,0,64", "0000.70|4|181,64,127", "0001.00|2|153,60,0",
-                           "0001.00|4|185,64,0"}));
+              (QStringList{"0000.00|4|185,64,127", "0000.00|1|153,60,99", "0000.60|4|233,120,63",
+                           "0000.60|4|233,0,64", "0000.70|4|181,64,127", "0001.00|4|185,64,0",
+                           "0001.00|2|153,60,0"}));
 }
 
 TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)

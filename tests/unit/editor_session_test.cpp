@@ -132,7 +132,7 @@ TEST(EditSession, SpaceAddedOrTakenOutMovesThePedalWithTheNotesAndUndoPutsItBack
     EXPECT_EQ(listNow().first(), QStringLiteral("0001.20|4|176,64,127"));
     EXPECT_EQ(listNow().last(), QStringLiteral("0003.60|4|176,64,0"));
     ASSERT_TRUE(s.removeSpaceFromStart());
-    const QStringList removed{"0000.00|1|144,60,99", "0000.00|4|176,64,127", "0000.50|2|144,60,0",
+    const QStringList removed{"0000.00|4|176,64,127", "0000.00|1|144,60,99", "0000.50|2|144,60,0",
                               "0001.10|4|224,0,80",  "0001.50|1|144,62,99",  "0002.00|2|144,62,0",
                               "0002.10|4|176,64,0"};
     EXPECT_EQ(listNow(), removed);

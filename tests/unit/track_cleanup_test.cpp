@@ -23,12 +23,13 @@ TEST(TrackCleanupTest, SortsByTimeAndKeepsASingleLine)
 TEST(TrackCleanupTest, BendsAndControllersOfOneHundredthKeepTheOrderTheyWerePlayedIn)
 {
     // The wheel back to the centre last, the pedal down then up: sorted as
-    // text the centre would come first and the pedal stay down.
+    // text the centre would come first and the pedal stay down. Both go
+    // before the notes of their hundredth.
     QStringList lines{"0001.00|4|224,120,63", "0001.00|4|224,0,64", "0001.00|2|144,60,0",
                       "0000.50|4|176,64,127", "0000.50|4|176,64,0", "0000.50|1|144,60,99"};
     sortTrackTimes(lines);
-    EXPECT_EQ(lines, (QStringList{"0000.50|1|144,60,99", "0000.50|4|176,64,127", "0000.50|4|176,64,0",
-                                  "0001.00|2|144,60,0", "0001.00|4|224,120,63", "0001.00|4|224,0,64"}));
+    EXPECT_EQ(lines, (QStringList{"0000.50|4|176,64,127", "0000.50|4|176,64,0", "0000.50|1|144,60,99",
+                                  "0001.00|4|224,120,63", "0001.00|4|224,0,64", "0001.00|2|144,60,0"}));
 }
 
 TEST(TrackCleanupTest, AReleaseWithinAHundredthMovesToFiftyHundredthsAfter)
