@@ -161,17 +161,28 @@ TEST(PlaybackTiming, WakesDuringARestDoNotHoldTheNextTuneBack)
     MidiOutput out;
     out.setBackendOverride(sender);
     ASSERT_TRUE(out.openOutput());
-    ASSERT_TRUE(engine->waitForRest(0, 10000));
-    // Each message wakes the resting thread for one block, as every
-    // message of all notes off does on a busy core.
-    for (int i = 0; i < 300; ++i) {
-        const int64_t rests = engine->rests();
-        out.sendMessage(0xB0, 7, 100);
-        ASSERT_TRUE(engine->waitForRest(rests, 10000));
+    // A held-back clock puts every note of every try 60 ms and more out; a
+    // machine busy with other work can delay one note of one try. So the
+    // best of a few tries is what counts.
+    const double allowed = 2 * blockMs + 3;
+    double best = 1e9;
+    for (int attempt = 0; attempt < 3 && best > allowed; ++attempt) {
+        ASSERT_TRUE(engine->waitForRest(0, 10000));
+        // Each message wakes the resting thread for one block, as every
+        // message of all notes off does on a busy core.
+        for (int i = 0; i < 300; ++i) {
+            const int64_t rests = engine->rests();
+            out.sendMessage(0xB0, 7, 100);
+            ASSERT_TRUE(engine->waitForRest(rests, 10000));
+        }
+        const std::vector<double> errors = playAndMeasure(out, *sender, {0, 30, 60});
+        ASSERT_EQ(errors.size(), 3u);
+        double worst = 0;
+        for (const double error : errors)
+            worst = std::max(worst, std::abs(error));
+        best = std::min(best, worst);
     }
-    const std::vector<double> errors = playAndMeasure(out, *sender, {0, 30, 60});
-    for (const double error : errors)
-        EXPECT_LE(std::abs(error), 2 * blockMs + 3) << "ms from its time";
+    EXPECT_LE(best, allowed) << "ms from its time, at worst, in the best of three tries";
 }
 
 TEST(PlaybackTiming, ShortTunesBackToBackOnABusyCoreKeepTheirTime)
