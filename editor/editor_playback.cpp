@@ -260,7 +260,7 @@ float frmEditNotes::positionLineTime() const
     if (!isPlaying)
         return positionTime;
     const double elapsed = std::max(0.0, monotonicSeconds() - playStartTimer);
-    return playStartTime + static_cast<float>(elapsed) * playFactor;
+    return playStartTime + static_cast<float>(elapsed) * playingFactor;
 }
 
 void frmEditNotes::cmdPlay_Click()
@@ -299,6 +299,7 @@ void frmEditNotes::cmdPlay_Click()
         cmdStopPlay->setFocus();
 
     playFactor = setPlaybackFactor(playbackStep());
+    playingFactor = playFactor;
     if (!beatMode)
         redrawTimeLines();
 
@@ -332,7 +333,9 @@ void frmEditNotes::cmdPlay_Click()
     resetChannelDefaults();
 
     const auto startMs = static_cast<int32_t>(roundHalfEven(static_cast<double>(positionTime) * 1000.0));
-    const bool queued = queueTune(notes.lstTrackTimes, static_cast<int16_t>(playbackStep() * 25),
+    const int16_t step = playbackStep();
+    playingFactor = setPlaybackFactor(step);
+    const bool queued = queueTune(notes.lstTrackTimes, static_cast<int16_t>(step * 25),
                                   notes.editTrackInst, startMs, heard);
     if (!self || run != playRun || !isPlaying)
         return;

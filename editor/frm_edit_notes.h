@@ -283,6 +283,9 @@ public:
     // started from.
     double playStartTimer = 0;
     float playStartTime = 0;
+    // The factor the running playback was queued at: an undo or a choice
+    // in the list while it plays changes the speed shown, not the music.
+    float playingFactor = 1;
     // Counts the plays and stops, so that a Play that let events run can
     // tell a Stop or another Play came in meanwhile.
     uint32_t playRun = 0;

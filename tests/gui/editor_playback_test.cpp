@@ -309,6 +309,31 @@ private slots:
         QCOMPARE(editor->hsbAcross->value(), editor->hsbAcross->maximum());
     }
 
+    void anUndoWhilePlayingLeavesTheLineWithTheMusic()
+    {
+        double now = 1000.0;
+        setMonotonicSource([&now] { return now; });
+        openTune();
+        openEditor();
+        chooseSpeed(4);
+        QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+        QVERIFY(editor->isPlaying);
+        const float start = editor->playStartTime;
+
+        // The speed change is undone while the tune plays on at twice
+        // the speed: the list shows Normal Speed, the music does not.
+        whenBoxOpens([](QDialog *box) { box->accept(); });
+        editor->mnuUndo->trigger();
+        QCOMPARE(editor->lstPlayRateTimes->currentRow(), 20);
+        QVERIFY(editor->isPlaying);
+
+        QSignalSpy ticks(editor->tmrPlayTime, &QTimer::timeout);
+        now += 1.0;
+        QVERIFY(ticks.wait(2000));
+        QVERIFY(std::fabs(editor->positionLineTime() - (start + 2.0f)) < 1e-3f);
+        stop();
+    }
+
     void endsByItselfAtTheEndOfTheTune()
     {
         openTune();
