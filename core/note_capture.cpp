@@ -24,6 +24,22 @@ bool isRecording()
 {
     return tuneState == stateRecording || tuneState == stateRecordingTrack;
 }
+
+// True when the track's last note-on of this note on this channel has no
+// release after it.
+bool noteSounds(const QStringList &lines, int channel, int note)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const auto e = parseTrackEvent(lines[i]);
+        if (!e || e->data1 != note || (e->status & 0x0F) != channel)
+            continue;
+        if (e->kind == kindNoteOn)
+            return true;
+        if (e->kind == kindNoteOff)
+            return false;
+    }
+    return false;
+}
 } // namespace
 
 void setRecordingStartedHandler(std::function<void()> handler)
@@ -70,8 +86,13 @@ void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track)
     // The start is set just before a count-in's queue starts, so a reading
     // can only come out below it by rounding.
     const double elapsed = std::max(0.0, now - recordStart);
+    QStringList &lines = lstTrackTimes[track];
     if (elapsed <= maxRecordSecs)
-        lstTrackTimes[track].append(formatTrackEvent(elapsed, kind, status, data1, data2));
+        lines.append(formatTrackEvent(elapsed, kind, status, data1, data2));
+    else if (kind == kindNoteOff && noteSounds(lines, status & 0x0F, data1))
+        // A key held across the limit is let go at it: the tune must not
+        // end with a note that never ends.
+        lines.append(formatTrackEvent(maxRecordSecs, kind, status, data1, data2));
 }
 
 } // namespace kanolu

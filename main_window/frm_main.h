@@ -10,6 +10,7 @@
 #include "editor/note_editor_host.h"
 #include "setup/running_user_host.h"
 #include "ui/key_first_dialog.h"
+#include "ui/opening_keys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -416,6 +417,11 @@ public:
 private:
     bool stoppingRecording = false;
     bool stoppingByItself = false;
+    // After a recording stopped by itself, the notes the user goes on
+    // playing must not run the section's letters (P that plays, S that
+    // saves): no key counts until the keyboard has been quiet a moment.
+    std::unique_ptr<OpeningKeys> keysAfterStop;
+    bool keyHeldBackAfterStop(const QKeyEvent &key);
     // How a question asked at a stop opens.
     Opening stopOpening() const { return stoppingByItself ? Opening::ByItself : Opening::Asked; }
     void recordingClockStarted();

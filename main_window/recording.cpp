@@ -526,10 +526,32 @@ void frmMain::stopByItself()
 {
     QPointer<frmMain> self(this);
     const bool before = stoppingByItself;
+    const int16_t state = tuneState;
     stoppingByItself = true;
     cmdStopPlayRecord_Click();
-    if (self)
-        stoppingByItself = before;
+    if (!self)
+        return;
+    stoppingByItself = before;
+    // An added track's end asks "Keep New Track?", which guards its own
+    // keys; a recording at its time limit asks nothing.
+    if (state == stateRecording && tuneState == stateStopped)
+        keysAfterStop = std::make_unique<OpeningKeys>(this);
+}
+
+bool frmMain::keyHeldBackAfterStop(const QKeyEvent &key)
+{
+    if (!keysAfterStop)
+        return false;
+    // Whatever the user started since (with the mouse) takes its keys.
+    if (tuneState != stateStopped) {
+        keysAfterStop.reset();
+        return false;
+    }
+    const bool heldBack = keysAfterStop->heldBack(key);
+    // The first press that counts shows the user is playing no more.
+    if (!heldBack && key.type() == QEvent::KeyPress)
+        keysAfterStop.reset();
+    return heldBack;
 }
 
 // Stop during the count-in: no recording, the accompaniment it would have

@@ -254,7 +254,9 @@ void frmMain::buildSectionKeys()
     // A key that ran a command is spent: the control that had the focus
     // must not take it as well (R starts a recording from the keyboard's
     // focus and must not also sound the note under R).
-    new KeyPreview(this, [this](QKeyEvent *key) { return Form_KeyDown(key->key(), key->modifiers()); });
+    auto *preview =
+        new KeyPreview(this, [this](QKeyEvent *key) { return Form_KeyDown(key->key(), key->modifiers()); });
+    preview->setGate([this](const QKeyEvent &key) { return keyHeldBackAfterStop(key); });
     auto *events = new SectionEvents(this);
     sectionWiring.events = events;
 

@@ -71,11 +71,17 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
             m_held.forgetAll();
         break;
     case QEvent::KeyPress:
-        if (watched == m_handle.data())
-            return preview(static_cast<QKeyEvent *>(event));
+        if (watched == m_handle.data()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (m_gate && m_gate(*key))
+                return true;
+            return preview(key);
+        }
         break;
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_handle.data() && m_gate)
+            m_gate(*key);
         if (watched == m_handle.data() && key->nativeScanCode() != 0)
             m_held.release(key->nativeScanCode(), key->timestamp(), key->isAutoRepeat());
         break;

@@ -26,6 +26,11 @@ public:
     using Handler = std::function<bool(QKeyEvent *key)>;
     KeyPreview(QWidget *window, Handler handler);
 
+    // Sees every key press and release first; a press it answers true for
+    // reaches neither the handler nor any control.
+    using Gate = std::function<bool(const QKeyEvent &key)>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -36,6 +41,7 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
     Handler m_handler;
+    Gate m_gate;
     HeldKeys m_held;
 };
 

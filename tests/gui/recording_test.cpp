@@ -614,6 +614,50 @@ private slots:
         QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0001.00|2|144,50,0"}));
     }
 
+    // The user plays on as the recording reaches its limit: the notes
+    // held or tapped then are not the section's letters (P plays), and a
+    // note held across the limit ends at it.
+    void notesPlayedAsTheLimitStopsTheRecordingRunNothing()
+    {
+        askSaveAfterPlay = false;
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        X11Keys keys;
+        keys.strike(w.get(), Qt::Key_Z);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        setClock(1299.5);
+        keys.press(w.get(), Qt::Key_B);
+        setClock(1300.2);
+        w->tmrProgress_Timer();
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        const int noteB = 48 + semitoneForCharacter(u'B');
+        QCOMPARE(lstTrackTimes[1].last(), QStringLiteral("0300.00|2|144,%1,0").arg(noteB));
+
+        keys.repeat(w.get(), Qt::Key_B);
+        // Each P is checked on its own: a second one would stop what a
+        // first one started.
+        keys.strike(w.get(), Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        setClock(clockNow + 0.3);
+        keys.strike(w.get(), Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        setClock(clockNow + 0.3);
+        keys.press(w.get(), Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        setClock(clockNow + openingKeyGuardSecs + 0.1);
+        keys.repeat(w.get(), Qt::Key_P); // held from before: still nothing
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        keys.release(w.get(), Qt::Key_P);
+        keys.release(w.get(), Qt::Key_B);
+
+        // A quiet moment later P plays, and the keys work as before.
+        setClock(clockNow + openingKeyGuardSecs + 0.1);
+        keys.strike(w.get(), Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        keys.strike(w.get(), Qt::Key_Escape);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+    }
+
     void recordingWithTheBackingStartsAtItsFirstPosition()
     {
         w->optRhythm->click();

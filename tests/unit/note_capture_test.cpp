@@ -62,13 +62,23 @@ TEST_F(NoteCaptureTest, MessagesLaterThanTheLimitAreHeardButNotRecorded)
     openOutput();
     tuneState = stateRecording;
     recordStart = 1000;
+    clockNow = 1299;
+    playAndRecord(0x90, 62, 99, 1);
     clockNow = 1300;
     playAndRecord(0x90, 60, 99, 1);
     clockNow = 1300.01;
-    playAndRecord(0x90, 60, 0, 1);
-    EXPECT_EQ(lstTrackTimes[1], QStringList{"0300.00|1|144,60,99"});
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{bytes({0x90, 60, 99}), bytes({0x90, 60, 0})}));
-    EXPECT_NEAR(tuneLen, 300.01, 1e-9);
+    playAndRecord(0x90, 64, 99, 1); // after the limit
+    playAndRecord(0xB0, 64, 127, 1);
+    playAndRecord(0x90, 64, 0, 1); // its release: nothing sounds to end
+    playAndRecord(0x80, 60, 0, 1); // held across the limit: let go at it
+    playAndRecord(0x90, 60, 0, 1); // a second release of it: already let go
+    clockNow = 1302;
+    playAndRecord(0x81, 62, 0, 1); // another channel's note: nothing sounds
+    playAndRecord(0x80, 62, 0, 1);
+    EXPECT_EQ(lstTrackTimes[1], (QStringList{"0299.00|1|144,62,99", "0300.00|1|144,60,99",
+                                             "0300.00|2|128,60,0", "0300.00|2|128,62,0"}));
+    EXPECT_EQ(sent().size(), 9u);
+    EXPECT_NEAR(tuneLen, 302, 1e-9);
 }
 
 TEST_F(NoteCaptureTest, NothingHappensWhileTheOutputIsClosed)
