@@ -795,6 +795,24 @@ const std::vector<WindowCase> &windowCases()
          [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
         {"Hints", From::mainWindow, 0, overMain<frmHints>()},
         {"First Use", From::mainWindow, 0, overMain<frmFirstUse>()},
+        // The longest user name the program takes, in letters of the
+        // usual widths: the greeting stays whole and readable.
+        {"First Use, a long user name", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             const QString before = userName;
+             userName = QStringLiteral("Bartholomew Montgomery Fitzwilliam-Harrington of Little Whinging");
+             execDialog<frmFirstUse>(&m);
+             userName = before;
+             return nullptr;
+         },
+         [](QDialog *d) {
+             const QLabel *welcome = static_cast<frmFirstUse *>(d)->lblWelcome;
+             if (!welcome->text().endsWith(QStringLiteral("Whinging!")) || welcome->font().pointSizeF() < 8)
+                 QTest::qFail(
+                     qPrintable(
+                         QStringLiteral("the greeting is in %1 points").arg(welcome->font().pointSizeF())),
+                     __FILE__, __LINE__);
+         }},
         {"First Use, page 2 printed", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) {
              frmFirstUse::setPrinterFactory(pdfPrinter);
