@@ -50,6 +50,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -559,6 +560,37 @@ std::unique_ptr<QPrinter> pdfPrinter()
     return printer;
 }
 
+// A printer to a PDF file in a deep folder, as a user's tunes folder may
+// be.
+std::unique_ptr<QPrinter> deepPdfPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString folder = printFolder().filePath(
+        QStringLiteral("home/anna/Documents/Music collections/Recordings made during the summer holidays/"
+                       "Kanolu tunes/Anna"));
+    QDir().mkpath(folder);
+    printer->setOutputFileName(folder + QStringLiteral("/Kanolu Music help 1.pdf"));
+    return printer;
+}
+
+// Prints the help topic: the label in the Print button's place names the
+// file whole in its tip and shows its name in a readable font.
+void printHelpTopic(QDialog *d)
+{
+    auto *help = static_cast<frmHelp *>(d);
+    help->cmdPrint->click();
+    const QLabel *printed = help->lblTopicPrinted;
+    const QString file = QFileInfo(printed->toolTip()).fileName();
+    if (file.isEmpty() || !QFileInfo::exists(printed->toolTip()) ||
+        !printed->text().endsWith(file + QStringLiteral("')")) || printed->font().pointSizeF() < 8)
+        QTest::qFail(qPrintable(QStringLiteral("\"%1\" in %2 points, tip \"%3\"")
+                                    .arg(printed->text())
+                                    .arg(printed->font().pointSizeF())
+                                    .arg(printed->toolTip())),
+                     __FILE__, __LINE__);
+}
+
 template <typename Dialog> QWidget *execDialog(QWidget *parent)
 {
     Dialog d(parent);
@@ -792,7 +824,13 @@ const std::vector<WindowCase> &windowCases()
              frmHelp::setPrinterFactory(pdfPrinter);
              return execDialog<frmHelp>(&m);
          },
-         [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
+         printHelpTopic},
+        {"Help, topic printed to a deep folder", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             frmHelp::setPrinterFactory(deepPdfPrinter);
+             return execDialog<frmHelp>(&m);
+         },
+         printHelpTopic},
         {"Hints", From::mainWindow, 0, overMain<frmHints>()},
         {"First Use", From::mainWindow, 0, overMain<frmFirstUse>()},
         // The longest user name the program takes, in letters of the
