@@ -39,7 +39,8 @@ int raiseRecentTune(RecentTuneValues &values, const QString &fullPath)
     return found;
 }
 
-RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &userFolder)
+RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &userFolder,
+                              const FitRecentFolder &fitFolder)
 {
     RecentTuneMenu menu;
     const QString ownFolder = withoutTrailingSeparators(userFolder);
@@ -51,8 +52,13 @@ RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &use
         item.path = path;
         splitPath(path, item.folder, item.name);
         QString text = stripExtension(item.name);
-        if (item.folder != ownFolder)
-            text = item.folder + QLatin1Char('/') + text;
+        if (item.folder != ownFolder) {
+            const QString rest = QLatin1Char('/') + text;
+            const QString folder =
+                fitFolder ? fitFolder(item.folder, QStringLiteral("    %1  ").arg(menu.count) + rest)
+                          : item.folder;
+            text = folder + rest;
+        }
         // A "&" in a name would otherwise take the item's access key.
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         item.caption = QStringLiteral("    &%1  ").arg(menu.count) + text;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace kanolu
 {
@@ -45,7 +46,13 @@ struct RecentTuneMenu {
     std::array<RecentTuneItem, recentTuneMax + 1> items; // 1..count
     int count = 0;
 };
-RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &userFolder);
+// Given a folder to show and the rest of its caption as it reads (without
+// the access key's "&"), returns the folder as the caption shows it: a long
+// one shortened by the window so that the menu keeps to the screen. The
+// file's name, which tells the items apart, is never shortened.
+using FitRecentFolder = std::function<QString(const QString &folder, const QString &rest)>;
+RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &userFolder,
+                              const FitRecentFolder &fitFolder = {});
 
 // The caption of the lone disabled item of an empty list.
 QString noRecentTunesCaption();

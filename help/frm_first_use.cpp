@@ -237,6 +237,15 @@ frmFirstUse::frmFirstUse(QWidget *parent) : KeyFirstDialog(parent)
     for (int i = 2; i <= 4; ++i)
         fraPage[i]->setGeometry(fraPage[1]->geometry());
     lblWelcome->setText(welcomeLine());
+    // A long user name (they go up to 64 letters) overruns the one line:
+    // the greeting then takes the room down to the page and goes onto a
+    // second line, in a smaller font where two lines need it, rather than
+    // lose its end.
+    if (lblWelcome->sizeHint().width() > lblWelcome->width()) {
+        lblWelcome->setWordWrap(true);
+        lblWelcome->resize(lblWelcome->width(), fraPage[1]->y() - lblWelcome->y());
+        shrinkToFit(lblWelcome);
+    }
     lblKeyboardShortcuts->setText(QStringLiteral(
         "Just a few tips, before you get started.\n\n"
         "You can use the mouse in the normal way, to access all the features in the program.\n"

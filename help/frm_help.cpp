@@ -675,14 +675,16 @@ void frmHelp::cmdPrint_Click()
     }
     if (!self)
         return;
-    QString printed = QStringLiteral("Topic Printed.");
-    if (printer->outputFormat() == QPrinter::PdfFormat)
-        printed += QStringLiteral(" (to '") + QDir::toNativeSeparators(printer->outputFileName()) +
-                   QStringLiteral("')");
-    lblTopicPrinted->setText(printed);
     lblTopicPrinted->setFont(programFont());
-    shrinkToFit(lblTopicPrinted);
-    lblTopicPrinted->setToolTip(printer->outputFileName());
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        // The user must learn where the file went, and read it.
+        showFilePath(lblTopicPrinted, QStringLiteral("Topic Printed. (to '"), printer->outputFileName(),
+                     QStringLiteral("')"));
+    } else {
+        lblTopicPrinted->setText(QStringLiteral("Topic Printed."));
+        shrinkToFit(lblTopicPrinted);
+        lblTopicPrinted->setToolTip(printer->outputFileName());
+    }
     cmdPrint->hide();
     lblTopicPrinted->show();
 }

@@ -382,6 +382,9 @@ void frmMain::applyRecordingButtonsOption()
         setListIndex(*lstPlayRateTimes, 20 - playRate);
     }
     fraPlaybackRate->setVisible(speedList);
+    // The speed list turned on or off gives the tune's name less or more room.
+    if (!lblFileName->isHidden())
+        placeTuneName(lblFileName->x());
 }
 
 void frmMain::applyTimeKeepOption()

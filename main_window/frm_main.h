@@ -381,6 +381,9 @@ public:
     void showTuneName(const QString &name);
     // The same for the name the label holds, in the status colours of now.
     void showTuneNameLabels();
+    // The tune's name from that left edge, cut short with "..." where the
+    // section has no room for all of it; the whole name is then its tip.
+    void placeTuneName(int left);
     void cmdStartRecord_GotFocus();
     void cmdStartPlay_GotFocus();
     void cmdStopPlayRecord_GotFocus();
@@ -393,6 +396,8 @@ public:
     QLabel *lblReadyToRecord = nullptr;
     QLabel *lblPlayStatus = nullptr;
     QLabel *lblFileName = nullptr;
+    // The whole name lblFileName stands for, however much of it shows.
+    QString tuneNameShown;
     QLabel *lblTuneLengthHdg = nullptr;
     QLabel *lblTotalTime = nullptr;
     // 0 "Maximum recording time nearly up: ", 1 "N sec left".

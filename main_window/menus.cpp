@@ -75,6 +75,8 @@ static void showHintFollowUp(frmMain &w, HintFollowUp step)
     case HintFollowUp::showPlaybackOptions:
         if (tuneState == stateStopped)
             w.fraPlaybackRate->show();
+        if (!w.lblFileName->isHidden())
+            w.placeTuneName(w.lblFileName->x());
         break;
     case HintFollowUp::showTimeKeepButtons:
         w.applyTimeKeepOption();

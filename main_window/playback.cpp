@@ -78,10 +78,9 @@ void frmMain::cmdStartPlay_Click()
 
     lblFileName->hide();
     setLabelBackColour(lblFileName, lightGreen);
-    lblFileName->move(cmdStopPlayRecord->x(), lblFileName->y());
     if (tuneFileName.trimmed().isEmpty())
-        lblFileName->setText(QString::fromLatin1(unsavedTuneText));
-    lblFileName->adjustSize();
+        tuneNameShown = QString::fromLatin1(unsavedTuneText);
+    placeTuneName(cmdStopPlayRecord->x());
     lblFileName->show();
 
     lblPlayStatus->hide();
@@ -147,17 +146,15 @@ void frmMain::cmdStopPlay()
         lstPlayRateTimes->setEnabled(true);
 
     if (!tuneFileName.trimmed().isEmpty()) {
-        lblPlayStatus->hide();
-        lblPlayStatus->setText(QString::fromLatin1(tuneNameStatusText));
-        setLabelBackColour(lblPlayStatus, recordingColour());
-        lblPlayStatus->move(cmdStartPlay->x(), lblPlayStatus->y());
-        lblPlayStatus->show();
+        // The name goes back after "Tune name: ": on larger text that
+        // heading reaches past where the name stood while playing.
+        showTuneNameLabels();
     } else {
         lblPlayStatus->hide();
+        lblFileName->hide();
+        setLabelBackColour(lblFileName, recordingColour());
+        lblFileName->show();
     }
-    lblFileName->hide();
-    setLabelBackColour(lblFileName, recordingColour());
-    lblFileName->show();
 
     resetRecordingCaption();
 

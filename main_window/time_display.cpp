@@ -10,6 +10,7 @@
 #include "core/user_settings.h"
 #include "main_window/frm_main.h"
 #include "main_window/section_widgets.h"
+#include "platform/display.h"
 
 namespace kanolu
 {
@@ -70,7 +71,7 @@ void frmMain::resetRecordingCaption()
 
 void frmMain::showTuneName(const QString &name)
 {
-    lblFileName->setText(name);
+    tuneNameShown = name;
     showTuneNameLabels();
     // In front of the heading, whose room is kept for longer words.
     lblFileName->raise();
@@ -89,9 +90,29 @@ void frmMain::showTuneNameLabels()
     QFont f = lblFileName->font();
     f.setBold(true);
     lblFileName->setFont(f);
-    lblFileName->adjustSize();
-    lblFileName->move(afterStatusHeading(lblPlayStatus, cmdStopPlayRecord->x()), lblFileName->y());
+    placeTuneName(afterStatusHeading(lblPlayStatus, cmdStopPlayRecord->x()));
     lblFileName->show();
+}
+
+void frmMain::placeTuneName(int left)
+{
+    // Up to the speed list where the user has it on, as it stands beside
+    // the name whether the tune plays or not; otherwise the section's
+    // labels keep clear of its right edge by as much as of its left one.
+    const int right = enablePlaySpeedChange ? fraPlaybackRate->x() - twipsToPixelsX(60)
+                                            : fraRecording->width() - twipsToPixelsX(120);
+    const int room = right - left;
+    lblFileName->setText(tuneNameShown);
+    lblFileName->adjustSize();
+    const bool cut = lblFileName->width() > room;
+    if (cut) {
+        const QFontMetrics fm(lblFileName->font());
+        const int around = lblFileName->width() - fm.horizontalAdvance(tuneNameShown);
+        lblFileName->setText(fm.elidedText(tuneNameShown, Qt::ElideRight, room - around));
+        lblFileName->adjustSize();
+    }
+    lblFileName->setToolTip(cut ? tuneNameShown : QString());
+    lblFileName->move(left, lblFileName->y());
 }
 
 namespace

@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -406,7 +409,19 @@ void frmMain::refreshRecentTunes()
     }
     if (!showRecordingButtons)
         return;
-    const RecentTuneMenu menu = recentTuneMenu(storedRecentTunes(), userFolder);
+    // A caption with a long folder is shortened in the middle of the folder
+    // to half the screen's width, so that the menu, its shortcut keys and
+    // every file name stay on the screen.
+    const QFontMetrics menuFont(mnuFile->font());
+    const int widest = screen()->availableGeometry().width() / 2;
+    const auto fitFolder = [&menuFont, widest](const QString &folder, const QString &rest) {
+        const int room = widest - menuFont.horizontalAdvance(rest);
+        if (menuFont.horizontalAdvance(folder) <= room)
+            return folder;
+        const QString shown = menuFont.elidedText(folder, Qt::ElideMiddle, room);
+        return shown.isEmpty() ? QStringLiteral("\u2026") : shown;
+    };
+    const RecentTuneMenu menu = recentTuneMenu(storedRecentTunes(), userFolder, fitFolder);
     if (menu.count == 0) {
         mnuOpenRecentTune[1]->setText(noRecentTunesCaption());
         mnuOpenRecentTune[1]->setVisible(true);

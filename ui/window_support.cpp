@@ -3,7 +3,9 @@
 #include "platform/display.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -170,6 +172,53 @@ void shrinkToWidth(QLabel *label, int width)
     }
     label->setFont(font);
     label->adjustSize();
+}
+
+void showFilePath(QLabel *label, const QString &before, const QString &path, const QString &after)
+{
+    constexpr double smallestReadable = 8;
+    const QString whole = QDir::toNativeSeparators(path);
+    label->setToolTip(whole);
+    const QSize room = label->contentsRect().size() - QSize(2 * label->margin(), 2 * label->margin());
+    QFont font = label->font();
+    // Measured as the label wraps it, wider than the room where one word is.
+    const auto fits = [&](const QString &text) {
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, room.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, text);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    const auto show = [&](const QString &shownPath) {
+        label->setFont(font);
+        label->setText(before + shownPath + after);
+    };
+    for (double points = font.pointSizeF(); points >= smallestReadable; points -= 0.25) {
+        font.setPointSizeF(points);
+        if (fits(before + whole + after))
+            return show(whole);
+    }
+    font.setPointSizeF(smallestReadable);
+    const qsizetype cut = std::max<qsizetype>(0, whole.lastIndexOf(QDir::separator()));
+    const QString folder = whole.left(cut);
+    const QString name = whole.mid(cut);
+    const auto shortened = [&](qsizetype kept) {
+        if (kept >= folder.size())
+            return whole;
+        return folder.left(kept - kept / 2) + QChar(0x2026) + folder.right(kept / 2) + name;
+    };
+    // The most of the folder that fits, by halves.
+    qsizetype low = 0, high = folder.size() - 1;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fits(before + shortened(mid) + after))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    // A file's name too long even alone takes a smaller font still.
+    for (double points = smallestReadable; points > 6 && !fits(before + shortened(low) + after);
+         points -= 0.25)
+        font.setPointSizeF(points - 0.25);
+    show(shortened(low));
 }
 
 void shrinkToFit(QLabel *label)

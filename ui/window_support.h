@@ -80,6 +80,13 @@ void shrinkToWidth(QLabel *label, int width);
 // smaller font, down to 6 points, rather than being cut off.
 void shrinkToFit(QLabel *label);
 
+// A word-wrapped label saying where a file went: before, the file's path
+// and after. It takes a smaller font where it must, but not below 8
+// points; a path still too long then has its folder shortened in the
+// middle ("..."), the file's name kept whole. The whole path is the
+// label's tip.
+void showFilePath(QLabel *label, const QString &before, const QString &path, const QString &after);
+
 // The heading of a list or text box: light green while the control has the
 // focus; unlit it takes on whatever colour its frame has then, also once
 // the frame is painted again.

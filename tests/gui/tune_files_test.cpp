@@ -589,7 +589,8 @@ private slots:
             auto *prompt = qobject_cast<frmSave *>(box);
             QVERIFY(prompt);
             offered = prompt->lblQuickSaveName->text();
-            QVERIFY(prompt->lblRBracket->x() > prompt->lblQuickSaveName->x() + prompt->lblQuickSaveName->width());
+            QVERIFY(prompt->lblRBracket->x() >
+                    prompt->lblQuickSaveName->x() + prompt->lblQuickSaveName->width());
             QTest::keyClick(keyTarget(box), Qt::Key_N);
         });
         QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
@@ -650,6 +651,49 @@ private slots:
         QVERIFY(w->FinishSaveTune(b));
         QCOMPARE(storedRecent(1), userPath(QStringLiteral("A.mid")));
         QCOMPARE(saveFolder, QStringLiteral("/elsewhere"));
+    }
+
+    // Tunes saved in a deep folder outside the user's own: the File menu
+    // keeps to the screen, each item showing its tune's whole name after
+    // the folder shortened in its middle, and opens the tune by its whole
+    // path.
+    void recentTunesInALongFolderKeepTheFileMenuOnTheScreen()
+    {
+        loadWindow();
+        const QString folder = data->filePath(QStringLiteral(
+            "Documents/Music collections/Recordings made during the summer holidays in the mountains/"
+            "Keyboard practice"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList names{QStringLiteral("Morning waltz"), QStringLiteral("Evening song"),
+                                QStringLiteral("Rock & Roll"), QStringLiteral("Fourth"),
+                                QStringLiteral("A fifth tune with a longer name")};
+        recordedTune();
+        for (const QString &name : names)
+            QVERIFY(w->FinishSaveTune(folder + u'/' + name + QStringLiteral(".mid")));
+        tuneChanged = false;
+
+        const QRect screen = w->screen()->availableGeometry();
+        w->mnuFile->popup(screen.topLeft());
+        QVERIFY(QTest::qWaitForWindowExposed(w->mnuFile));
+        QVERIFY2(w->mnuFile->width() <= screen.width(),
+                 qPrintable(QStringLiteral("the menu is %1 wide").arg(w->mnuFile->width())));
+        QVERIFY(screen.contains(w->mnuFile->geometry()));
+        const QFontMetrics fm(w->mnuFile->font());
+        for (int i = 1; i <= 5; ++i) {
+            const QString shown =
+                w->mnuOpenRecentTune[size_t(i)]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            const QString name = names[5 - i];
+            QVERIFY2(shown.startsWith(QStringLiteral("    &%1  ").arg(i)) &&
+                         shown.endsWith(QLatin1Char('/') + name) && shown.contains(QChar(0x2026)),
+                     qPrintable(shown));
+            QVERIFY2(fm.horizontalAdvance(QString(shown).remove(4, 1)) <= screen.width() / 2,
+                     qPrintable(shown));
+        }
+        w->mnuFile->hide();
+
+        w->mnuOpenRecentTune[3]->trigger();
+        QCOMPARE(tuneFileName, folder + QStringLiteral("/Rock & Roll.mid"));
+        QCOMPARE(storedRecent(1), tuneFileName);
     }
 
     void openCommandsFollowTheRecordingButtons()

@@ -6,6 +6,7 @@
 // ("WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", 800x600 at 96 dpi when unset), so
 // ctest runs the table on several screens.
 #include "box_test_support.h"
+#include "core/recording_logic.h"
 #include "core/screen_keyboard.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
@@ -49,6 +50,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,7 +217,8 @@ QString listFault(QListWidget *list)
             continue;
         // The list measures the text to the fraction of a pixel.
         const int need =
-            static_cast<int>(std::ceil(QFontMetricsF(item->font()).horizontalAdvance(item->text()))) + margins;
+            static_cast<int>(std::ceil(QFontMetricsF(item->font()).horizontalAdvance(item->text()))) +
+            margins;
         if (need > room)
             return QStringLiteral("entry \"%1\" needs %2 of %3 across").arg(item->text()).arg(need).arg(room);
     }
@@ -372,8 +375,8 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
     QString boxed = picture->accessibleName();
     if (auto *c = qobject_cast<const CaptionLabel *>(picture))
         boxed = c->caption();
-    const bool digitGoesOn = boxed.size() == 1 && boxed.at(0).isDigit() && !words.isEmpty() &&
-                             words.at(0).isDigit();
+    const bool digitGoesOn =
+        boxed.size() == 1 && boxed.at(0).isDigit() && !words.isEmpty() && words.at(0).isDigit();
     const bool wordGoesOn = !words.isEmpty() && (words.at(0).isLower() || digitGoesOn);
     const int widest = wordGoesOn ? 2 + inkBearing(text->font(), words.at(0)) : 2 * space;
     for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
@@ -557,6 +560,37 @@ std::unique_ptr<QPrinter> pdfPrinter()
     return printer;
 }
 
+// A printer to a PDF file in a deep folder, as a user's tunes folder may
+// be.
+std::unique_ptr<QPrinter> deepPdfPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString folder = printFolder().filePath(
+        QStringLiteral("home/anna/Documents/Music collections/Recordings made during the summer holidays/"
+                       "Kanolu tunes/Anna"));
+    QDir().mkpath(folder);
+    printer->setOutputFileName(folder + QStringLiteral("/Kanolu Music help 1.pdf"));
+    return printer;
+}
+
+// Prints the help topic: the label in the Print button's place names the
+// file whole in its tip and shows its name in a readable font.
+void printHelpTopic(QDialog *d)
+{
+    auto *help = static_cast<frmHelp *>(d);
+    help->cmdPrint->click();
+    const QLabel *printed = help->lblTopicPrinted;
+    const QString file = QFileInfo(printed->toolTip()).fileName();
+    if (file.isEmpty() || !QFileInfo::exists(printed->toolTip()) ||
+        !printed->text().endsWith(file + QStringLiteral("')")) || printed->font().pointSizeF() < 8)
+        QTest::qFail(qPrintable(QStringLiteral("\"%1\" in %2 points, tip \"%3\"")
+                                    .arg(printed->text())
+                                    .arg(printed->font().pointSizeF())
+                                    .arg(printed->toolTip())),
+                     __FILE__, __LINE__);
+}
+
 template <typename Dialog> QWidget *execDialog(QWidget *parent)
 {
     Dialog d(parent);
@@ -640,6 +674,71 @@ void openLongTune(frmMain &m)
             m.lblTotalTime->contentsRect().width());
 }
 
+// A tune whose name is longer than the Recording/Playback section has room
+// for, opened: the name is cut short with "..." and whole in its tip; a
+// short one was shown as it is.
+int longNamedTuneStep = 0;
+
+void openLongNamedTune(frmMain &m)
+{
+    longNamedTuneStep = 0;
+    lstTrackTimes = listsWithTracks(1);
+    trackInst.fill(-1);
+    trackInst[1] = 20;
+    for (const QString &name :
+         {QStringLiteral("Waltz"), QStringLiteral("My very long tune name with spaces for testing how the "
+                                                  "program copes with it")}) {
+        const QString path = userFolder + u'/' + name + QStringLiteral(".mid");
+        QVERIFY(m.FinishSaveTune(path));
+        m.finishOpenTune(path);
+        const QString shown = m.lblFileName->text();
+        if (name.size() < 10) {
+            QCOMPARE(shown, name);
+            QVERIFY(m.lblFileName->toolTip().isEmpty());
+        } else {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+            QCOMPARE(m.lblFileName->toolTip(), name);
+        }
+    }
+}
+
+// The long-named tune played, then stopped, then the speed list turned off
+// and on again: its name stays within the section and clear of the list
+// however much room they leave it.
+QString playLongNamedTune(frmMain &m)
+{
+    const auto speedList = [&m](bool on) {
+        enablePlaySpeedChange = on;
+        m.applyRecordingButtonsOption();
+        if (m.fraPlaybackRate->isVisible() != on)
+            QTest::qFail("the speed list did not follow its option", __FILE__, __LINE__);
+    };
+    switch (longNamedTuneStep++) {
+    case 0:
+        m.cmdStartPlay_Click();
+        if (tuneState != statePlaying || m.lblPlayStatus->text() != QLatin1String(nowPlayingText) ||
+            m.lblFileName->toolTip().isEmpty())
+            QTest::qFail("the long-named tune did not play with its name cut short", __FILE__, __LINE__);
+        return QStringLiteral("playing");
+    case 1:
+        m.cmdStopPlay();
+        return QStringLiteral("stopped after playing");
+    case 2: {
+        // The room the list leaves shows more of the name.
+        const qsizetype shown = m.lblFileName->text().size();
+        speedList(false);
+        if (m.lblFileName->text().size() <= shown)
+            QTest::qFail("the name kept its length with the speed list off", __FILE__, __LINE__);
+        return QStringLiteral("speed list off");
+    }
+    case 3:
+        speedList(true);
+        return QStringLiteral("speed list on again");
+    default:
+        return {};
+    }
+}
+
 const std::vector<WindowCase> &windowCases()
 {
     static const std::vector<WindowCase> cases{
@@ -671,6 +770,12 @@ const std::vector<WindowCase> &windowCases()
          {},
          nextCategory},
         {"main window, tune over a minute", From::mainWindow, 0, mainWindowAfter(openLongTune)},
+        {"main window, tune with a long name",
+         From::mainWindow,
+         0,
+         mainWindowAfter(openLongNamedTune),
+         {},
+         playLongNamedTune},
         {"Add Track", From::mainWithTune, 2, menuItem(&frmMain::mnuAddTrack)},
         {"Add Track, every track used", From::mainWithTune, 4, menuItem(&frmMain::mnuAddTrack)},
         {"Delete Track", From::mainWithTune, 4, menuItem(&frmMain::mnuDeleteTrack)},
@@ -719,9 +824,33 @@ const std::vector<WindowCase> &windowCases()
              frmHelp::setPrinterFactory(pdfPrinter);
              return execDialog<frmHelp>(&m);
          },
-         [](QDialog *d) { static_cast<frmHelp *>(d)->cmdPrint->click(); }},
+         printHelpTopic},
+        {"Help, topic printed to a deep folder", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             frmHelp::setPrinterFactory(deepPdfPrinter);
+             return execDialog<frmHelp>(&m);
+         },
+         printHelpTopic},
         {"Hints", From::mainWindow, 0, overMain<frmHints>()},
         {"First Use", From::mainWindow, 0, overMain<frmFirstUse>()},
+        // The longest user name the program takes, in letters of the
+        // usual widths: the greeting stays whole and readable.
+        {"First Use, a long user name", From::mainWindow, 0,
+         [](frmMain &m, frmEditNotes *) {
+             const QString before = userName;
+             userName = QStringLiteral("Bartholomew Montgomery Fitzwilliam-Harrington of Little Whinging");
+             execDialog<frmFirstUse>(&m);
+             userName = before;
+             return nullptr;
+         },
+         [](QDialog *d) {
+             const QLabel *welcome = static_cast<frmFirstUse *>(d)->lblWelcome;
+             if (!welcome->text().endsWith(QStringLiteral("Whinging!")) || welcome->font().pointSizeF() < 8)
+                 QTest::qFail(
+                     qPrintable(
+                         QStringLiteral("the greeting is in %1 points").arg(welcome->font().pointSizeF())),
+                     __FILE__, __LINE__);
+         }},
         {"First Use, page 2 printed", From::mainWindow, 0,
          [](frmMain &m, frmEditNotes *) {
              frmFirstUse::setPrinterFactory(pdfPrinter);

@@ -62,6 +62,21 @@ TEST(RecentTunes, MenuClosesGapsAndShowsFoldersOutsideTheUsersOwn)
     // Another folder in other letter case is another folder.
     EXPECT_EQ(menu.items[3].caption, QStringLiteral("    &3  /data/tunes/ann/tune0002"));
 
+    // The window may shorten a folder it shows; the name and the stored
+    // path stay whole, and the user's own folder is never asked about.
+    QStringList asked;
+    const RecentTuneMenu fitted = recentTuneMenu(v, QStringLiteral("/data/tunes/Ann"),
+                                                 [&asked](const QString &folder, const QString &rest) {
+                                                     asked << folder + u'|' + rest;
+                                                     return QStringLiteral("/home\u2026");
+                                                 });
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("/home/ann/my.songs|    2  /Rock & Roll.v2"),
+                                  QStringLiteral("/data/tunes/ann|    3  /tune0002")}));
+    EXPECT_EQ(fitted.items[1].caption, menu.items[1].caption);
+    EXPECT_EQ(fitted.items[2].caption, QStringLiteral("    &2  /home\u2026/Rock && Roll.v2"));
+    EXPECT_EQ(fitted.items[2].path, v[5]);
+    EXPECT_EQ(fitted.items[2].folder, QStringLiteral("/home/ann/my.songs"));
+
     EXPECT_EQ(recentTuneMenu(RecentTuneValues{}, QStringLiteral("/x")).count, 0);
     EXPECT_EQ(noRecentTunesCaption(), QStringLiteral("    (None)"));
 
