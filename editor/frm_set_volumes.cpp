@@ -267,6 +267,9 @@ void frmSetVolumes::cmdStartPlay_Click()
     if (!self || !m_previewing)
         return;
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
+    // The channels start level, as for every playback: a volume or a pedal
+    // the last one left would be heard as this preview's balance.
+    resetChannelDefaults();
     MidiOutput &out = MIDIOutput1();
     out.prepareQueue();
     out.setSpeedChange(0);
@@ -351,9 +354,12 @@ void frmSetVolumes::stopPreview()
 {
     m_previewing = false;
     tmrQueue->stop();
-    // Silences every note the preview started.
+    // Silences every note the preview started, and takes back the volumes,
+    // pedal and bends the tune set, which would go on to the notes the
+    // user plays next.
     resetMidiOutput();
     openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
+    resetChannelDefaults();
 }
 
 void frmSetVolumes::cmdStopPlay_Click()

@@ -221,6 +221,10 @@ void frmWelcome::done(int result)
         resetMidiOutput();
         openMidiOutputDevice(static_cast<int16_t>(outputPort - 2));
     }
+    // The tune's own volumes, pan and pedal must not go on to the notes the
+    // user plays next.
+    if (m_tuneStarted)
+        resetChannelDefaults();
     QDialog::done(result);
 }
 

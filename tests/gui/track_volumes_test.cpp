@@ -200,6 +200,30 @@ private slots:
         QCOMPARE(currentScreen, int16_t(screenMain));
         delete dlg;
     }
+
+    // A volume the tune sets on its channel ends with the preview: the next
+    // preview, and the notes the user plays afterwards, start level.
+    void thePreviewLeavesNoVolumeOfTheTuneOnTheChannels()
+    {
+        lstTrackTimes[1].insert(1, QStringLiteral("0000.05|4|176,7,20"));
+        QPointer<frmSetVolumes> dlg = new frmSetVolumes;
+        QVERIFY(showActive(dlg));
+        const auto lastVolume = [this] {
+            int volume = -1;
+            for (const CapturedMessage &m : capture->messages())
+                if (m.bytes.size() == 3 && static_cast<uint8_t>(m.bytes[0]) == 0xB0 && m.bytes[1] == 7)
+                    volume = m.bytes[2];
+            return volume;
+        };
+        pressKey(dlg, Qt::Key_P);
+        QVERIFY(dlg->previewing());
+        capture->advanceBy(1000);
+        QCOMPARE(lastVolume(), 20);
+        dlg->tmrQueue_Timer();
+        QTRY_VERIFY(!dlg->previewing());
+        QCOMPARE(lastVolume(), 100);
+        delete dlg;
+    }
 };
 
 KANOLU_GUI_TEST_MAIN(TrackVolumesTest)

@@ -161,8 +161,18 @@ private slots:
         tod = start + 6.05;
         QTRY_VERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        // The output is open for whatever start-up does next.
+        // The output is open for whatever start-up does next, its channels
+        // level again: the tune's own volumes are not the user's.
         QVERIFY(MIDIOutput1().outputState() > 0);
+        QSet<int> channelsAtFullVolume;
+        for (const CapturedMessage &m : capture->messages())
+            if (m.bytes.size() == 3 && (uchar(m.bytes[0]) & 0xF0) == 0xB0 && m.bytes[1] == 7) {
+                if (m.bytes[2] == 100)
+                    channelsAtFullVolume << (uchar(m.bytes[0]) & 0x0F);
+                else
+                    channelsAtFullVolume.remove(uchar(m.bytes[0]) & 0x0F);
+            }
+        QCOMPARE(channelsAtFullVolume.size(), 16);
     }
 
     void theSplashWaitsItsTime_data()
