@@ -382,6 +382,9 @@ void frmMain::applyRecordingButtonsOption()
         setListIndex(*lstPlayRateTimes, 20 - playRate);
     }
     fraPlaybackRate->setVisible(speedList);
+    // With the list gone the tune plays at its own speed, and says so.
+    if (tuneState == stateStopped && showPlayProgress && !lblTotalTime->text().isEmpty())
+        lblTotalTime->setText(formatMinSec(playedTuneLength(), false));
     // The speed list turned on or off gives the tune's name less or more room.
     if (!lblFileName->isHidden())
         placeTuneName(lblFileName->x());

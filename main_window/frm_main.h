@@ -363,6 +363,9 @@ public:
     void cmdStopPlay();
     // How long aTime seconds of tune last at the speed the list shows.
     double getScaledTime(double aTime) const;
+    // How long the tune plays for: at the speed the list shows while the
+    // list is offered, else at its own speed.
+    double playedTuneLength() const;
     // Keeps a running metronome or backing queued about six seconds ahead
     // (the Timekeeping section starts and stops tmrTimeKeep, 1000 ms).
     void tmrTimeKeep_Timer();

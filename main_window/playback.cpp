@@ -188,6 +188,11 @@ double frmMain::getScaledTime(double aTime) const
     return scaledTime(aTime, index);
 }
 
+double frmMain::playedTuneLength() const
+{
+    return enablePlaySpeedChange ? getScaledTime(tuneLen) : tuneLen;
+}
+
 void frmMain::MIDIRestart()
 {
     QPointer<frmMain> self(this);

@@ -20,7 +20,7 @@ void frmMain::tmrProgress_Timer()
     if (recordStart < 0)
         return;
     const double elapsed = elapsedSince(recordStart, monotonicSeconds());
-    const double total = enablePlaySpeedChange ? getScaledTime(tuneLen) : tuneLen;
+    const double total = playedTuneLength();
     lblElapsedTime->setText(formatMinSec(elapsed, true));
 
     if (tuneState == statePlaying || tuneState == stateRecordingTrack) {

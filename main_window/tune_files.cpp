@@ -297,7 +297,8 @@ void frmMain::reopenForEditing(const QString &fileName)
 void frmMain::noteEditorClosed(double tuneLength)
 {
     tuneLen = tuneLength;
-    lblTotalTime->setText(formatMinSec(tuneLen, false));
+    // At the speed the list shows, as the progress bar counts it.
+    lblTotalTime->setText(formatMinSec(playedTuneLength(), false));
     show();
 }
 

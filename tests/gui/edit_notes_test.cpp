@@ -356,6 +356,31 @@ private slots:
         QCOMPARE(lstTrackTimes[1].last(), QStringLiteral("0002.50|2|144,72,0"));
     }
 
+    // The length shown after the editor closes, and after the speed list
+    // is turned off, is the length the tune then plays for.
+    void theLengthShownFollowsTheSpeedTheTunePlaysAt()
+    {
+        openFixture(0);
+        tuneLen = 2.5;
+        w->lstPlayRateTimes->setCurrentRow(24); // "2 times slower"
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("5.0 sec"));
+        frmEditNotes *editor = editNotes();
+        QVERIFY(editor);
+        editor->mnuFileExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editNotesForm());
+        QCOMPARE(w->lstPlayRateTimes->currentRow(), 24);
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("5.0 sec"));
+
+        enablePlaySpeedChange = false;
+        w->applyRecordingButtonsOption();
+        QVERIFY(w->fraPlaybackRate->isHidden());
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("2.5 sec"));
+        enablePlaySpeedChange = true;
+        w->applyRecordingButtonsOption();
+        QCOMPARE(w->lblTotalTime->text(), QStringLiteral("5.0 sec"));
+    }
+
     void theEditorDealsOnlyWithTheWindowItOpenedOver()
     {
         openFixture(0);
