@@ -335,8 +335,8 @@ void frmEditNotes::cmdPlay_Click()
     const auto startMs = static_cast<int32_t>(roundHalfEven(static_cast<double>(positionTime) * 1000.0));
     const int16_t step = playbackStep();
     playingFactor = setPlaybackFactor(step);
-    const bool queued = queueTune(notes.lstTrackTimes, static_cast<int16_t>(step * 25),
-                                  notes.editTrackInst, startMs, heard);
+    const bool queued =
+        queueTune(notes.lstTrackTimes, static_cast<int16_t>(step * 25), notes.editTrackInst, startMs, heard);
     if (!self || run != playRun || !isPlaying)
         return;
     if (!queued) {

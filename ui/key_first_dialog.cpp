@@ -1,17 +1,11 @@
 #include "ui/key_first_dialog.h"
 #include "ui/opening_keys.h"
 
-#include "core/clock.h"
-#include "core/screen_keyboard.h"
 #include "core/tune_store.h"
 #include "ui/dialog_support.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
-
-#include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace kanolu
 {
