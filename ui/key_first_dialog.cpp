@@ -1,5 +1,4 @@
 #include "ui/key_first_dialog.h"
-#include "ui/opening_keys.h"
 
 #include "core/tune_store.h"
 #include "ui/dialog_support.h"

@@ -4,6 +4,8 @@
 // click on a boxed letter's picture does what the letter does, and F1
 // opens help on the dialog's topic, set again each time the dialog becomes
 // active.
+#include "ui/opening_keys.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -21,13 +23,6 @@ namespace kanolu
 // or by itself (a recording or a playback reached its end, the program
 // started) while the user may still be playing notes on the PC keyboard.
 enum class Opening { Asked, ByItself };
-
-// How long the keyboard must be quiet before a window that opened by itself
-// takes a key press: counted from when it opened or became active,
-// whichever is later, and again from each key pressed meanwhile.
-inline constexpr double openingKeyGuardSecs = 0.5;
-
-class OpeningKeys;
 
 class KeyFirstDialog : public QDialog
 {

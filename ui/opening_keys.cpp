@@ -1,7 +1,6 @@
 #include "ui/opening_keys.h"
 
 #include "core/clock.h"
-#include "ui/key_first_dialog.h"
 
 #include <QKeyEvent>
 #include <QWidget>

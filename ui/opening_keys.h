@@ -16,6 +16,11 @@ class QWidget;
 namespace kanolu
 {
 
+// How long the keyboard must be quiet before a window that opened by itself
+// takes a key press: counted from when it opened or became active,
+// whichever is later, and again from each key pressed meanwhile.
+inline constexpr double openingKeyGuardSecs = 0.5;
+
 class OpeningKeys : public QObject
 {
 public:
