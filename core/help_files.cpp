@@ -45,8 +45,10 @@ HelpFileError readLines(const QString &path, QStringList &lines)
     return {};
 }
 
-// A topic number: a whole number in the 16-bit range, blanks around it allowed.
-HelpFileError topicNumber(const QString &field, const QString &fileName, int lineNumber, int16_t &number)
+// A whole number in the 16-bit range, blanks around it allowed; `what`
+// names it in the description ("topic number").
+HelpFileError smallNumber(const QString &field, const char *what, const QString &fileName, int lineNumber,
+                          int16_t &number)
 {
     const QString text = field.trimmed();
     const QString where =
@@ -54,52 +56,47 @@ HelpFileError topicNumber(const QString &field, const QString &fileName, int lin
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (!digits.match(text).hasMatch())
         return fail(helpErrTypeMismatch, QStringLiteral("Type mismatch: '") + text +
-                                             QStringLiteral("' is not a topic number") + where);
+                                             QStringLiteral("' is not a ") + QLatin1String(what) + where);
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
-        return fail(helpErrOverflow, QStringLiteral("Overflow: the topic number ") + text +
-                                         QStringLiteral(" is too large") + where);
+        return fail(helpErrOverflow, QStringLiteral("Overflow: the ") + QLatin1String(what) +
+                                         QLatin1Char(' ') + text + QStringLiteral(" is out of range") +
+                                         where);
     number = static_cast<int16_t>(value);
     return {};
 }
 
-HelpFileError wholeNumber(const QString &field, const QString &fileName, int lineNumber, int &number)
+HelpFileError topicNumber(const QString &field, const QString &fileName, int lineNumber, int16_t &number)
+{
+    return smallNumber(field, "topic number", fileName, lineNumber, number);
+}
+
+HelpFileError flagsNumber(const QString &field, const QString &fileName, int lineNumber, int &number)
 {
     int16_t n = 0;
-    HelpFileError error = topicNumber(field, fileName, lineNumber, n);
+    HelpFileError error = smallNumber(field, "flags value", fileName, lineNumber, n);
     if (!error)
         number = n;
     return error;
 }
 
-// A line that does not read is passed over, so that one bad line costs
-// only itself; what it was goes to the caller to tell.
-void passOver(QStringList *skipped, const HelpFileError &error)
-{
-    if (skipped)
-        skipped->append(error.description);
-}
-
 } // namespace
 
-HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info,
-                          QStringList *skipped)
+HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info)
 {
     info = {};
     QStringList lines;
-    if (HelpFileError error = readLines(QDir(folder).filePath(QLatin1String(helpIndexFileName)), lines))
+    const QString fileName = QLatin1String(helpIndexFileName);
+    if (HelpFileError error = readLines(QDir(folder).filePath(fileName), lines))
         return error;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
         const QStringList fields = lines[i].split(QLatin1Char('#'));
         int16_t id = 0;
-        if (HelpFileError error =
-                topicNumber(fields[0], QLatin1String(helpIndexFileName), static_cast<int>(i + 1), id)) {
-            passOver(skipped, error);
-            continue;
-        }
+        if (HelpFileError error = topicNumber(fields[0], fileName, static_cast<int>(i + 1), id))
+            return error;
         if (id != helpTopicID)
             continue;
         if (fields.size() > 1)
@@ -111,25 +108,21 @@ HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicI
     return {};
 }
 
-HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links,
-                            QStringList *skipped)
+HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links)
 {
     links.clear();
     QStringList lines;
-    if (HelpFileError error = readLines(QDir(folder).filePath(QLatin1String(helpLinksFileName)), lines))
-        return error;
     const QString fileName = QLatin1String(helpLinksFileName);
-    const auto skip = [skipped](const HelpFileError &error) { passOver(skipped, error); };
+    if (HelpFileError error = readLines(QDir(folder).filePath(fileName), lines))
+        return error;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
         const QStringList fields = lines[i].split(QLatin1Char('#'));
         int16_t id = 0;
         const int lineNumber = static_cast<int>(i + 1);
-        if (HelpFileError error = topicNumber(fields[0], fileName, lineNumber, id)) {
-            skip(error);
-            continue;
-        }
+        if (HelpFileError error = topicNumber(fields[0], fileName, lineNumber, id))
+            return error;
         if (id != helpTopicID)
             continue;
         const QString list = fields.size() > 1 ? fields[1].trimmed() : QString();
@@ -137,24 +130,24 @@ HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<in
             return {};
         for (const QString &entry : list.split(QLatin1Char(','))) {
             int16_t link = 0;
-            if (HelpFileError error = topicNumber(entry, fileName, lineNumber, link))
-                skip(error);
-            else
-                links.append(link);
+            if (HelpFileError error = topicNumber(entry, fileName, lineNumber, link)) {
+                links.clear();
+                return error;
+            }
+            links.append(link);
         }
         return {};
     }
     return {};
 }
 
-HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries,
-                                   QStringList *skipped)
+HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries)
 {
     entries.clear();
     QStringList lines;
-    if (HelpFileError error = readLines(QDir(folder).filePath(QLatin1String(helpIndexFileName)), lines))
-        return error;
     const QString fileName = QLatin1String(helpIndexFileName);
+    if (HelpFileError error = readLines(QDir(folder).filePath(fileName), lines))
+        return error;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
@@ -163,13 +156,10 @@ HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexE
             continue;
         HelpIndexEntry entry;
         const int lineNumber = static_cast<int>(i + 1);
-        HelpFileError error = topicNumber(fields[0], fileName, lineNumber, entry.id);
-        if (!error)
-            error = wholeNumber(fields[3], fileName, lineNumber, entry.flags);
-        if (error) {
-            passOver(skipped, error);
-            continue;
-        }
+        if (HelpFileError error = topicNumber(fields[0], fileName, lineNumber, entry.id))
+            return error;
+        if (HelpFileError error = flagsNumber(fields[3], fileName, lineNumber, entry.flags))
+            return error;
         entry.title = fields[1].trimmed();
         entry.file = fields[2].trimmed();
         entries.push_back(entry);

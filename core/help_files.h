@@ -51,24 +51,22 @@ struct HelpIndexEntry {
 };
 
 // The first index line with this id gives the title and file. A line whose
-// first field is not a topic number, met before that line, is passed over
-// so that one bad line leaves every other topic to be found; what was
-// passed over is described in skipped.
-HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info,
-                          QStringList *skipped = nullptr);
+// first field is not a topic number, met before that line, ends the read
+// with the error: the files ship with the program, so such a line is a
+// fault of the installation, not something to read past.
+HelpFileError getHelpInfo(const QString &folder, int16_t helpTopicID, HelpTopicInfo &info);
 
 // The related topics of a topic, in the order the links file lists them;
 // none when the file has no line for it. The file itself must be there.
-// A damaged line, or a damaged entry of the topic's own line, is passed
-// over so that one bad line leaves the other topics their links; what was
-// passed over is described in skipped.
-HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links,
-                            QStringList *skipped = nullptr);
+// A line whose first field is not a topic number, met before the topic's
+// line, or an entry of that line that is not one, ends the read with the
+// error and no links.
+HelpFileError readHelpLinks(const QString &folder, int16_t helpTopicID, QList<int16_t> &links);
 
-// Every index line of exactly four fields, in file order. A line with a
-// bad id or flags field is passed over and described in skipped.
-HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries,
-                                   QStringList *skipped = nullptr);
+// Every index line of exactly four fields, in file order; other lines are
+// left out. A line of four fields whose id or flags is not a number ends
+// the read with the error, keeping the entries read before it.
+HelpFileError readHelpIndexEntries(const QString &folder, std::vector<HelpIndexEntry> &entries);
 
 // A file name from the index may only name a file inside the help folder:
 // no folder part, no "." or "..", nothing absolute.

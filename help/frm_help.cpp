@@ -26,7 +26,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSet>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -451,23 +450,6 @@ void frmHelp::showError(const QString &description)
              msgOKOnly, QLatin1String(programTitle));
 }
 
-bool tellPassedOverHelpLines(const QString &file, const QStringList &skipped, QObject *window)
-{
-    static QSet<QString> told;
-    QPointer<QObject> self(window);
-    for (const QString &line : skipped) {
-        if (told.contains(line))
-            continue;
-        told.insert(line);
-        myMsgBox(QStringLiteral("Part of the ") + file +
-                     QStringLiteral(" file could not be read and is passed over: ") + line + QLatin1Char('.'),
-                 msgOKOnly, QLatin1String(programTitle));
-        if (!self)
-            return false;
-    }
-    return true;
-}
-
 void frmHelp::initHelpInfo(bool addToList)
 {
     clearTopic();
@@ -477,8 +459,7 @@ void frmHelp::initHelpInfo(bool addToList)
 
     const QString folder = theHelpFolder();
     HelpTopicInfo info;
-    QStringList skippedIndex;
-    if (HelpFileError error = getHelpInfo(folder, helpTopic, info, &skippedIndex)) {
+    if (HelpFileError error = getHelpInfo(folder, helpTopic, info)) {
         m_topicTitle.clear();
         m_topicFile.clear();
         showError(error.description);
@@ -486,8 +467,6 @@ void frmHelp::initHelpInfo(bool addToList)
     }
     m_topicTitle = info.title;
     m_topicFile = info.file;
-    if (!tellPassedOverHelpLines(QStringLiteral("help index"), skippedIndex, this))
-        return;
 
     if (m_topicTitle.isEmpty() || m_topicFile.isEmpty()) {
         myMsgBox(QStringLiteral("Unable to show help file: invalid index record for topic ") +
@@ -506,8 +485,7 @@ void frmHelp::initHelpInfo(bool addToList)
     rtbHelp->document()->setBaseUrl(QUrl::fromLocalFile(QDir(folder).absolutePath() + QLatin1Char('/')));
     rtbHelp->setHtml(html);
 
-    QStringList skippedLinks;
-    if (HelpFileError error = readHelpLinks(folder, helpTopic, topicLinks, &skippedLinks)) {
+    if (HelpFileError error = readHelpLinks(folder, helpTopic, topicLinks)) {
         showError(error.description);
         return;
     }
@@ -516,8 +494,6 @@ void frmHelp::initHelpInfo(bool addToList)
     if (!topicLinks.isEmpty())
         setLinkSlots();
     cmdPrint->show();
-    if (!tellPassedOverHelpLines(QStringLiteral("help links"), skippedLinks, this))
-        return;
 
     if (addToList)
         addLastTopicToList();

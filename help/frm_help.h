@@ -125,11 +125,6 @@ private:
     bool m_listCopiedBack = false;
 };
 
-// Tells of the damaged lines of a help file ("help index", "help links")
-// that a read passed over, each once while the program runs however often
-// it is read past. False when `window` has gone meanwhile.
-bool tellPassedOverHelpLines(const QString &file, const QStringList &skipped, QObject *window);
-
 // Help > Show Help Screen and F1: the help screen, modal, on helpTopic.
 void showHelpScreen(QWidget *parent);
 // Help > Help Index: the index, then the help screen on the topic chosen.

@@ -4,7 +4,6 @@
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
-#include "help/frm_help.h"
 #include "platform/caption_label.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -149,8 +148,7 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
     std::vector<HelpIndexEntry> entries;
     const QString folder =
         helpFolder.isEmpty() ? joinPath(programFolder(), QStringLiteral("help")) : helpFolder;
-    QStringList skipped;
-    const HelpFileError error = readHelpIndexEntries(folder, entries, &skipped);
+    const HelpFileError error = readHelpIndexEntries(folder, entries);
     std::stable_sort(entries.begin(), entries.end(), [](const HelpIndexEntry &a, const HelpIndexEntry &b) {
         return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
     });
@@ -173,8 +171,6 @@ frmHelpIndex::frmHelpIndex(QWidget *parent) : KeyFirstDialog(parent)
                  QLatin1String(programTitle));
         return;
     }
-    if (!tellPassedOverHelpLines(QStringLiteral("help index"), skipped, this))
-        return;
 
     for (QListWidget *list : {lstTopicsMainScreen, lstTopicsEditNotesScreen})
         if (list->count() > 0)

@@ -155,32 +155,55 @@ private slots:
         QCOMPARE(helpTopic, int16_t(100));
     }
 
-    void aLineThatDoesNotReadIsToldOfOnceAndEveryOtherTopicIsOffered()
+    // Lines that are not of four fields are left out. A line of four fields
+    // whose flags or id is not a number ends the read with one box: the
+    // dialog opens on what was read before it, with neither part chosen
+    // until 1 or 2 chooses one.
+    void aLineOfFourFieldsThatDoesNotReadEndsTheIndexWithOneBox()
     {
-        writeIndex("100#Apple#a.htm#1\n200#Bad flags#b.htm#x\n99999#Bad id#d.htm#1\n300#banana#c.htm#1\n");
+        QByteArray text = "A heading line\n"
+                          "100#Apple#a.htm#1\n"
+                          "Main screen#topics\n"
+                          "300#banana#c.htm#3\n"
+                          "200#Bad flags#b.htm#x\n";
+        for (int i = 0; i < 200; ++i)
+            text += "Heading#" + QByteArray::number(i) + "#h.htm#1\n";
+        text += "400#Cherry#d.htm#1\n";
+        writeIndex(text);
         MessageBoxAnswerer boxes;
         frmHelpIndex &d = open(410);
-        QTRY_COMPARE(boxes.messages.size(), 2);
-        QVERIFY2(boxes.messages[0].startsWith(QStringLiteral(
-                     "Part of the help index file could not be read and is passed over: Type mismatch")),
-                 qPrintable(boxes.messages[0]));
-        QVERIFY2(boxes.messages[1].contains(QStringLiteral("99999")), qPrintable(boxes.messages[1]));
-        QVERIFY(d.optMainScreen->isChecked());
-        QVERIFY(d.lstTopicsMainScreen->isVisible());
+        QTRY_COMPARE(boxes.messages.size(), 1);
+        QCOMPARE(
+            boxes.messages[0],
+            QStringLiteral("Error setting up Help Index: Type mismatch: 'x' is not a flags value on line 5 "
+                           "of hlpindex.txt"));
+        QVERIFY(!d.optMainScreen->isChecked());
+        QVERIFY(!d.optEditNotesScreen->isChecked());
+        QVERIFY(!d.lstTopicsMainScreen->isVisible());
+        QVERIFY(!d.lstTopicsEditNotesScreen->isVisible());
         QCOMPARE(entries(d.lstTopicsMainScreen), QStringList({"Apple", "banana"}));
-        pressKey(&d, Qt::Key_Down);
-        pressKey(&d, Qt::Key_Return);
-        QCOMPARE(helpTopic, int16_t(300));
+        QCOMPARE(entries(d.lstTopicsEditNotesScreen), QStringList({"banana"}));
 
-        // Told once while the program runs.
+        pressKey(&d, Qt::Key_2);
+        QVERIFY(d.optEditNotesScreen->isChecked());
+        QVERIFY(d.lstTopicsEditNotesScreen->isVisible());
+        pressKey(&d, Qt::Key_1);
+        QVERIFY(d.lstTopicsMainScreen->isVisible());
+        QCOMPARE(boxes.messages.size(), 1);
+
+        // A topic number out of range ends it the same way.
+        writeIndex("100#Apple#a.htm#1\n99999#Too big#d.htm#1\n300#banana#c.htm#1\n");
         open(410);
-        QCOMPARE(entries(index->lstTopicsMainScreen), QStringList({"Apple", "banana"}));
-        QCOMPARE(boxes.messages.size(), 2);
+        QTRY_COMPARE(boxes.messages.size(), 2);
+        QCOMPARE(boxes.messages[1],
+                 QStringLiteral("Error setting up Help Index: Overflow: the topic number 99999 "
+                                "is out of range on line 2 of hlpindex.txt"));
+        QCOMPARE(entries(index->lstTopicsMainScreen), QStringList({"Apple"}));
 
         QFile::remove(dir.filePath(QStringLiteral("hlpindex.txt")));
         open(410);
         QTRY_COMPARE(boxes.messages.size(), 3);
-        QVERIFY(boxes.messages[2].contains(QStringLiteral("File not found")));
+        QVERIFY(boxes.messages[2].startsWith(QStringLiteral("Error setting up Help Index: File not found")));
     }
 
     void f1ExplainsTheIndex()

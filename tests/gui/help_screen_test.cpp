@@ -373,47 +373,56 @@ private slots:
         QCOMPARE(recentTitles(h), QStringList({"T1", "T2"}));
     }
 
-    void damagedIndexOrLinksFilesAreReported()
+    // A links or index line that does not read, met before the topic's
+    // own, fails the topic: nothing shown, the number cleared, nothing
+    // added to the recent topics. A link whose lookup fails is left out.
+    void damagedIndexOrLinksFilesFailTheTopic()
     {
         writeHelp("1#2\n");
-        write(QStringLiteral("hlplinks.txt"), "A heading line\n1#2\n");
+        frmHelp::recentTopics() = {{QStringLiteral("T2"), 2}};
         MessageBoxAnswerer boxes;
-        // The damaged line is told of once and passed over; the topic shows
-        // with its links.
+        struct Case {
+            const char *file;
+            QByteArray text;
+            QString told;
+        };
+        const Case cases[] = {
+            {"hlplinks.txt", "A heading line\n1#2\n",
+             "Type mismatch: 'A heading line' is not a topic number on line 1 of hlplinks.txt"},
+            {"hlplinks.txt", "1#2,x\n", "Type mismatch: 'x' is not a topic number on line 1 of hlplinks.txt"},
+            {"hlpindex.txt", "99999#Too big#t1.htm#1\n1#T1#t1.htm#1\n2#T2#t2.htm#1\n",
+             "Overflow: the topic number 99999 is out of range on line 1 of hlpindex.txt"},
+        };
+        for (const Case &c : cases) {
+            writeHelp("1#2\n");
+            write(QLatin1String(c.file), c.text);
+            const qsizetype before = boxes.messages.size();
+            frmHelp &h = open(1);
+            QTRY_COMPARE(boxes.messages.size(), before + 1);
+            QCOMPARE(boxes.messages.last(),
+                     QStringLiteral("Unable to show help file for topic 1: ") + c.told);
+            QVERIFY(h.lblTopicNum->text().isEmpty());
+            QVERIFY(h.rtbHelp->toPlainText().isEmpty());
+            QCOMPARE(slotTitles(h), QStringList());
+            QVERIFY(!h.cmdPrint->isVisible());
+            QCOMPARE(recentTitles(h), titles({2}));
+        }
+
+        // A bad index line after topic 1 but before topic 2: topic 1 shows,
+        // and its link to 2 cannot be offered.
+        writeHelp("1#2,3\n");
+        write(QStringLiteral("hlpindex.txt"),
+              "1#T1#t1.htm#1\n3#T3#t3.htm#1\nNot a number#x#y#1\n2#T2#t2.htm#1\n");
+        const qsizetype before = boxes.messages.size();
         frmHelp &h = open(1);
-        QTRY_COMPARE(boxes.messages.size(), 1);
-        QVERIFY2(boxes.messages.last().startsWith(QStringLiteral(
-                     "Part of the help links file could not be read and is passed over: Type "
-                     "mismatch: 'A heading line' is not a topic number on line 1 of hlplinks.txt")),
-                 qPrintable(boxes.messages.last()));
         QCOMPARE(h.lblTopicNum->text(), QStringLiteral("1:"));
         QVERIFY(h.rtbHelp->toPlainText().contains(QStringLiteral("Topic 1")));
-        QCOMPARE(h.lblLink[1]->text(), QStringLiteral("T2"));
-        pressKey(&h, Qt::Key_1);
-        QCOMPARE(h.lblTopicNum->text(), QStringLiteral("2:"));
-        open(1);
-        QCOMPARE(help->lblTopicNum->text(), QStringLiteral("1:"));
-        QCOMPARE(boxes.messages.size(), 1);
-
-        // So is a topic number of the index that does not read: every other
-        // topic shows, and its links.
-        write(QStringLiteral("hlpindex.txt"), "99999#Too big#t1.htm#1\n1#T1#t1.htm#1\n2#T2#t2.htm#1\n");
-        open(1);
-        QTRY_COMPARE(boxes.messages.size(), 2);
-        QVERIFY2(boxes.messages.last().startsWith(QStringLiteral(
-                     "Part of the help index file could not be read and is passed over: Overflow: the topic "
-                     "number 99999 is too large on line 1 of hlpindex.txt")),
-                 qPrintable(boxes.messages.last()));
-        QCOMPARE(help->lblTopicNum->text(), QStringLiteral("1:"));
-        QVERIFY(help->rtbHelp->toPlainText().contains(QStringLiteral("Topic 1")));
-        QCOMPARE(help->lblLink[1]->text(), QStringLiteral("T2"));
-        pressKey(help.get(), Qt::Key_1);
-        QCOMPARE(help->lblTopicNum->text(), QStringLiteral("2:"));
-        QCOMPARE(boxes.messages.size(), 2);
+        QCOMPARE(slotTitles(h), titles({3}));
+        QCOMPARE(boxes.messages.size(), before);
 
         QFile::remove(dir.filePath(QStringLiteral("help/hlpindex.txt")));
         open(1);
-        QTRY_COMPARE(boxes.messages.size(), 3);
+        QTRY_COMPARE(boxes.messages.size(), before + 1);
         QVERIFY(boxes.messages.last().contains(QStringLiteral("File not found")));
         QVERIFY(boxes.messages.last().contains(QStringLiteral("hlpindex.txt")));
     }

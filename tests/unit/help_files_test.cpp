@@ -68,30 +68,47 @@ TEST_F(HelpFilesTest, LookupTakesTheFirstLineWithTheIdTrimmedAndSkipsBlankLines)
     EXPECT_TRUE(absent.file.isEmpty());
 }
 
-TEST_F(HelpFilesTest, ALineWithABadIdIsPassedOverAndNamedAndEveryOtherTopicIsFound)
+// The help files ship with the program: a line whose first field is not
+// a topic number is a fault that ends the lookup, but only a lookup that
+// reaches it.
+TEST_F(HelpFilesTest, ALineWhoseIdDoesNotReadEndsALookupThatReachesIt)
 {
     write(helpIndexFileName, "100#First#a.htm#1\n"
                              "Heading line#x#y#1\n"
-                             "99999#Too big#b.htm#1\n"
                              "200#Later#c.htm#1\n");
-    // A topic before the bad lines is found without reading them.
-    QStringList skipped;
-    HelpTopicInfo info;
-    EXPECT_FALSE(getHelpInfo(dir.path(), 100, info, &skipped));
-    EXPECT_EQ(info.title, QStringLiteral("First"));
-    EXPECT_TRUE(skipped.isEmpty());
+    EXPECT_EQ(lookup(100).file, QStringLiteral("a.htm"));
 
-    EXPECT_FALSE(getHelpInfo(dir.path(), 200, info, &skipped));
-    EXPECT_EQ(info.title, QStringLiteral("Later"));
-    EXPECT_EQ(info.file, QStringLiteral("c.htm"));
-    ASSERT_EQ(skipped.size(), 2);
-    EXPECT_TRUE(skipped[0].startsWith(QStringLiteral("Type mismatch")));
-    EXPECT_TRUE(skipped[0].contains(QStringLiteral("line 2 of hlpindex.txt"))) << skipped[0].toStdString();
-    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("Overflow")));
-    EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 3 of hlpindex.txt"))) << skipped[1].toStdString();
-
-    // A topic no line has is still not found, and not an error.
-    EXPECT_TRUE(lookup(300).title.isEmpty());
+    struct Case {
+        QByteArray badLine;
+        int16_t code;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"Heading line#x#y#1", helpErrTypeMismatch,
+         "Type mismatch: 'Heading line' is not a topic number on line 2 of hlpindex.txt"},
+        {"A note", helpErrTypeMismatch,
+         "Type mismatch: 'A note' is not a topic number on line 2 of hlpindex.txt"},
+        {"#Empty id#e.htm#1", helpErrTypeMismatch, "Type mismatch: '' is not a topic number on line 2"},
+        {"1.5#Half#h.htm#1", helpErrTypeMismatch, "'1.5' is not a topic number"},
+        {"32768#Too big#b.htm#1", helpErrOverflow,
+         "Overflow: the topic number 32768 is out of range on line 2 of hlpindex.txt"},
+        {"-32769#Too small#b.htm#1", helpErrOverflow, "Overflow: the topic number -32769 is out of range"},
+    };
+    for (const Case &c : cases) {
+        write(helpIndexFileName, "100#First#a.htm#1\n" + c.badLine + "\n200#Later#c.htm#1\n");
+        HelpTopicInfo info{QStringLiteral("old"), QStringLiteral("old")};
+        const HelpFileError error = getHelpInfo(dir.path(), 200, info);
+        EXPECT_EQ(error.code, c.code) << c.badLine.toStdString();
+        EXPECT_TRUE(error.description.contains(QLatin1String(c.description)))
+            << error.description.toStdString();
+        EXPECT_TRUE(info.title.isEmpty());
+        EXPECT_TRUE(info.file.isEmpty());
+        // Before the bad line, the topic is found without reading it.
+        EXPECT_EQ(lookup(100).title, QStringLiteral("First")) << c.badLine.toStdString();
+    }
+    // The whole range of topic numbers reads.
+    write(helpIndexFileName, "-32768#Lowest#l.htm#1\n32767#Highest#h.htm#1\n");
+    EXPECT_EQ(lookup(32767).title, QStringLiteral("Highest"));
 }
 
 TEST_F(HelpFilesTest, AMissingIndexOrHelpFolderIsReportedAsNotFound)
@@ -112,56 +129,62 @@ TEST_F(HelpFilesTest, LinksComeInFileOrderFromTheFirstMatchingLine)
                              "100# 110, 120 ,130\r\n"
                              "200#\n"
                              "300\n"
-                             "100#999\n"
-                             "400#1,x\n");
+                             "100#999\n");
     EXPECT_EQ(links(100), (QList<int16_t>{110, 120, 130}));
     EXPECT_TRUE(links(200).isEmpty());
     EXPECT_TRUE(links(300).isEmpty());
     EXPECT_TRUE(links(500).isEmpty());
-    // A damaged entry of the topic's own line is passed over and named.
-    QList<int16_t> list;
-    QStringList skipped;
-    EXPECT_FALSE(readHelpLinks(dir.path(), 400, list, &skipped));
-    EXPECT_EQ(list, (QList<int16_t>{1}));
-    ASSERT_EQ(skipped.size(), 1);
-    EXPECT_TRUE(skipped[0].contains(QStringLiteral("'x'"))) << skipped[0].toStdString();
 }
 
-TEST_F(HelpFilesTest, ADamagedLinksLineIsPassedOverAndTheTopicsAfterItKeepTheirLinks)
+// A links line whose topic number does not read, met before the topic's
+// own line, and an entry of the topic's line that is not a topic number,
+// each end the read: the topic gets no links and the error.
+TEST_F(HelpFilesTest, ALinksLineOrEntryThatDoesNotReadEndsTheRead)
 {
-    write(helpLinksFileName, "100#110\n"
-                             "A heading line\n"
-                             "40000#1\n"
-                             "200#210, 220\n");
-    QList<int16_t> list;
-    QStringList skipped;
-    EXPECT_FALSE(readHelpLinks(dir.path(), 100, list, &skipped));
-    EXPECT_EQ(list, (QList<int16_t>{110}));
-    EXPECT_TRUE(skipped.isEmpty());
-
-    EXPECT_FALSE(readHelpLinks(dir.path(), 200, list, &skipped));
-    EXPECT_EQ(list, (QList<int16_t>{210, 220}));
-    ASSERT_EQ(skipped.size(), 2);
-    EXPECT_TRUE(skipped[0].startsWith(QStringLiteral("Type mismatch")));
-    EXPECT_TRUE(skipped[0].contains(QStringLiteral("line 2 of hlplinks.txt")));
-    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("Overflow")));
-    EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 3 of hlplinks.txt")));
+    struct Case {
+        QByteArray text;
+        int16_t code;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"100#110\nA heading line\n200#210, 220\n", helpErrTypeMismatch,
+         "Type mismatch: 'A heading line' is not a topic number on line 2 of hlplinks.txt"},
+        {"100#110\n40000#1\n200#210, 220\n", helpErrOverflow,
+         "Overflow: the topic number 40000 is out of range on line 2 of hlplinks.txt"},
+        {"100#110\n200#210,x,220\n", helpErrTypeMismatch,
+         "Type mismatch: 'x' is not a topic number on line 2 of hlplinks.txt"},
+        {"100#110\n200#210,,220\n", helpErrTypeMismatch, "Type mismatch: '' is not a topic number"},
+        {"100#110\n200#210,99999\n", helpErrOverflow, "Overflow: the topic number 99999 is out of range"},
+    };
+    for (const Case &c : cases) {
+        write(helpLinksFileName, c.text);
+        QList<int16_t> list{-99};
+        const HelpFileError error = readHelpLinks(dir.path(), 200, list);
+        EXPECT_EQ(error.code, c.code) << c.text.toStdString();
+        EXPECT_TRUE(error.description.startsWith(QLatin1String(c.description)))
+            << error.description.toStdString();
+        EXPECT_TRUE(list.isEmpty()) << c.text.toStdString();
+        // A topic whose line comes first never reads the bad one.
+        EXPECT_EQ(links(100), (QList<int16_t>{110})) << c.text.toStdString();
+    }
 }
 
-TEST_F(HelpFilesTest, TheIndexListsOnlyLinesOfFourFieldsAndPassesOverLinesThatDoNotRead)
+// The index lists take lines of exactly four fields and leave out any
+// other; a line of four fields whose id or flags is not a number ends the
+// read, with the entries read before it kept.
+TEST_F(HelpFilesTest, TheIndexListsLinesOfFourFieldsAndStopAtOneThatDoesNotRead)
 {
     write(helpIndexFileName, "100# Main #a.htm# 1\n"
                              "\n"
+                             "A heading line\n"
+                             "Topics#for the editor\n"
                              "700#Editor#b.htm#2\n"
                              "100#Twice#a.htm#3\n"
                              "800#Five#c.htm#1#x\n"
                              "900#Three#d.htm\n"
-                             "910#Bad flags#e.htm#x\n"
-                             "99999#Bad id#g.htm#1\n"
                              "920#After#f.htm#1\n");
     std::vector<HelpIndexEntry> entries;
-    QStringList skipped;
-    EXPECT_FALSE(readHelpIndexEntries(dir.path(), entries, &skipped));
+    EXPECT_FALSE(readHelpIndexEntries(dir.path(), entries));
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].id, 100);
     EXPECT_EQ(entries[0].title, QStringLiteral("Main"));
@@ -170,10 +193,31 @@ TEST_F(HelpFilesTest, TheIndexListsOnlyLinesOfFourFieldsAndPassesOverLinesThatDo
     EXPECT_EQ(entries[2].title, QStringLiteral("Twice"));
     EXPECT_EQ(entries[3].id, 920);
     EXPECT_EQ(entries[3].file, QStringLiteral("f.htm"));
-    ASSERT_EQ(skipped.size(), 2);
-    EXPECT_TRUE(skipped[0].contains(QStringLiteral("line 7 of hlpindex.txt"))) << skipped[0].toStdString();
-    EXPECT_TRUE(skipped[1].startsWith(QStringLiteral("Overflow")));
-    EXPECT_TRUE(skipped[1].contains(QStringLiteral("line 8 of hlpindex.txt"))) << skipped[1].toStdString();
+
+    struct Case {
+        QByteArray badLine;
+        int16_t code;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"910#Bad flags#e.htm#x", helpErrTypeMismatch,
+         "Type mismatch: 'x' is not a flags value on line 3 of hlpindex.txt"},
+        {"Heading#x#y#1", helpErrTypeMismatch,
+         "Type mismatch: 'Heading' is not a topic number on line 3 of hlpindex.txt"},
+        {"99999#Bad id#g.htm#1", helpErrOverflow,
+         "Overflow: the topic number 99999 is out of range on line 3 of hlpindex.txt"},
+        {"910#Big flags#g.htm#40000", helpErrOverflow, "Overflow: the flags value 40000 is out of range"},
+    };
+    for (const Case &c : cases) {
+        write(helpIndexFileName,
+              "100#Main#a.htm#1\n700#Editor#b.htm#2\n" + c.badLine + "\n920#After#f.htm#1\n");
+        const HelpFileError error = readHelpIndexEntries(dir.path(), entries);
+        EXPECT_EQ(error.code, c.code) << c.badLine.toStdString();
+        EXPECT_TRUE(error.description.startsWith(QLatin1String(c.description)))
+            << error.description.toStdString();
+        ASSERT_EQ(entries.size(), 2u) << c.badLine.toStdString();
+        EXPECT_EQ(entries[1].title, QStringLiteral("Editor"));
+    }
 }
 
 TEST_F(HelpFilesTest, OnlyPlainFileNamesInsideTheHelpFolderAreRead)
