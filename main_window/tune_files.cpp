@@ -328,8 +328,9 @@ bool frmMain::saveTuneAs()
         QString folder, file;
         splitPath(fullFileName, folder, file);
         QPointer<frmMain> self(this);
-        if (myMsgBox(file + QStringLiteral(" already exists.\nDo you want to replace it?"), msgYesNo,
-                     programTitle) != msgYes ||
+        // No is the default: Enter alone must not replace a tune.
+        if (myMsgBox(file + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                     msgYesNo + msgDefaultButton2, programTitle) != msgYes ||
             !self)
             return false;
     }

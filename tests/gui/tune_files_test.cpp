@@ -506,6 +506,15 @@ private slots:
         QCOMPARE(fileContents(saved), first);
         QVERIFY(tuneChanged);
 
+        // Enter alone takes No, the default: the tune there stays.
+        asked.clear();
+        answerNextBox(asked, Qt::Key_Return);
+        w->mnuFileSaveAs->trigger();
+        QVERIFY(asked.endsWith(QStringLiteral("Do you want to replace it?")));
+        QCOMPARE(fileContents(saved), first);
+        QVERIFY(tuneChanged);
+        QCOMPARE(tuneFileName, saved);
+
         answerNextBox(asked, Qt::Key_Y);
         w->mnuFileSaveAs->trigger();
         QVERIFY(fileContents(saved) != first);
