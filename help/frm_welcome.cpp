@@ -158,7 +158,8 @@ void frmWelcome::startWelcomeTune()
     }
     msPerTick = *newMsPerTick;
 
-    // 4.1 - 4.9
+    // The heading's last three parts dim only when a tune will play; they
+    // light one by one as it plays from an output opened afresh.
     for (int i = 1; i < 4; ++i)
         setPartLit(i, false);
     resetMidiOutput();
