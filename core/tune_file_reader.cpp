@@ -113,11 +113,10 @@ QString whatTheListsLose(const SmfFile &file, const OpenedTune &tune, const std:
             inOrder = inOrder && e->time >= previous;
             previous = std::max(previous, e->time);
             if (isNote(classifyMessage(e->status, e->data1, e->data2)) && (e->status & 0x0F) != channel)
-                return QStringLiteral(
-                           "its %1 track has notes on channel %2, but that track plays on channel %3")
+                return QStringLiteral("its %1 track, which plays on channel %2, has notes on channel %3")
                     .arg(QLatin1String(trackNames[list]))
-                    .arg((e->status & 0x0F) + 1)
-                    .arg(channel + 1);
+                    .arg(channel + 1)
+                    .arg((e->status & 0x0F) + 1);
         }
         if (inOrder)
             continue;

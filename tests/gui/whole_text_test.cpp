@@ -41,6 +41,7 @@
 #include "setup/frm_recording_buttons.h"
 #include "setup/frm_time_keep.h"
 #include "setup/frm_user_setup.h"
+#include "support/tune_bytes.h"
 #include "ui/frm_my_input_box.h"
 #include "ui/frm_my_msg_box.h"
 #include "ui/wrapping_label.h"
@@ -739,6 +740,29 @@ QString playLongNamedTune(frmMain &m)
     }
 }
 
+// A file marked as ours that opens only to be played, opened from the
+// main window: its explanation opens in the message box.
+Opener openPlayOnly(const char *name, Bytes bytes)
+{
+    return [name, bytes = std::move(bytes)](frmMain &m, frmEditNotes *) -> QWidget * {
+        const QString path = userFolder + u'/' + QLatin1String(name) + QStringLiteral(".mid");
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char *>(bytes.data()),
+                                                     qint64(bytes.size())) != qint64(bytes.size()))
+            QTest::qFail("the tune could not be written", __FILE__, __LINE__);
+        f.close();
+        m.finishOpenTune(path);
+        if (tuneFileName != path || isKanoluTune)
+            QTest::qFail("the file did not open to be played only", __FILE__, __LINE__);
+        return nullptr;
+    };
+}
+
+Bytes playOnlyMelody()
+{
+    return text("KanoluTrack=1") + Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0};
+}
+
 const std::vector<WindowCase> &windowCases()
 {
     static const std::vector<WindowCase> cases{
@@ -875,6 +899,31 @@ const std::vector<WindowCase> &windowCases()
         {"MIDI Input", From::mainWindow, 0, overMain<frmMidiInSetup>()},
         {"Users", From::mainWindow, 0, overMain<frmUserSetup>()},
         {"Data Folder", From::mainWindow, 0, overMain<frmDataDir>()},
+        // Every reason a file marked as ours opens to be played only, in
+        // the box that tells it.
+        {"play-only explanation, one track", From::mainWindow, 0,
+         openPlayOnly("one track", header(0, 1, 0xE704) + chunk(text("Program=Kanolu") +
+                                                                Bytes{0x00, 0x90, 60, 99, 0x0A, 0x90, 60, 0}))},
+        {"play-only explanation, system-exclusive", From::mainWindow, 0,
+         openPlayOnly("sysex", ownTune({playOnlyMelody() + Bytes{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}))},
+        {"play-only explanation, music in the first track", From::mainWindow, 0,
+         openPlayOnly("first track", header(1, 2, 0xE704) +
+                                         chunk(text("Program=Kanolu") + Bytes{0x00, 0x90, 50, 99, 0x0A, 0x90, 50, 0}) +
+                                         chunk(playOnlyMelody()))},
+        {"play-only explanation, a channel no track plays on", From::mainWindow, 0,
+         openPlayOnly("channel 6", ownTune({playOnlyMelody(), Bytes{0x00, 0x95, 70, 70, 0x0A, 0x95, 70, 0}}))},
+        {"play-only explanation, notes off their track's channel", From::mainWindow, 0,
+         openPlayOnly("off channel",
+                      ownTune({text("KanoluTrack=2") + Bytes{0x00, 0x91, 40, 99, 0x00, 0x9F, 64, 99, 0x0A, 0x91, 40,
+                                                             0, 0x00, 0x9F, 64, 0}}))},
+        {"play-only explanation, two tracks in one", From::mainWindow, 0,
+         openPlayOnly("two in one", ownTune({text("KanoluTrack=2") + Bytes{0x00, 0x91, 60, 99, 0x0A, 0x91, 60, 0},
+                                             text("KanoluTrack=2") + Bytes{0x00, 0x91, 62, 99, 0x0A, 0x91, 62, 0}}))},
+        {"play-only explanation, events in no track", From::mainWindow, 0,
+         openPlayOnly("no track", ownTune({playOnlyMelody(), Bytes{0x00, 0xB3, 64, 127}}))},
+        {"play-only explanation, too late", From::mainWindow, 0,
+         openPlayOnly("too late",
+                      ownTune({text("KanoluTrack=1") + Bytes{0xBD, 0x84, 0x40, 0x90, 60, 99, 0x0A, 0x90, 60, 0}}))},
         {"message box", From::mainWindow, 0,
          [](frmMain &, frmEditNotes *) {
              myMsgBox(QStringLiteral("Do you want to save the changes you have made to this tune before you "

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
         {"a note on another channel than its track's",
          ownTune({text("KanoluTrack=1") +
                   Bytes{0x00, 0x90, 60, 99, 0x00, 0x93, 64, 99, 0x0A, 0x90, 60, 0, 0x00, 0x93, 64, 0}}),
-         "its Melody track has notes on channel 4, but that track plays on channel 1"},
+         "its Melody track, which plays on channel 1, has notes on channel 4"},
         {"two file tracks naming one list", ownTune({melody, melody}),
          "two of its tracks both hold the Melody track"},
         {"notes in the header track",
@@ -169,6 +170,9 @@ TEST_F(TuneFileReaderTest, NotesTheListsCannotHoldAsTheyStandMakeItAnotherProgra
         ASSERT_TRUE(open(c.bytes)) << c.what << ": " << error.toStdString();
         EXPECT_FALSE(tune.header.isKanoluTune) << c.what;
         EXPECT_TRUE(tune.playOnlyReason.contains(QLatin1String(c.reason)))
+            << c.what << ": " << tune.playOnlyReason.toStdString();
+        // It follows "... is marked as our tune, but ", so it has no "but" of its own.
+        EXPECT_FALSE(tune.playOnlyReason.contains(QRegularExpression(QStringLiteral("\\bbut\\b"))))
             << c.what << ": " << tune.playOnlyReason.toStdString();
         EXPECT_EQ(tune.lists, TrackLists{}) << c.what;
         EXPECT_EQ(tune.insts, OpenedTune::noInstruments()) << c.what;
