@@ -148,6 +148,126 @@ bool timesFitOurTunes(const OpenedTune &tune)
     return true;
 }
 
+// Reads the channel messages of one file track into the track lists, in
+// file order. A track's lines wait here until the list they go to is
+// known: from its "Track=" text, or else from the channel of its first
+// note.
+class TrackReader
+{
+public:
+    TrackReader(OpenedTune &tune, TrackReadNotes &read) : m_tune(tune), m_read(read) {}
+
+    // A "Track=" text: the lines from here on go to that list; those
+    // before it go to the list named before, if any.
+    void nameList(int list)
+    {
+        if (m_list != 0 && list != m_list)
+            putLines();
+        m_list = list;
+    }
+
+    // One channel message, at its time in the tune. A program change
+    // before any other message and at time 0 may be the instrument.
+    void take(double seconds, int status, int data1, int data2)
+    {
+        ++m_read.messagesRead;
+        const int kind = classifyMessage(status, data1, data2);
+        if (kind == kindProgramChange) {
+            m_lastProgram = data1 + 1;
+            if (m_atStart && seconds > 0)
+                m_atStart = false;
+        } else {
+            m_atStart = false;
+        }
+        if (isNote(kind) && !placeNote(status & 0x0F, kind, data1))
+            return;
+        // Controllers, pitch bend and pressure stay in their place among
+        // the notes, as they were played.
+        m_lines.append(formatTrackEvent(seconds, kind, status, data1, data2));
+        if (m_atStart)
+            m_starting = m_lines.size();
+    }
+
+    // After the track's last event.
+    void finish()
+    {
+        if (m_list >= 1 && m_list <= 3)
+            takeInstrument();
+        putLines();
+        m_read.list = m_list;
+    }
+
+private:
+    // Works out the list from the first note when no text named one.
+    // False when the note is dropped for want of a list.
+    bool placeNote(int channel, int kind, int note)
+    {
+        if (m_firstChannel < 0)
+            m_firstChannel = channel;
+        if (m_list == 0)
+            m_list = listForChannel(channel);
+        if (m_list == 0) {
+            if (m_read.droppedChannel < 0)
+                m_read.droppedChannel = channel;
+            return false;
+        }
+        if (kind == kindNoteOn && channel == 9 && m_list == 4)
+            addRhythmSound(static_cast<int16_t>(note), m_tune.insts);
+        return true;
+    }
+
+    // The melodic list's instrument: the last program of the track, or
+    // the rhythm kit for a track whose notes start on channel 10. The
+    // program changes at the very start on the channel a save writes the
+    // instrument on are the instrument, not lines, or a save would write
+    // them twice; the last of them is the program the notes start on.
+    void takeInstrument()
+    {
+        int16_t &instrument = m_tune.insts[static_cast<size_t>(m_list)];
+        instrument = static_cast<int16_t>(m_firstChannel == 9 ? 129 : m_lastProgram);
+        const int channel = m_list - 1;
+        int startProgram = 0;
+        QStringList kept;
+        for (qsizetype k = 0; k < m_lines.size(); ++k) {
+            const std::optional<TrackEvent> e = k < m_starting ? parseTrackEvent(m_lines[k]) : std::nullopt;
+            if (e && (e->status & 0x0F) == channel) {
+                startProgram = e->data1 + 1;
+                ++m_read.messagesKept;
+            } else {
+                kept.append(m_lines[k]);
+            }
+        }
+        m_lines = kept;
+        if (startProgram > 0 && m_firstChannel != 9)
+            instrument = static_cast<int16_t>(startProgram);
+    }
+
+    // Hands the waiting lines to the list known. What follows is no longer
+    // the start of a list's track.
+    void putLines()
+    {
+        if (m_list == 0)
+            return;
+        m_tune.lists[m_list].append(m_lines);
+        m_read.messagesKept += static_cast<int>(m_lines.size());
+        m_lines.clear();
+        m_starting = 0;
+        m_atStart = false;
+    }
+
+    OpenedTune &m_tune;
+    TrackReadNotes &m_read;
+    int m_list = 0;          // none yet
+    int m_firstChannel = -1; // none yet
+    int m_lastProgram = 0;
+    QStringList m_lines;
+    // The first m_starting lines are program changes at the very start of
+    // the track, before anything else of it: the instrument, as our tunes
+    // write it.
+    qsizetype m_starting = 0;
+    bool m_atStart = true;
+};
+
 // Opens the tune as another program's: played, never edited or saved over.
 void keepPlayOnly(OpenedTune &tune, const QString &reason)
 {
@@ -241,27 +361,7 @@ bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &err
     // Timed through every tempo change, as playback and the tune's length
     // are, so the editor shows and saves each note where it is heard.
     const std::vector<double> eventMs = file.eventTimesMs(fileTrack);
-    int list = 0;          // none yet
-    int firstChannel = -1; // none yet
-    int lastProgram = 0;
-
-    // The track's lines, kept here until the list they go to is known.
-    QStringList lines;
-    // The first `starting` lines are program changes at the very start of
-    // the track, before anything else of it: the instrument, as our tunes
-    // write it. They are not kept as lines when the list's instrument
-    // gives them back on a save, or a save would write them twice.
-    qsizetype starting = 0;
-    bool atStart = true;
-    auto putLines = [&] {
-        if (list == 0)
-            return;
-        tune.lists[list].append(lines);
-        read.messagesKept += static_cast<int>(lines.size());
-        lines.clear();
-        starting = 0;
-        atStart = false;
-    };
+    TrackReader reader(tune, read);
 
     file.setFileTrack(fileTrack);
     const int count = file.fileEventCount();
@@ -275,68 +375,16 @@ bool readTuneTrack(MidiFile &file, int fileTrack, OpenedTune &tune, QString &err
                             .arg(file.eventText());
                 return false;
             }
-            if (list != 0 && *named != list)
-                putLines();
-            list = *named;
+            reader.nameList(*named);
             continue;
         }
         const int status = file.eventStatus();
         if (!isChannelMessage(status))
             continue;
-        ++read.messagesRead;
-        const int kind = classifyMessage(status, file.eventData1(), file.eventData2());
-        const double seconds = eventMs[static_cast<size_t>(i - 1)] / 1000.0;
-        if (kind == kindProgramChange) {
-            lastProgram = file.eventData1() + 1;
-            if (atStart && seconds > 0)
-                atStart = false;
-        } else {
-            atStart = false;
-        }
-        if (isNote(kind)) {
-            const int channel = status & 0x0F;
-            if (firstChannel < 0)
-                firstChannel = channel;
-            if (list == 0)
-                list = listForChannel(channel);
-            if (list == 0) {
-                // Dropped until a list is known.
-                if (read.droppedChannel < 0)
-                    read.droppedChannel = channel;
-                continue;
-            }
-            if (kind == kindNoteOn && channel == 9 && list == 4)
-                addRhythmSound(static_cast<int16_t>(file.eventData1()), tune.insts);
-        }
-        // Controllers, pitch bend and pressure stay in their place among
-        // the notes, as they were played.
-        lines.append(formatTrackEvent(seconds, kind, status, file.eventData1(), file.eventData2()));
-        if (atStart)
-            starting = lines.size();
+        reader.take(eventMs[static_cast<size_t>(i - 1)] / 1000.0, status, file.eventData1(),
+                    file.eventData2());
     }
-    if (list >= 1 && list <= 3) {
-        int16_t &instrument = tune.insts[static_cast<size_t>(list)];
-        instrument = static_cast<int16_t>(firstChannel == 9 ? 129 : lastProgram);
-        // Those on the channel a save writes the instrument on are the
-        // instrument; the last of them is the program the notes start on.
-        const int channel = list - 1;
-        int startProgram = 0;
-        QStringList kept;
-        for (qsizetype k = 0; k < lines.size(); ++k) {
-            const std::optional<TrackEvent> e = k < starting ? parseTrackEvent(lines[k]) : std::nullopt;
-            if (e && (e->status & 0x0F) == channel) {
-                startProgram = e->data1 + 1;
-                ++read.messagesKept;
-            } else {
-                kept.append(lines[k]);
-            }
-        }
-        lines = kept;
-        if (startProgram > 0 && firstChannel != 9)
-            instrument = static_cast<int16_t>(startProgram);
-    }
-    putLines();
-    read.list = list;
+    reader.finish();
     return true;
 }
 
