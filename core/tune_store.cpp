@@ -167,11 +167,7 @@ double trackEventSeconds(QStringView line)
 
 bool trackLineBefore(QStringView a, QStringView b)
 {
-    const double secondsA = trackEventSeconds(a);
-    const double secondsB = trackEventSeconds(b);
-    if (secondsA != secondsB)
-        return secondsA < secondsB;
-    return trackLineAtOneTimeBefore(a, b);
+    return trackEventSeconds(a) < trackEventSeconds(b);
 }
 
 void sortTrackEventLines(QStringList &lines)
@@ -180,11 +176,8 @@ void sortTrackEventLines(QStringList &lines)
     keys.reserve(static_cast<size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
         keys.emplace_back(trackEventSeconds(lines[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [&lines](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return trackLineAtOneTimeBefore(lines[a.second], lines[b.second]);
-    });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList sorted;
     sorted.reserve(lines.size());
     for (const auto &key : keys)
