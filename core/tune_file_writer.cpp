@@ -1,5 +1,6 @@
 #include "core/tune_file_writer.h"
 
+#include "core/channel_messages.h"
 #include "core/live_notes.h"
 #include "core/midi_file.h"
 #include "core/numbers.h"
@@ -58,13 +59,13 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
             continue; // nothing the file could carry
         const int64_t tick = tickOf(*v);
         last = tick;
-        if (v->status >= 0x80 && v->status <= 0x9F)
+        if (isNoteMessage(v->status))
             lastNote = *v;
         if (v->kind == kindNoteOn)
             lastOn = tick;
         // Only channel messages have a plain place in a file. Leaving out
         // anything else keeps the times of the lines after it.
-        if (v->status < 0x80 || v->status > 0xEF)
+        if (!isChannelMessage(v->status))
             continue;
         // Lists are kept in time order; should one not be, its event goes
         // out at the time reached rather than shifting every later one.
@@ -149,7 +150,7 @@ bool lastNoteReleased(const QStringList &list)
     qsizetype end = list.size();
     while (end > 0) {
         const std::optional<TrackEvent> e = parseTrackEvent(list[end - 1]);
-        if (!e || e->status < 0xA0 || e->status > 0xEF)
+        if (!e || !isSettingMessage(e->status))
             break;
         --end;
     }
@@ -158,8 +159,7 @@ bool lastNoteReleased(const QStringList &list)
     const std::optional<TrackEvent> before = parseTrackEvent(list[end - 2]);
     const std::optional<TrackEvent> after = parseTrackEvent(list[end - 1]);
     // Only notes are released; a pedal let go has the same shape.
-    if (!before || !after || before->status != after->status || before->status < 0x80 ||
-        before->status > 0x9F)
+    if (!before || !after || before->status != after->status || !isNoteMessage(before->status))
         return false;
     const int noteBefore = before->data1;
     const int noteAfter = after->data1;

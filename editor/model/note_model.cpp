@@ -1,5 +1,6 @@
 #include "editor/model/note_model.h"
 
+#include "core/channel_messages.h"
 #include "core/live_notes.h"
 #include "core/numbers.h"
 
@@ -284,8 +285,7 @@ void NoteModel::repopulateListBox(int track)
             continue;
         }
         TrackEvent e = *other.event;
-        const bool followsNotes = e.kind == kindOther && e.status >= 0xA0 && e.status <= 0xEF;
-        if (followsNotes && (e.status & 0x0F) == drawnChannel)
+        if (settingFollowsNotes(e.status) && (e.status & 0x0F) == drawnChannel)
             e.status = (e.status & 0xF0) | c;
         if (e.status == other.event->status && e.time == other.drawnTime)
             lstSortedTimes.push_back({other.line, other.place});
