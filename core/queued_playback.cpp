@@ -1,5 +1,6 @@
 #include "core/queued_playback.h"
 
+#include "core/channel_messages.h"
 #include "core/live_notes.h"
 #include "core/midi_file.h"
 #include "core/midi_output.h"
@@ -130,28 +131,6 @@ bool isRelease(const TrackEvent &m)
     return m.status >= noteOffFirst && m.status < noteOnFirst;
 }
 
-// The setting a message makes that stays in force until another of its
-// kind: a controller's value, a program, a pitch bend, channel pressure.
-// Nothing for notes, key pressure and the channel mode messages, which
-// set nothing to carry on.
-std::optional<std::pair<int, int>> settingKey(const TrackEvent &m)
-{
-    if (m.status < 0x80 || m.status > 0xEF)
-        return std::nullopt;
-    switch (m.status & 0xF0) {
-    case 0xB0:
-        if (m.data1 < 0 || m.data1 > 119)
-            return std::nullopt;
-        return std::pair{m.status, m.data1};
-    case 0xC0:
-    case 0xD0:
-    case 0xE0:
-        return std::pair{m.status, -1};
-    default:
-        return std::nullopt;
-    }
-}
-
 void restartOutput()
 {
     MidiOutput &out = MIDIOutput1();
@@ -246,7 +225,7 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                 continue;
             const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);
             if (ms < startMs) {
-                if (const std::optional<std::pair<int, int>> key = settingKey(*m))
+                if (const std::optional<std::pair<int, int>> key = lastingSettingKey(m->status, m->data1))
                     inForce[*key] = {index, *m};
                 continue;
             }

@@ -13,10 +13,15 @@ constexpr int noteOnLast = 159;
 constexpr int rhythmNoteOn = 153; // note-on, channel 10
 constexpr double backingNoteSecs = 0.05;
 
-void insertSorted(QStringList &sorted, const QString &line)
+// A release moved to a later time goes before the lines played at that
+// time: its note was let go before any of them, so a pedal pressed there
+// does not hold it and a new note of its pitch there is not ended by it.
+void insertReleaseAtItsTime(QStringList &sorted, const QString &release)
 {
-    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), line, [](const QString &a, const QString &b) { return trackLineBefore(a, b); }),
-                  line);
+    const auto at =
+        std::lower_bound(sorted.begin(), sorted.end(), release,
+                         [](const QString &a, const QString &b) { return trackLineBefore(a, b); });
+    sorted.insert(at, release);
 }
 } // namespace
 
@@ -37,8 +42,8 @@ bool onOffSameTime(QStringList &sorted, int currIdx, float timeCurr, int16_t inM
         if (classifyMessage(e->status, e->data1, e->data2) == kindNoteOff && e->data1 == inData1Curr &&
             (e->status & 0x0F) == channel) {
             sorted.removeAt(j);
-            insertSorted(sorted, formatTrackEvent(static_cast<double>(e->time + 0.05f), kindNoteOff,
-                                                  e->status, e->data1, e->data2));
+            insertReleaseAtItsTime(sorted, formatTrackEvent(static_cast<double>(e->time + 0.05f), kindNoteOff,
+                                                            e->status, e->data1, e->data2));
             return true;
         }
     }

@@ -14,18 +14,17 @@
 namespace kanolu
 {
 
-// Sorts the lines by time (trackLineBefore: a note-on sorts before a
-// release at the same time, and controllers, bends and program changes of
-// one time keep the order they were played in), then moves every release
-// that follows its note-on within 0.01 s.
+// Sorts the lines by time, lines of one time in the order they were played
+// (trackLineBefore), then moves every release that follows its note-on
+// within 0.01 s.
 void sortTrackTimes(QStringList &lst);
 
 // One step of sortTrackTimes: `sorted` is kept in time order; currIdx is
 // the index of a line whose time and message are given. When that line is
 // a note-on with a velocity, the first release of the same note on the
 // same channel among the following lines within 0.01 s (compared as
-// 32-bit floats) is replaced by a release 0.05 s after its own time.
-// True when a release was moved.
+// 32-bit floats) is replaced by a release 0.05 s after its own time, put
+// before the lines already at that time. True when a release was moved.
 bool onOffSameTime(QStringList &sorted, int currIdx, float timeCurr, int16_t inMessageCurr,
                    int16_t inData1Curr, int16_t inData2Curr);
 

@@ -1,5 +1,6 @@
 #include "core/tune_file_reader.h"
 
+#include "core/channel_messages.h"
 #include "core/live_notes.h"
 #include "core/numbers.h"
 #include "core/program_title.h"
@@ -66,11 +67,6 @@ QString trimBlanks(const QString &text)
 bool isNote(int kind)
 {
     return kind == kindNoteOn || kind == kindNoteOff;
-}
-
-bool isChannelMessage(int status)
-{
-    return status >= 0x80 && status <= 0xEF;
 }
 
 const char *const trackNames[] = {"", "Melody", "Accompaniment", "Bass", "Rhythm"};

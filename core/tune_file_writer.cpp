@@ -1,5 +1,6 @@
 #include "core/tune_file_writer.h"
 
+#include "core/channel_messages.h"
 #include "core/live_notes.h"
 #include "core/midi_file.h"
 #include "core/numbers.h"
@@ -51,19 +52,20 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
     int64_t previous = 0;
     std::optional<int64_t> lastOn;
     int64_t last = 0;
-    TrackEvent lastLine;
+    std::optional<TrackEvent> lastNote;
     for (const QString &line : list) {
         const std::optional<TrackEvent> v = parseTrackEvent(line);
         if (!v)
             continue; // nothing the file could carry
         const int64_t tick = tickOf(*v);
         last = tick;
-        lastLine = *v;
+        if (isNoteMessage(v->status))
+            lastNote = *v;
         if (v->kind == kindNoteOn)
             lastOn = tick;
         // Only channel messages have a plain place in a file. Leaving out
         // anything else keeps the times of the lines after it.
-        if (v->status < 0x80 || v->status > 0xEF)
+        if (!isChannelMessage(v->status))
             continue;
         // Lists are kept in time order; should one not be, its event goes
         // out at the time reached rather than shifting every later one.
@@ -79,8 +81,7 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
 
     // The file track must not end before the last note has sounded for
     // its instrument's shortest length.
-    if (track <= 3 && instrument > 0 && lastNoteReleased(list) && lastLine.status >= 0x80 &&
-        lastLine.status <= 0xEF) {
+    if (track <= 3 && instrument > 0 && lastNote && lastNoteReleased(list)) {
         const int64_t on = lastOn.value_or(last);
         const int length = defaultNoteLength(instrument);
         if (last - on < length) {
@@ -88,8 +89,8 @@ bool writeTuneTrack(MidiFile &mf, const QStringList &list, int track, int instru
             // would open again only to be played.
             const int64_t release = std::min<int64_t>(on + length, roundHalfEven(latestTuneSecs * 100.0));
             mf.setEventDelta(static_cast<int>(std::max<int64_t>(0, release - previous)));
-            mf.setEventStatus(lastLine.status);
-            mf.setEventData1(dataByte(lastLine.data1));
+            mf.setEventStatus(lastNote->status);
+            mf.setEventData1(dataByte(lastNote->data1));
             mf.setEventData2(0);
             if (!mf.writeEvent())
                 return false;
@@ -143,13 +144,22 @@ std::vector<uint8_t> buildTuneFile(const TrackLists &lists, const InstrumentSlot
 
 bool lastNoteReleased(const QStringList &list)
 {
-    if (list.size() < 2)
+    // The last two lines, passing over settings after them: a pedal let go
+    // or a controller moved as the last note ends is played after its
+    // release and would otherwise hide how the note ended.
+    qsizetype end = list.size();
+    while (end > 0) {
+        const std::optional<TrackEvent> e = parseTrackEvent(list[end - 1]);
+        if (!e || !isSettingMessage(e->status))
+            break;
+        --end;
+    }
+    if (end < 2)
         return false;
-    const std::optional<TrackEvent> before = parseTrackEvent(list[list.size() - 2]);
-    const std::optional<TrackEvent> after = parseTrackEvent(list[list.size() - 1]);
+    const std::optional<TrackEvent> before = parseTrackEvent(list[end - 2]);
+    const std::optional<TrackEvent> after = parseTrackEvent(list[end - 1]);
     // Only notes are released; a pedal let go has the same shape.
-    if (!before || !after || before->status != after->status || before->status < 0x80 ||
-        before->status > 0x9F)
+    if (!before || !after || before->status != after->status || !isNoteMessage(before->status))
         return false;
     const int noteBefore = before->data1;
     const int noteAfter = after->data1;

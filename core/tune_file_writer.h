@@ -53,7 +53,8 @@ TuneSaveResult saveTuneFile(const QString &fileName, const TrackLists &lists = l
 
 // True when a track list ends with a note and its release (same note
 // status and note, the earlier velocity above 0, the later 0) or with two
-// releases of different notes with the same status. Controllers, pressure
+// releases of different notes with the same status; settings after them
+// (a pedal let go, a controller) are passed over. Controllers, pressure
 // and program changes of the same shape are no notes.
 bool lastNoteReleased(const QStringList &list);
 

@@ -45,45 +45,60 @@ void addRhythmSound(int16_t note, InstrumentSlots &instSlots)
 
 namespace {
 
-// A line as the program writes it ("0012.34|1|144,60,99": a time of digits
-// and at most one point, then whole numbers), read without the string
-// copies of the general path below; what it reads is what that path makes
-// of such a line. Playing a long tune reads every line, so this is worth it.
+// A time field as the program writes it, digits with at most one point,
+// read without copying it into a string; nothing for any other, which the
+// general path reads. Every line of a track is read on a sort or a play.
+std::optional<double> plainSeconds(QStringView time)
+{
+    constexpr qsizetype longest = 48;
+    if (time.size() > longest)
+        return std::nullopt;
+    char text[longest];
+    bool digit = false;
+    bool point = false;
+    for (qsizetype i = 0; i < time.size(); ++i) {
+        const char16_t c = time[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+        text[i] = static_cast<char>(c);
+    }
+    if (!digit)
+        return std::nullopt;
+    double seconds = 0;
+    if (std::from_chars(text, text + time.size(), seconds).ptr != text + time.size())
+        return std::nullopt;
+    return seconds;
+}
+
+// A line as the program writes it ("0012.34|1|144,60,99": a plain time,
+// then whole numbers), read without the string copies of the general path
+// below; what it reads is what that path makes of such a line.
 std::optional<TrackEvent> parsePlainTrackEvent(const QString &line)
 {
     constexpr qsizetype longest = 48;
     const qsizetype size = line.size();
     if (size > longest)
         return std::nullopt;
+    const QStringView time = trackEventTimeText(line);
+    if (time.size() == size)
+        return std::nullopt;
+    const std::optional<double> seconds = plainSeconds(time);
+    if (!seconds)
+        return std::nullopt;
     char text[longest];
     const QChar *chars = line.constData();
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = time.size() + 1; i < size; ++i) {
         const char16_t c = chars[i].unicode();
         if (c > 0x7F)
             return std::nullopt;
         text[i] = static_cast<char>(c);
     }
-    const char *p = text;
     const char *const end = text + size;
-    const char *const timeEnd = text + trackEventTimeText(line).size();
-    if (timeEnd == end)
-        return std::nullopt;
-    bool digit = false;
-    bool point = false;
-    for (const char *q = p; q < timeEnd; ++q) {
-        if (*q >= '0' && *q <= '9')
-            digit = true;
-        else if (*q == '.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digit)
-        return std::nullopt;
-    double seconds = 0;
-    if (std::from_chars(p, timeEnd, seconds).ptr != timeEnd)
-        return std::nullopt;
-    p = timeEnd + 1;
+    const char *p = text + time.size() + 1;
     // The kind, then exactly three data values: plain whole numbers each.
     int values[4];
     for (int i = 0; i < 4; ++i) {
@@ -100,8 +115,8 @@ std::optional<TrackEvent> parsePlainTrackEvent(const QString &line)
         p = stop + 1;
     }
     TrackEvent e;
-    e.seconds = seconds;
-    e.time = static_cast<float>(seconds);
+    e.seconds = *seconds;
+    e.time = static_cast<float>(*seconds);
     e.kind = values[0];
     e.status = values[1];
     e.data1 = values[2];
@@ -126,7 +141,7 @@ std::optional<TrackEvent> parseTrackEvent(const QString &line)
         return std::nullopt;
     const auto whole = [](const QString &text) { return static_cast<int>(roundHalfEven(leadingNumber(text))); };
     TrackEvent e;
-    e.seconds = leadingNumber(time.toString());
+    e.seconds = trackEventSeconds(line);
     e.time = static_cast<float>(e.seconds);
     e.kind = whole(fields[0]);
     e.status = whole(values[0]);
@@ -138,40 +153,14 @@ std::optional<TrackEvent> parseTrackEvent(const QString &line)
 double trackEventSeconds(QStringView line)
 {
     const QStringView time = trackEventTimeText(line);
-    // A time as the program writes it, digits with a point, is read without
-    // copying: a sort reads every line of a track.
-    constexpr qsizetype longest = 32;
-    if (time.size() <= longest) {
-        char text[longest];
-        bool digit = false;
-        bool point = false;
-        bool plain = true;
-        for (qsizetype i = 0; plain && i < time.size(); ++i) {
-            const char16_t c = time[i].unicode();
-            if (c >= u'0' && c <= u'9')
-                digit = true;
-            else if (c == u'.' && !point)
-                point = true;
-            else
-                plain = false;
-            text[i] = static_cast<char>(c);
-        }
-        if (plain && digit) {
-            double seconds = 0;
-            std::from_chars(text, text + time.size(), seconds);
-            return seconds;
-        }
-    }
+    if (const std::optional<double> plain = plainSeconds(time))
+        return *plain;
     return leadingNumber(time.toString());
 }
 
 bool trackLineBefore(QStringView a, QStringView b)
 {
-    const double secondsA = trackEventSeconds(a);
-    const double secondsB = trackEventSeconds(b);
-    if (secondsA != secondsB)
-        return secondsA < secondsB;
-    return trackLineAtOneTimeBefore(a, b);
+    return trackEventSeconds(a) < trackEventSeconds(b);
 }
 
 void sortTrackEventLines(QStringList &lines)
@@ -180,11 +169,8 @@ void sortTrackEventLines(QStringList &lines)
     keys.reserve(static_cast<size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
         keys.emplace_back(trackEventSeconds(lines[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [&lines](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return trackLineAtOneTimeBefore(lines[a.second], lines[b.second]);
-    });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList sorted;
     sorted.reserve(lines.size());
     for (const auto &key : keys)

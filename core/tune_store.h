@@ -125,47 +125,14 @@ inline QStringView trackEventTimeText(QStringView line)
 // 0 when its time field holds no number.
 double trackEventSeconds(QStringView line);
 
-// The order of lines of one time: program changes, then other messages
-// (controllers, bends, pressure), then note-ons, then releases, so that a
-// note starts with the instrument, bend and pedal set with it. Lines of one
-// kind other than a note keep the order they came in: of several pitch
-// bends or controller values played within one hundredth, the last is the
-// one that stays in force. Notes of one kind go as text. For a stable sort.
-inline int trackLineRankAtOneTime(QStringView kind)
-{
-    if (kind == u"|3|")
-        return 0;
-    if (kind == u"|4|")
-        return 1;
-    if (kind == u"|1|")
-        return 2;
-    if (kind == u"|2|")
-        return 3;
-    return 4;
-}
-
-inline bool trackLineAtOneTimeBefore(QStringView a, QStringView b)
-{
-    const qsizetype timeA = trackEventTimeText(a).size();
-    if (timeA == trackEventTimeText(b).size() && a.first(timeA) == b.first(timeA)) {
-        const QStringView kindA = a.mid(timeA, 3);
-        const QStringView kindB = b.mid(timeA, 3);
-        const int rankA = trackLineRankAtOneTime(kindA);
-        const int rankB = trackLineRankAtOneTime(kindB);
-        if (rankA != rankB)
-            return rankA < rankB;
-        if (kindA == kindB && kindA != u"|1|" && kindA != u"|2|")
-            return false;
-    }
-    return a < b;
-}
-
-// The order lines are kept in: by time as a number, then as
-// trackLineAtOneTimeBefore says. Below 10000 s the times are zero-padded to
-// one width and this is text order; past it text would put "10000.50"
-// before "9999.50". For a stable sort.
+// The order lines are kept in: by time as a number. Below 10000 s the times
+// are zero-padded to one width and this is text order; past it text would
+// put "10000.50" before "9999.50". Lines of one time are equal to it: they
+// keep the order they were played in, which is the truth of what was
+// played (a release played a moment before a sustain pedal went down is no
+// longer held by it).
 bool trackLineBefore(QStringView a, QStringView b);
-// Sorts lines into that order, keeping the order of lines it calls equal.
+// Sorts lines into that order, keeping the order of lines of one time.
 void sortTrackEventLines(QStringList &lines);
 
 // The latest time a tune of our own holds: four digits before the point.

@@ -1,12 +1,15 @@
 #include "editor/model/note_model.h"
 
+#include "core/channel_messages.h"
 #include "core/live_notes.h"
+#include "core/numbers.h"
 
 #include <QPair>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 
 namespace kanolu
@@ -18,6 +21,19 @@ namespace
 bool validTrack(int track)
 {
     return track >= 1 && track <= 4;
+}
+
+int32_t hundredthsOf(double seconds)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(roundHalfEven(seconds * 100.0),
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+LinePlace placeOf(qsizetype index, double seconds)
+{
+    return {static_cast<int32_t>(std::min<qsizetype>(index, std::numeric_limits<int32_t>::max())),
+            hundredthsOf(seconds)};
 }
 
 } // namespace
@@ -32,6 +48,7 @@ void NoteModel::copyTune(const TrackLists &lists, const InstrumentSlots &insts)
     for (int t = 1; t <= 4; ++t) {
         lstTrackTimes[t] = lists[t];
         m_notes[static_cast<size_t>(t)].clear();
+        m_notePlaces[static_cast<size_t>(t)].clear();
         m_otherEvents[static_cast<size_t>(t)].clear();
         if (lstTrackTimes[t].isEmpty())
             continue;
@@ -48,20 +65,25 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
     if (!validTrack(track))
         return 64;
     std::vector<EditorNote> &notes = m_notes[static_cast<size_t>(track)];
+    std::vector<NotePlaces> &places = m_notePlaces[static_cast<size_t>(track)];
     std::vector<OtherEvent> &others = m_otherEvents[static_cast<size_t>(track)];
     notes.clear();
+    places.clear();
     others.clear();
     m_drawnChannel[static_cast<size_t>(track)] = channelOfTrack(track);
     // The notes still sounding of each channel and pitch, earliest first:
     // a release ends the one that began first, so two overlapping notes of
     // one pitch never share a release.
     std::map<std::pair<int, int>, std::deque<size_t>> sounding;
-    for (const QString &line : lstTrackTimes[track]) {
+    const QStringList &list = lstTrackTimes[track];
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString &line = list[i];
         const std::optional<TrackEvent> e = parseTrackEvent(line);
         if (!e) {
-            others.push_back({line, std::nullopt, 0});
+            others.push_back({line, std::nullopt, 0, placeOf(i, trackEventSeconds(line))});
             continue;
         }
+        const LinePlace place = placeOf(i, e->seconds);
         const int kind = classifyMessage(e->status, e->data1, e->data2);
         const std::pair<int, int> key{e->status & 0x0F, e->data1};
         if (kind == kindNoteOn) {
@@ -71,72 +93,183 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
             n.value = static_cast<int16_t>(e->data1);
             n.volume = static_cast<int16_t>(e->data2);
             notes.push_back(n);
+            places.push_back({place, {}});
             sounding[key].push_back(notes.size() - 1);
         } else if (kind == kindNoteOff) {
             auto it = sounding.find(key);
             if (it != sounding.end() && !it->second.empty()) {
                 notes[it->second.front()].endTime = e->time;
+                places[it->second.front()].off = place;
                 it->second.pop_front();
             }
         } else {
-            others.push_back({line, e, e->time});
+            others.push_back({line, e, e->time, place});
         }
     }
     return notes.empty() ? int16_t(64) : notes.front().value;
 }
 
-void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding)
+namespace
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString &a, const QString &b) { return trackLineBefore(a, b); });
-    struct Parsed {
-        int kind = 0;
-        std::pair<int, int> key{-1, -1};
+
+using NoteKey = std::pair<int, int>; // channel, pitch
+
+// The order in which to write runs of lines of one time (each run already
+// in its own order) when more than one meets there: line by line, the
+// first of the runs' next lines by kind; of equals, a line that kept its
+// time before one brought here, then the run read first. kept[r]: run r
+// was read at this time.
+std::vector<size_t> interleaveRuns(const std::vector<PlacedLine> &lines,
+                                   const std::vector<std::vector<size_t>> &runs,
+                                   const std::vector<bool> &kept, const NotesSounding &sounding)
+{
+    enum Rank { soundingRelease, setting, noteOn, ownRelease };
+    struct Line {
+        Rank rank = setting;
+        NoteKey key{-1, -1};
     };
-    std::vector<Parsed> parsed;
-    parsed.reserve(static_cast<size_t>(lines.size()));
-    for (const QString &line : lines) {
-        Parsed p;
-        if (const std::optional<TrackEvent> e = parseTrackEvent(line)) {
-            p.kind = classifyMessage(e->status, e->data1, e->data2);
-            p.key = {e->status & 0x0F, e->data1};
+    std::vector<Line> what(lines.size());
+    // Of the notes sounding before here, those a release here ends; the
+    // runs that kept their time take theirs first.
+    std::map<NoteKey, int> ended;
+    std::vector<size_t> keptFirst(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        keptFirst[r] = r;
+    std::stable_partition(keptFirst.begin(), keptFirst.end(), [&kept](size_t r) { return kept[r]; });
+    for (const size_t r : keptFirst) {
+        for (const size_t i : runs[r]) {
+            const std::optional<TrackEvent> e = parseTrackEvent(lines[i].line);
+            if (!e)
+                continue;
+            const int kind = classifyMessage(e->status, e->data1, e->data2);
+            Line &l = what[i];
+            l.key = {e->status & 0x0F, e->data1};
+            if (kind == kindNoteOn) {
+                l.rank = noteOn;
+            } else if (kind == kindNoteOff) {
+                const auto before = sounding.find(l.key);
+                int &done = ended[l.key];
+                const bool wasSounding = before != sounding.end() && before->second > done;
+                l.rank = wasSounding ? soundingRelease : ownRelease;
+                if (wasSounding)
+                    ++done;
+            }
         }
-        parsed.push_back(p);
     }
-    // A release of a note that was already sounding goes before a note-on
-    // of its pitch here, or it would end that new note at once; it follows
-    // the instrument, pedal and bend set here, as the lines were played. A
-    // release with no such note is the end of a note that starts here (it
-    // rounds to no length at all): it stays after its own start.
-    QStringList settings, earlier, rest;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Parsed &p = parsed[static_cast<size_t>(i)];
-        if (p.kind != kindNoteOn && p.kind != kindNoteOff) {
-            settings.append(lines[i]);
-            continue;
+
+    // Releases of notes sounding before here not yet written, in all and
+    // in each run: a note-on of their pitch from another run waits for
+    // them, or they would end it as it starts.
+    std::map<NoteKey, int> releasesLeft;
+    std::vector<std::map<NoteKey, int>> runReleasesLeft(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        for (const size_t i : runs[r])
+            if (what[i].rank == soundingRelease) {
+                ++releasesLeft[what[i].key];
+                ++runReleasesLeft[r][what[i].key];
+            }
+    const auto waits = [&](size_t r, const Line &l) {
+        return l.rank == noteOn && releasesLeft[l.key] > runReleasesLeft[r][l.key];
+    };
+
+    std::vector<size_t> order;
+    order.reserve(lines.size());
+    std::vector<size_t> next(runs.size(), 0);
+    while (order.size() < lines.size()) {
+        std::optional<size_t> best;
+        // Should every next line wait (a run's own order puts a note-on
+        // before such a release), the order played wins.
+        for (const bool mindReleases : {true, false}) {
+            for (size_t r = 0; r < runs.size(); ++r) {
+                if (next[r] == runs[r].size())
+                    continue;
+                const Line &l = what[runs[r][next[r]]];
+                if (mindReleases && waits(r, l))
+                    continue;
+                if (!best) {
+                    best = r;
+                    continue;
+                }
+                const Line &b = what[runs[*best][next[*best]]];
+                if (l.rank < b.rank || (l.rank == b.rank && kept[r] && !kept[*best]))
+                    best = r;
+            }
+            if (best)
+                break;
         }
-        int &count = sounding[p.key];
-        if (p.kind == kindNoteOff && count > 0) {
-            --count;
-            earlier.append(lines[i]);
+        const size_t r = *best;
+        const size_t i = runs[r][next[r]++];
+        if (what[i].rank == soundingRelease) {
+            --releasesLeft[what[i].key];
+            --runReleasesLeft[r][what[i].key];
+        }
+        order.push_back(i);
+    }
+    return order;
+}
+
+} // namespace
+
+void orderLinesAtOneTime(std::vector<PlacedLine> &lines, NotesSounding &sounding)
+{
+    if (lines.empty())
+        return;
+    const int32_t here = hundredthsOf(trackEventSeconds(lines.front().line));
+
+    // The lines as the list had them: read lines by their place, then the
+    // lines no list held in the order given.
+    std::vector<size_t> byPlace(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        byPlace[i] = i;
+    std::stable_sort(byPlace.begin(), byPlace.end(), [&lines](size_t a, size_t b) {
+        const LinePlace &pa = lines[a].place;
+        const LinePlace &pb = lines[b].place;
+        if (pa.read() != pb.read())
+            return pa.read();
+        return pa.read() && pa.index < pb.index;
+    });
+
+    // Lines read at one time stay together in their order: that order is
+    // how they were played. A line no list held stands alone.
+    std::vector<std::vector<size_t>> runs;
+    std::vector<bool> kept;
+    std::map<int32_t, size_t> runOfTime;
+    for (const size_t i : byPlace) {
+        const LinePlace &place = lines[i].place;
+        if (place.read()) {
+            const auto [it, added] = runOfTime.try_emplace(place.hundredths, runs.size());
+            if (added) {
+                runs.emplace_back();
+                kept.push_back(place.hundredths == here);
+            }
+            runs[it->second].push_back(i);
         } else {
-            rest.append(lines[i]);
+            runs.push_back({i});
+            kept.push_back(false);
         }
     }
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Parsed &p = parsed[static_cast<size_t>(i)];
-        if (p.kind == kindNoteOn)
-            ++sounding[p.key];
+
+    const std::vector<size_t> order =
+        runs.size() == 1 ? runs.front() : interleaveRuns(lines, runs, kept, sounding);
+    std::vector<PlacedLine> ordered;
+    ordered.reserve(lines.size());
+    for (const size_t i : order)
+        ordered.push_back(std::move(lines[i]));
+    lines = std::move(ordered);
+
+    for (const PlacedLine &placed : lines) {
+        const std::optional<TrackEvent> e = parseTrackEvent(placed.line);
+        if (!e)
+            continue;
+        const int kind = classifyMessage(e->status, e->data1, e->data2);
+        if (kind != kindNoteOn && kind != kindNoteOff)
+            continue;
+        int &n = sounding[{e->status & 0x0F, e->data1}];
+        if (kind == kindNoteOn)
+            ++n;
+        else if (n > 0)
+            --n;
     }
-    for (const QString &line : rest) {
-        const std::optional<TrackEvent> e = parseTrackEvent(line);
-        if (e && classifyMessage(e->status, e->data1, e->data2) == kindNoteOff) {
-            int &count = sounding[{e->status & 0x0F, e->data1}];
-            if (count > 0)
-                --count;
-        }
-    }
-    lines = settings + earlier + rest;
 }
 
 void NoteModel::repopulateListBox(int track)
@@ -145,40 +278,54 @@ void NoteModel::repopulateListBox(int track)
         return;
     const int c = channelOfTrack(track);
     const int drawnChannel = m_drawnChannel[static_cast<size_t>(track)];
-    QStringList lstSortedTimes;
+    std::vector<PlacedLine> lstSortedTimes;
     for (const OtherEvent &other : m_otherEvents[static_cast<size_t>(track)]) {
         if (!other.event) {
-            lstSortedTimes.append(other.line);
+            lstSortedTimes.push_back({other.line, other.place});
             continue;
         }
         TrackEvent e = *other.event;
-        const bool followsNotes = e.kind == kindOther && e.status >= 0xA0 && e.status <= 0xEF;
-        if (followsNotes && (e.status & 0x0F) == drawnChannel)
+        if (settingFollowsNotes(e.status) && (e.status & 0x0F) == drawnChannel)
             e.status = (e.status & 0xF0) | c;
         if (e.status == other.event->status && e.time == other.drawnTime)
-            lstSortedTimes.append(other.line);
+            lstSortedTimes.push_back({other.line, other.place});
         else
-            lstSortedTimes.append(
-                formatTrackEvent(std::max(0.0f, e.time), e.kind, e.status, e.data1, e.data2));
+            lstSortedTimes.push_back(
+                {formatTrackEvent(std::max(0.0f, e.time), e.kind, e.status, e.data1, e.data2), other.place});
     }
-    for (const EditorNote &n : m_notes[static_cast<size_t>(track)]) {
+    const std::vector<EditorNote> &notes = m_notes[static_cast<size_t>(track)];
+    const std::vector<NotePlaces> &places = m_notePlaces[static_cast<size_t>(track)];
+    for (size_t k = 0; k < notes.size(); ++k) {
+        const EditorNote &n = notes[k];
         if (!n.present)
             continue;
-        lstSortedTimes.append(formatTrackEvent(n.startTime, kindNoteOn, 144 + c, n.value, n.volume));
-        lstSortedTimes.append(formatTrackEvent(n.endTime, kindNoteOff, 144 + c, n.value, 0));
+        lstSortedTimes.push_back(
+            {formatTrackEvent(n.startTime, kindNoteOn, 144 + c, n.value, n.volume), places[k].on});
+        lstSortedTimes.push_back(
+            {formatTrackEvent(n.endTime, kindNoteOff, 144 + c, n.value, 0), places[k].off});
     }
-    sortTrackEventLines(lstSortedTimes);
+    // By time as a number; each time's lines are put in order below.
+    std::vector<std::pair<double, size_t>> byTime;
+    byTime.reserve(lstSortedTimes.size());
+    for (size_t i = 0; i < lstSortedTimes.size(); ++i)
+        byTime.emplace_back(trackEventSeconds(lstSortedTimes[i].line), i);
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList &list = lstTrackTimes[track];
     list.clear();
     NotesSounding sounding;
-    for (qsizetype i = 0; i < lstSortedTimes.size();) {
-        qsizetype j = i + 1;
-        while (j < lstSortedTimes.size() &&
-               trackEventTimeText(lstSortedTimes[j]) == trackEventTimeText(lstSortedTimes[i]))
+    for (size_t i = 0; i < byTime.size();) {
+        const QString &first = lstSortedTimes[byTime[i].second].line;
+        std::vector<PlacedLine> group;
+        size_t j = i;
+        while (j < byTime.size() &&
+               trackEventTimeText(lstSortedTimes[byTime[j].second].line) == trackEventTimeText(first)) {
+            group.push_back(lstSortedTimes[byTime[j].second]);
             ++j;
-        QStringList group = lstSortedTimes.mid(i, j - i);
+        }
         orderLinesAtOneTime(group, sounding);
-        list.append(group);
+        for (PlacedLine &placed : group)
+            list.append(std::move(placed.line));
         i = j;
     }
 }
@@ -216,6 +363,7 @@ NoteIndex NoteModel::appendNote(int track, const EditorNote &n)
 {
     std::vector<EditorNote> &notes = m_notes.at(static_cast<size_t>(track));
     notes.push_back(n);
+    m_notePlaces.at(static_cast<size_t>(track)).emplace_back();
     return static_cast<NoteIndex>(notes.size());
 }
 

@@ -20,6 +20,16 @@
 namespace kanolu
 {
 
+// Where a line stood in its track's list when the editor read the list:
+// its place there and its time in hundredths. Lines back at the time they
+// were read at keep their places among the lines of that time, so a save
+// writes them in the order they were played.
+struct LinePlace {
+    int32_t index = -1; // -1: the line was not read from the list
+    int32_t hundredths = 0;
+    bool read() const { return index >= 0; }
+};
+
 struct EditorNote {
     float startTime = 0; // tune seconds
     float endTime = 0;
@@ -55,11 +65,10 @@ public:
 
     // Rebuilds track t's list from its present notes, with the track's
     // other events (program changes, controllers, pitch bend ...) kept at
-    // their times. Lines at one time are in text order, except that the
-    // release of a pitch comes before a new note of that pitch and that
-    // other events of one kind keep their order. Controllers, pitch bend
-    // and pressure that were on the track's channel follow its notes when
-    // an instrument change moves them to another channel.
+    // their times. Lines of one time are in the order the list had them
+    // (orderLinesAtOneTime). Controllers, pitch bend and pressure that were
+    // on the track's channel follow its notes when an instrument change
+    // moves them to another channel.
     void repopulateListBox(int track);
 
     // Moves the other events of every used track that lie at `from` or
@@ -89,6 +98,16 @@ public:
 
 private:
     std::array<std::vector<EditorNote>, 5> m_notes;
+    // Where each note's note-on and release stood in the list drawNotes
+    // read (none for a note added since), one for each note of m_notes.
+    // They stay with the note whatever its times become, so an edit undone
+    // or space taken out again puts its lines back where they were among
+    // the others.
+    struct NotePlaces {
+        LinePlace on;
+        LinePlace off;
+    };
+    std::array<std::vector<NotePlaces>, 5> m_notePlaces;
     // The lines of each track that are not notes, as drawNotes found them,
     // each with its message (none for a line that cannot be read, which is
     // kept as it is).
@@ -96,6 +115,7 @@ private:
         QString line;
         std::optional<TrackEvent> event;
         float drawnTime = 0; // the event's time when it was read
+        LinePlace place;
     };
     std::array<std::vector<OtherEvent>, 5> m_otherEvents;
     // The channel each track's notes were on when drawNotes read them.
@@ -120,11 +140,21 @@ float editLengthFor(double tuneLength);
 // Notes sounding, by channel and pitch, as the lines so far leave them.
 using NotesSounding = std::map<std::pair<int, int>, int>;
 
-// Puts one time's worth of track lines in the order they are written: text
-// order, then each release of a note sounding before this time moved
-// before the note-ons of its channel and pitch. A note that starts and
-// ends at this time keeps its release after its start. lines must all
-// carry one time; sounding is brought up to date past it.
-void orderLinesAtOneTime(QStringList &lines, NotesSounding &sounding);
+// A line of a rebuilt track list and where it stood when the list was read.
+struct PlacedLine {
+    QString line;
+    LinePlace place;
+};
+
+// Puts one time's worth of track lines in the order they are written. The
+// lines that were read at this time keep the order they had; so do lines
+// read together at another time that an edit brought here together (space
+// added or taken out). A line an edit brings here on its own goes by kind:
+// the release of a note sounding before this time first, then program
+// changes and controllers, then note-ons, then the releases of notes that
+// start here. A note-on never goes before the release of an earlier note
+// of its pitch that is brought here, which would end the new note at once.
+// lines must all carry one time; sounding is brought up to date past it.
+void orderLinesAtOneTime(std::vector<PlacedLine> &lines, NotesSounding &sounding);
 
 } // namespace kanolu

@@ -337,6 +337,34 @@ private slots:
         QCOMPARE(lstTrackTimes[1], moved);
     }
 
+    void aNoteLetGoBeforeThePedalStaysLetGoThroughTheEditor()
+    {
+        // 60 let go and the pedal pressed a moment later, in one hundredth;
+        // 62 struck with the pedal down.
+        TrackLists lists = fixtureLists();
+        lists[1] = QStringList{"0002.53|1|144,60,99", "0003.00|2|144,60,0", "0003.00|4|176,64,127",
+                               "0003.00|1|144,62,90", "0003.50|2|144,62,0", "0004.50|4|176,64,0"};
+        frmEditNotes *editor = openEditor(0, 5.1, lists);
+        QVERIFY(editor);
+
+        answerInputBoxes({"1"}, nullptr);
+        editor->mnuExtendStart->trigger();
+        save(editor);
+        QStringList moved;
+        for (const QString &line : lists[1]) {
+            const std::optional<TrackEvent> e = parseTrackEvent(line);
+            QVERIFY(e);
+            moved << formatTrackEvent(e->seconds + 1, e->kind, e->status, e->data1, e->data2);
+        }
+        QCOMPARE(savedLists(fx.tunePath)[1], moved);
+
+        MessageBoxAnswerer answerer;
+        editor->mnuUndo->trigger();
+        save(editor);
+        QCOMPARE(savedLists(fx.tunePath)[1], lists[1]);
+        QCOMPARE(lstTrackTimes[1], lists[1]);
+    }
+
     void addSpaceInsideNeedsTheLineAndMovesOnlyLaterNotes()
     {
         frmEditNotes *editor = openEditor(120);

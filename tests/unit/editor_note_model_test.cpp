@@ -131,10 +131,7 @@ TEST(EditorNoteModel, OtherEventsAtOneTimeKeepTheirOrderAndFollowTheTracksChanne
     NoteModel m = modelOf(lists);
     m.drawNotes(1, 5.0f);
     m.repopulateListBox(1);
-    EXPECT_EQ(m.lstTrackTimes[1],
-              (QStringList{"0000.00|4|176,64,127", "0000.00|1|144,60,99", "0000.60|4|224,120,63",
-                           "0000.60|4|224,0,64", "0000.70|4|181,64,127", "0001.00|4|176,64,0",
-                           "0001.00|2|144,60,0"}));
+    EXPECT_EQ(m.lstTrackTimes[1], lists[1]);
 
     // The drum kit moves the notes to channel 10: the pedal and the bends
     // go with them.
@@ -142,8 +139,81 @@ TEST(EditorNoteModel, OtherEventsAtOneTimeKeepTheirOrderAndFollowTheTracksChanne
     m.repopulateListBox(1);
     EXPECT_EQ(m.lstTrackTimes[1],
               (QStringList{"0000.00|4|185,64,127", "0000.00|1|153,60,99", "0000.60|4|233,120,63",
-                           "0000.60|4|233,0,64", "0000.70|4|181,64,127", "0001.00|4|185,64,0",
-                           "0001.00|2|153,60,0"}));
+                           "0000.60|4|233,0,64", "0000.70|4|181,64,127", "0001.00|2|153,60,0",
+                           "0001.00|4|185,64,0"}));
+}
+
+// Lines of one time go back in the order the tune had them, however that
+// order came about: a note let go and the pedal pressed after it in one
+// hundredth, or the other way round; a program change played before its
+// note or after it.
+TEST(EditorNoteModel, LinesOfOneTimeKeepTheTunesOrder)
+{
+    const QStringList cases[] = {
+        {"0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.00|4|176,64,127", "0001.00|1|144,62,99",
+         "0002.00|2|144,62,0", "0003.00|4|176,64,0"},
+        {"0000.50|1|144,60,99", "0001.00|4|176,64,127", "0001.00|2|144,60,0", "0003.00|4|176,64,0"},
+        {"0000.00|3|192,5,0", "0000.00|1|144,60,99", "0000.00|3|192,7,0", "0000.00|1|144,62,99",
+         "0000.00|4|224,0,64", "0000.50|2|144,62,0", "0000.50|2|144,60,0"},
+    };
+    for (const QStringList &tune : cases) {
+        TrackLists lists;
+        lists[1] = tune;
+        NoteModel m = modelOf(lists);
+        m.drawNotes(1, 5.0f);
+        m.repopulateListBox(1);
+        EXPECT_EQ(m.lstTrackTimes[1], tune) << tune.join(u' ').toStdString();
+    }
+}
+
+// A line an edit brings to a time where others are goes by its kind: the
+// release of a sounding note first, so a pedal pressed there does not hold
+// it; a program change before a note-on. A note-on never goes before the
+// release of an earlier note of its pitch there, whatever the order the
+// lines were read in.
+TEST(EditorNoteModel, LinesAnEditBringsToATimeGoByTheirKind)
+{
+    TrackLists lists;
+    lists[1] = {"0000.00|1|144,60,99", "0000.50|2|144,60,0", "0001.00|4|176,64,127",
+                "0001.00|1|144,64,99", "0002.00|2|144,64,0", "0003.00|4|176,64,0"};
+    NoteModel m = modelOf(lists);
+    m.drawNotes(1, 5.0f);
+    m.note(1, 1).endTime = 1.0f;
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1].mid(0, 4), (QStringList{"0000.00|1|144,60,99", "0001.00|2|144,60,0",
+                                                         "0001.00|4|176,64,127", "0001.00|1|144,64,99"}));
+
+    // A note brought to a program change starts on it.
+    lists[1] = {"0001.00|1|144,64,99", "0001.00|3|192,5,0", "0002.00|2|144,64,0", "0003.00|1|144,60,99",
+                "0003.50|2|144,60,0"};
+    m = modelOf(lists);
+    m.drawNotes(1, 5.0f);
+    m.note(1, 2).startTime = 1.0f;
+    m.note(1, 2).endTime = 1.5f;
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1].mid(0, 3),
+              (QStringList{"0001.00|1|144,64,99", "0001.00|3|192,5,0", "0001.00|1|144,60,99"}));
+
+    // Note 60 held from 0.00 s, let go at 1.00 s just after 64 was struck;
+    // the 62 played at 0.20 s becomes a 60 and both move to 1.20 s.
+    lists[1] = {"0000.00|1|144,60,99", "0000.20|1|144,62,99", "0000.30|2|144,62,0",
+                "0001.00|1|144,64,99", "0001.00|2|144,60,0",  "0001.50|2|144,64,0"};
+    m = modelOf(lists);
+    m.drawNotes(1, 5.0f);
+    m.note(1, 1).endTime = 1.2f;
+    m.note(1, 2).startTime = 1.2f;
+    m.note(1, 2).endTime = 1.4f;
+    m.note(1, 2).value = 60;
+    m.note(1, 3).startTime = 1.2f;
+    m.repopulateListBox(1);
+    EXPECT_EQ(m.lstTrackTimes[1],
+              (QStringList{"0000.00|1|144,60,99", "0001.20|1|144,64,99", "0001.20|2|144,60,0",
+                           "0001.20|1|144,60,99", "0001.40|2|144,60,0", "0001.50|2|144,64,0"}));
+    m.drawNotes(1, 5.0f);
+    ASSERT_EQ(m.numNotes(1), 3);
+    EXPECT_FLOAT_EQ(m.note(1, 1).endTime, 1.2f);
+    EXPECT_FLOAT_EQ(m.note(1, 3).startTime, 1.2f);
+    EXPECT_FLOAT_EQ(m.note(1, 3).endTime, 1.4f);
 }
 
 TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)

@@ -159,3 +159,57 @@ TEST(EditSession, SpaceAddedOrTakenOutMovesThePedalWithTheNotesAndUndoPutsItBack
     EXPECT_TRUE(listNow().contains(QStringLiteral("0001.10|4|224,0,80")));
     s.removeUndoLog();
 }
+
+// A note let go and the sustain pedal pressed after it in one hundredth:
+// saved, edited, with space added or taken out and every step undone or
+// redone, the pedal never comes to hold that note.
+TEST(EditSession, AReleaseBeforeThePedalStaysBeforeItThroughEditsAndUndo)
+{
+    EditSession s;
+    TrackLists lists;
+    lists[1] = {"0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.00|4|176,64,127",
+                "0001.00|1|144,62,99", "0001.50|2|144,62,0", "0003.00|4|176,64,0"};
+    InstrumentSlots insts{};
+    insts.fill(-1);
+    insts[1] = 1;
+    s.notes.copyTune(lists, insts);
+    s.notes.drawNotes(1, 4);
+    s.editLength = editLengthFor(4);
+    QString error;
+    ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
+    const auto listNow = [&s] {
+        s.notes.repopulateListBox(1);
+        return s.notes.lstTrackTimes[1];
+    };
+    ASSERT_EQ(listNow(), lists[1]);
+
+    // Note 62 half a second earlier: its release, brought to 1.00 s, goes
+    // before the pedal too.
+    s.selectNote(1, 2);
+    StepGrid grid;
+    grid.timeStep = 0.5f;
+    grid.editLength = s.editLength;
+    grid.maxSeconds = static_cast<float>(maxRecordSecs);
+    s.moveNotes(1, true, grid);
+    EXPECT_EQ(listNow(), (QStringList{"0000.50|1|144,60,99", "0000.50|1|144,62,99", "0001.00|2|144,60,0",
+                                      "0001.00|2|144,62,0", "0001.00|4|176,64,127", "0003.00|4|176,64,0"}));
+    ASSERT_TRUE(s.undo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), lists[1]);
+
+    s.addSpace(0, 1.0f, true);
+    const QStringList added{"0001.50|1|144,60,99", "0002.00|2|144,60,0", "0002.00|4|176,64,127",
+                            "0002.00|1|144,62,99", "0002.50|2|144,62,0", "0004.00|4|176,64,0"};
+    EXPECT_EQ(listNow(), added);
+    ASSERT_TRUE(s.undo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), lists[1]);
+
+    ASSERT_TRUE(s.removeSpaceFromStart());
+    const QStringList removed{"0000.00|1|144,60,99", "0000.50|2|144,60,0", "0000.50|4|176,64,127",
+                              "0000.50|1|144,62,99", "0001.00|2|144,62,0", "0002.50|4|176,64,0"};
+    EXPECT_EQ(listNow(), removed);
+    ASSERT_TRUE(s.undo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), lists[1]);
+    ASSERT_TRUE(s.redo(error)) << error.toStdString();
+    EXPECT_EQ(listNow(), removed);
+    s.removeUndoLog();
+}

@@ -20,16 +20,57 @@ TEST(TrackCleanupTest, SortsByTimeAndKeepsASingleLine)
     EXPECT_EQ(lines, (QStringList{"0000.50|3|192,1,0", "0001.00|1|144,60,99", "0002.00|2|144,60,0"}));
 }
 
-TEST(TrackCleanupTest, BendsAndControllersOfOneHundredthKeepTheOrderTheyWerePlayedIn)
+// Lines of one hundredth stay in the order they were played in, whatever
+// their kind: each of these lists is in order already.
+TEST(TrackCleanupTest, LinesOfOneHundredthKeepTheOrderTheyWerePlayedIn)
 {
-    // The wheel back to the centre last, the pedal down then up: sorted as
-    // text the centre would come first and the pedal stay down. Both go
-    // before the notes of their hundredth.
-    QStringList lines{"0001.00|4|224,120,63", "0001.00|4|224,0,64", "0001.00|2|144,60,0",
-                      "0000.50|4|176,64,127", "0000.50|4|176,64,0", "0000.50|1|144,60,99"};
+    const QStringList cases[] = {
+        // A note let go, then the sustain pedal pressed a moment later: the
+        // pedal must not hold the note until it is lifted.
+        {"0001.00|1|144,60,99", "0002.00|2|144,60,0", "0002.00|4|176,64,127", "0005.00|4|176,64,0"},
+        // The pedal pressed, then the note let go: the pedal holds it.
+        {"0001.00|1|144,60,99", "0002.00|4|176,64,127", "0002.00|2|144,60,0", "0005.00|4|176,64,0"},
+        // A program change, then the note that starts on it; a note, then
+        // a program change that only the next note hears.
+        {"0000.50|3|192,5,0", "0000.50|1|144,60,99", "0001.00|1|144,62,99", "0001.00|3|192,7,0",
+         "0002.00|2|144,60,0", "0002.00|2|144,62,0"},
+        // The wheel back to the centre last, the pedal down then up.
+        {"0000.50|4|176,64,127", "0000.50|4|176,64,0", "0000.50|1|144,60,99", "0001.00|4|224,120,63",
+         "0001.00|4|224,0,64", "0001.00|2|144,60,0"},
+    };
+    for (const QStringList &played : cases) {
+        QStringList lines = played;
+        sortTrackTimes(lines);
+        EXPECT_EQ(lines, played) << played.join(u' ').toStdString();
+    }
+
+    // Out of order in time, the lines of each time keep theirs.
+    QStringList lines{"0002.00|2|144,60,0", "0002.00|4|176,64,127", "0001.00|1|144,60,99",
+                      "0005.00|4|176,64,0"};
     sortTrackTimes(lines);
-    EXPECT_EQ(lines, (QStringList{"0000.50|4|176,64,127", "0000.50|4|176,64,0", "0000.50|1|144,60,99",
-                                  "0001.00|4|224,120,63", "0001.00|4|224,0,64", "0001.00|2|144,60,0"}));
+    EXPECT_EQ(lines, cases[0]);
+}
+
+// A release moved on to 0.05 s after its note-on goes before the lines
+// played at that time: its note was let go before them.
+TEST(TrackCleanupTest, AMovedReleaseGoesBeforeTheLinesOfItsNewTime)
+{
+    struct Case {
+        QStringList played;
+        QStringList sorted;
+    };
+    const Case cases[] = {
+        {{"0001.00|1|144,60,99", "0001.00|2|144,60,0", "0001.05|4|176,64,127", "0003.00|4|176,64,0"},
+         {"0001.00|1|144,60,99", "0001.05|2|144,60,0", "0001.05|4|176,64,127", "0003.00|4|176,64,0"}},
+        // A new note of the pitch there is not ended by it.
+        {{"0001.00|1|144,60,99", "0001.00|2|144,60,0", "0001.05|1|144,60,80", "0001.50|2|144,60,0"},
+         {"0001.00|1|144,60,99", "0001.05|2|144,60,0", "0001.05|1|144,60,80", "0001.50|2|144,60,0"}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.played;
+        sortTrackTimes(lines);
+        EXPECT_EQ(lines, c.sorted) << c.played.join(u' ').toStdString();
+    }
 }
 
 TEST(TrackCleanupTest, AReleaseWithinAHundredthMovesToFiftyHundredthsAfter)
@@ -45,7 +86,7 @@ TEST(TrackCleanupTest, AReleaseWithinAHundredthMovesToFiftyHundredthsAfter)
         {"0001.25|2|144,60,0", "0001.25|2|144,60,0"}, // far enough: left alone
     };
     for (const Case &c : cases) {
-        QStringList lines{QString::fromLatin1(c.release), "0001.23|1|144,60,99"};
+        QStringList lines{"0001.23|1|144,60,99", QString::fromLatin1(c.release)};
         sortTrackTimes(lines);
         EXPECT_EQ(lines, (QStringList{"0001.23|1|144,60,99", QString::fromLatin1(c.expected)})) << c.release;
     }
@@ -53,13 +94,14 @@ TEST(TrackCleanupTest, AReleaseWithinAHundredthMovesToFiftyHundredthsAfter)
 
 TEST(TrackCleanupTest, EachNoteFindsItsOwnRelease)
 {
-    QStringList lines{"0003.00|2|144,64,0", "0003.00|2|144,60,0", "0003.00|1|144,60,99",
-                      "0003.00|1|144,64,90",
+    QStringList lines{"0003.00|1|144,60,99", "0003.00|1|144,64,90", "0003.00|2|144,64,0",
+                      "0003.00|2|144,60,0",
                       // another channel's release of the same note stays
                       "0003.01|2|145,62,0", "0003.00|1|144,62,80", "0004.00|2|144,62,0"};
     sortTrackTimes(lines);
-    EXPECT_EQ(lines, (QStringList{"0003.00|1|144,60,99", "0003.00|1|144,62,80", "0003.00|1|144,64,90",
-                                  "0003.01|2|145,62,0", "0003.05|2|144,60,0", "0003.05|2|144,64,0",
+    // The releases keep the order they were let go in.
+    EXPECT_EQ(lines, (QStringList{"0003.00|1|144,60,99", "0003.00|1|144,64,90", "0003.00|1|144,62,80",
+                                  "0003.01|2|145,62,0", "0003.05|2|144,64,0", "0003.05|2|144,60,0",
                                   "0004.00|2|144,62,0"}));
 }
 

@@ -152,6 +152,12 @@ TEST(TuneFileWriter, TracksEndNoSoonerThanTheirLastNote)
          1,
          1,
          "00c000 64903c63 00903e63 05903c00 05903e00 0a903e00"},
+        // The pedal let go after the release, as played: the note still
+        // sounds its shortest length.
+        {{"0010.00|1|144,62,99", "0010.10|2|144,62,0", "0010.10|4|176,64,0"},
+         1,
+         1,
+         "00c000 8768903e63 0a903e00 00b04000 0a903e00"},
         // No note-on at all: the extra release comes after the last line.
         {{"0001.00|2|144,60,0", "0001.10|2|144,62,0"}, 1, 1, "00c000 64903c00 0a903e00 14903e00"},
         // A note and a different note's release: not a finished note.
@@ -160,7 +166,10 @@ TEST(TuneFileWriter, TracksEndNoSoonerThanTheirLastNote)
         {{"0001.00|1|144,60,99", "0001.10|2|144,60,0"}, 1, -1, "64903c63 0a903c00"},
         // Lines a file cannot carry, or that are not whole event lines, are
         // left out without moving the others.
-        {{"0001.00|4|248,0,0", "garbage", "0001.50|1|145,61", "0002.00|1|145,60,90"}, 2, 1, "00c100 8148913c5a"},
+        {{"0001.00|4|248,0,0", "garbage", "0001.50|1|145,61", "0002.00|1|145,60,90"},
+         2,
+         1,
+         "00c100 8148913c5a"},
         // The extra release stops at 9999.99 s, the latest time a tune of
         // ours holds, rather than at 10001.50 s: the tune opens as ours again.
         {{"9999.00|1|144,60,99", "9999.10|2|144,60,0"}, 1, 102, "00c065 bd835c903c63 0a903c00 59903c00"},
@@ -215,6 +224,12 @@ TEST(TuneFileWriter, LastNoteReleased)
         {{"0001.00|4|209,70,0", "0001.10|4|209,0,0"}, false},
         {{"0001.00|3|192,5,0", "0001.10|3|192,6,0"}, false},
         {{}, false},
+        // Settings after the last note are passed over; a line that is
+        // neither, or a note with no release, is not.
+        {{"0001.00|1|144,60,99", "0001.10|2|144,60,0", "0001.10|4|176,64,0", "0001.20|4|224,0,64"}, true},
+        {{"0001.00|1|144,60,99", "0001.10|4|176,64,0"}, false},
+        {{"0001.00|1|144,60,99", "0001.10|2|144,60,0", "0001.10|4|248,0,0"}, false},
+        {{"0001.00|1|144,60,99", "0001.10|2|144,60,0", "garbage"}, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(lastNoteReleased(c.lines), c.released) << c.lines.join(QLatin1Char(' ')).toStdString();

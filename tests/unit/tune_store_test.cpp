@@ -84,26 +84,20 @@ TEST(TrackEventLine, LinesSortByTheirTimeAsANumber)
         {{"10000.50|2|144,60,0", "9999.50|1|144,60,99"}, {"9999.50|1|144,60,99", "10000.50|2|144,60,0"}},
         {{"100000.00|1|144,62,99", "0001.00|1|144,60,99", "99999.99|2|144,60,0", "10000.00|2|144,62,0"},
          {"0001.00|1|144,60,99", "10000.00|2|144,62,0", "99999.99|2|144,60,0", "100000.00|1|144,62,99"}},
-        // At one time the controllers, then a note-on before a release.
-        {{"10000.00|2|144,60,0", "10000.00|4|176,7,100", "10000.00|1|144,62,99"},
-         {"10000.00|4|176,7,100", "10000.00|1|144,62,99", "10000.00|2|144,60,0"}},
-        // A tune below 10000 s sorts by time as its text does; at one time
-        // the program change comes first, so the note starts on it.
-        {{"0300.00|2|144,60,0", "0002.50|3|192,5,0", "0002.50|1|144,60,99", "0010.00|1|144,62,90",
-          "0002.50|2|144,64,0", "0000.00|1|144,64,99"},
-         {"0000.00|1|144,64,99", "0002.50|3|192,5,0", "0002.50|1|144,60,99", "0002.50|2|144,64,0",
-          "0010.00|1|144,62,90", "0300.00|2|144,60,0"}},
-        // Program change, then the bend, then the note, whatever order
-        // they come in.
-        {{"0004.00|1|144,64,99", "0004.00|4|224,32,95", "0003.00|1|144,67,99", "0003.00|3|192,40,0"},
-         {"0003.00|3|192,40,0", "0003.00|1|144,67,99", "0004.00|4|224,32,95", "0004.00|1|144,64,99"}},
+        // Lines of one time keep the order they were played in: a note let
+        // go, then the pedal pressed; a program change, then its note.
+        {{"10000.00|4|176,64,127", "0002.00|4|176,64,0", "10000.00|2|144,60,0", "0001.00|2|144,62,0",
+          "0001.00|4|176,64,127", "0000.50|3|192,5,0", "0000.50|1|144,62,99"},
+         {"0000.50|3|192,5,0", "0000.50|1|144,62,99", "0001.00|2|144,62,0", "0001.00|4|176,64,127",
+          "0002.00|4|176,64,0", "10000.00|4|176,64,127", "10000.00|2|144,60,0"}},
     };
     for (const Case &c : cases) {
         QStringList lines = c.lines;
         sortTrackEventLines(lines);
         EXPECT_EQ(lines, c.sorted) << c.lines.join(u' ').toStdString();
         for (qsizetype i = 1; i < c.sorted.size(); ++i) {
-            EXPECT_TRUE(trackLineBefore(c.sorted[i - 1], c.sorted[i])) << c.sorted[i].toStdString();
+            const bool oneTime = trackEventTimeText(c.sorted[i - 1]) == trackEventTimeText(c.sorted[i]);
+            EXPECT_EQ(trackLineBefore(c.sorted[i - 1], c.sorted[i]), !oneTime) << c.sorted[i].toStdString();
             EXPECT_FALSE(trackLineBefore(c.sorted[i], c.sorted[i - 1])) << c.sorted[i].toStdString();
         }
     }
