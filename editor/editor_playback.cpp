@@ -513,7 +513,7 @@ void frmEditNotes::mnuSelectTracks_Click()
     for (size_t t = 1; t <= 3; ++t) {
         if (notes.trackUsed[t]) {
             trackChosen[t] = true;
-            trackInstNames[t] = lblInstChosen[t]->text();
+            trackInstNames[t] = instNameText(static_cast<int>(t));
         }
     }
     if (notes.trackUsed[4])

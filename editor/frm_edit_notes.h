@@ -117,6 +117,9 @@ public:
     float calculateTimeFromPlayLine() const;
     void hidePlayLine();
     void showInstName(int slot);
+    // The whole name of slot's instrument or rhythm sound, however its
+    // label has to shorten it.
+    QString instNameText(int slot) const;
     void showInstructionLbls();
     void hsbAcross_Change();
     void vsbDown_Change(int track);

@@ -6,8 +6,11 @@
 // widgets than an empty one.
 #include "editor/model/note_index.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QImage>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -72,6 +75,18 @@ class RulerStrip : public QWidget
 public:
     RulerStrip(frmEditNotes *editor, QWidget *parent);
     PictureOffset offset;
+
+    // A grid label as the ruler draws it at its present scroll, in the
+    // ruler's pixels.
+    struct ShownLabel {
+        QString text;
+        QFont font;
+        QRect rect; // the text's advance across, the font's height down
+        bool tick = false;
+        int tickX = 0; // the tick under it
+    };
+    // The labels in view, in grid order.
+    std::vector<ShownLabel> shownLabels() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

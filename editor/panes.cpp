@@ -8,6 +8,7 @@
 #include "editor/note_pane.h"
 #include "platform/display.h"
 #include "platform/mouse_pointer.h"
+#include "ui/window_support.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -279,21 +280,27 @@ void frmEditNotes::picTrackHdg_Click(int track)
     showActiveTrackInSelectionMenu();
 }
 
+QString frmEditNotes::instNameText(int slot) const
+{
+    if (slot < 1 || slot > 9)
+        return {};
+    const int16_t value = notes.editTrackInst[static_cast<size_t>(slot)];
+    if (slot <= 3)
+        return value > 0 && value < static_cast<int>(instNames.size())
+                   ? instNames[static_cast<size_t>(value)]
+                   : QStringLiteral("No Instrument Chosen");
+    return value > 0 && value < static_cast<int>(rhythmSoundNames.size())
+               ? rhythmSoundNames[static_cast<size_t>(value)]
+               : QStringLiteral("(No Instrument)");
+}
+
 void frmEditNotes::showInstName(int slot)
 {
     if (slot < 1 || slot > 9)
         return;
-    const int16_t value = notes.editTrackInst[static_cast<size_t>(slot)];
-    QString name;
-    if (slot <= 3)
-        name = value > 0 && value < static_cast<int>(instNames.size())
-                   ? instNames[static_cast<size_t>(value)]
-                   : QStringLiteral("No Instrument Chosen");
-    else
-        name = value > 0 && value < static_cast<int>(rhythmSoundNames.size())
-                   ? rhythmSoundNames[static_cast<size_t>(value)]
-                   : QStringLiteral("(No Instrument)");
-    lblInstChosen[static_cast<size_t>(slot)]->setText(name);
+    // A long name may not fit: the rhythm pane's labels have one short line
+    // each, level with their rows of notes.
+    showWholeText(lblInstChosen[static_cast<size_t>(slot)], instNameText(slot), programFont(9.75, false));
 }
 
 void frmEditNotes::showInstructionLbls()
@@ -477,35 +484,80 @@ RulerStrip::RulerStrip(frmEditNotes *editor, QWidget *parent) : QWidget(parent),
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void RulerStrip::paintEvent(QPaintEvent *event)
+std::vector<RulerStrip::ShownLabel> RulerStrip::shownLabels() const
 {
-    QPainter p(this);
-    p.fillRect(event->rect(), rulerBackColour);
     const double tpx = twipsPerPixelX();
     const double ox = offset.left;
     const QFont upright = programFont(10);
     QFont italic = programFont(8);
     italic.setItalic(true);
-    const double from = event->rect().left() * tpx - ox - 1500;
-    const double to = (event->rect().right() + 1) * tpx - ox + 1500;
-    p.setPen(Qt::black);
-    // With the end of the tune in view nothing lies beyond the right edge:
-    // a label that would run past it ends at the edge instead.
-    const QScrollBar *across = m_editor->hsbAcross;
-    const bool endInView = !across || across->isHidden() || across->value() >= across->maximum();
+    const QFontMetrics uprightMetrics(upright);
+    const QFontMetrics italicMetrics(italic);
+    const auto pixel = [&](double twips) { return static_cast<int>(std::lround((twips + ox) / tpx)); };
+    // Wider than any label each side, so one reaching into view is met.
+    const double from = -ox - 1500;
+    const double to = width() * tpx - ox + 1500;
+    std::vector<ShownLabel> all;
+    std::vector<int> lineAt;
     for (const GridLabel &label : m_editor->grid.labels) {
         if (label.lineX < from || label.lineX > to)
             continue;
-        p.setFont(label.italic ? italic : upright);
-        int x = static_cast<int>(std::lround((label.x + ox) / tpx));
-        if (endInView)
-            x = std::min(x, width() - 1 - p.fontMetrics().horizontalAdvance(label.text));
-        const int top = label.lower ? height() / 2 : 0;
-        p.drawText(QPoint(x, top + p.fontMetrics().ascent()), label.text);
-        if (label.tick) {
-            const int tickX = static_cast<int>(std::lround((label.lineX + 15 + ox) / tpx));
-            p.drawLine(tickX, height() * 3 / 4, tickX, height());
+        ShownLabel l;
+        l.text = label.text;
+        l.font = label.italic ? italic : upright;
+        const QFontMetrics &fm = label.italic ? italicMetrics : uprightMetrics;
+        l.rect = QRect(pixel(label.x), label.lower ? height() / 2 : 0, fm.horizontalAdvance(label.text),
+                       fm.height());
+        l.tick = label.tick;
+        l.tickX = pixel(label.lineX + 15);
+        all.push_back(l);
+        lineAt.push_back(pixel(label.lineX));
+    }
+    // A label the view's edge would cut reads whole beside its line, moved
+    // in to start or end at the edge, as long as its line is in view and it
+    // then meets no label of its row; otherwise it is left out, as the
+    // label of a line out of view is.
+    const int lastX = width() - 1;
+    const auto meets = [&](size_t i, const QRect &r, int step) {
+        for (auto j = static_cast<std::ptrdiff_t>(i) + step; j >= 0 && j < std::ssize(all); j += step) {
+            const QRect &other = all[static_cast<size_t>(j)].rect;
+            if (other.y() != r.y())
+                continue;
+            return other.left() <= r.right() + 1 && r.left() <= other.right() + 1;
         }
+        return false;
+    };
+    std::vector<ShownLabel> shown;
+    for (size_t i = 0; i < all.size(); ++i) {
+        ShownLabel &l = all[i];
+        if (l.rect.right() < 0 || l.rect.left() > lastX)
+            continue;
+        if (l.rect.left() >= 0 && l.rect.right() <= lastX) {
+            shown.push_back(l);
+            continue;
+        }
+        if (lineAt[i] < 0 || lineAt[i] > width())
+            continue;
+        const bool atLeft = l.rect.left() < 0;
+        const QRect moved = l.rect.translated(atLeft ? -l.rect.left() : lastX - l.rect.right(), 0);
+        if (moved.left() < 0 || meets(i, moved, atLeft ? 1 : -1))
+            continue;
+        l.rect = moved;
+        shown.push_back(l);
+    }
+    return shown;
+}
+
+void RulerStrip::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), rulerBackColour);
+    p.setPen(Qt::black);
+    for (const ShownLabel &label : shownLabels()) {
+        p.setFont(label.font);
+        p.drawText(QPoint(label.rect.x(), label.rect.y() + p.fontMetrics().ascent()), label.text);
+        if (label.tick)
+            p.drawLine(label.tickX, height() * 3 / 4, label.tickX, height());
     }
 }
 

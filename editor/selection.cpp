@@ -478,14 +478,14 @@ void frmEditNotes::selectDeselectAll()
     const bool selecting = trackDialogMode == 1;
     for (size_t t = 1; t <= 3; ++t) {
         trackChosen[t] = notes.trackUsed[t];
-        trackInstNames[t] = notes.trackUsed[t] ? lblInstChosen[t]->text() : QString();
+        trackInstNames[t] = notes.trackUsed[t] ? instNameText(static_cast<int>(t)) : QString();
     }
     // A rhythm track the tune lacks offers no sounds, whatever the last
     // dialog left in these entries.
     for (size_t slot = 4; slot <= 9; ++slot) {
         const bool offered = notes.trackUsed[4] && notes.editTrackInst[slot] >= 1;
         trackChosen[slot] = offered;
-        trackInstNames[slot] = offered ? lblInstChosen[slot]->text() : QString();
+        trackInstNames[slot] = offered ? instNameText(static_cast<int>(slot)) : QString();
     }
     QPointer<frmSelectTracks> dialog = new frmSelectTracks(this);
     dialog->exec();

@@ -484,11 +484,12 @@ void frmMain::showInstrumentsChosen(int16_t occasion)
         place(lblInstChosenSubHdg[4], lblInstChosenHdg->x());
         place(rhythmRow, lblInstChosenSubHdg[4]->x() + lblInstChosenSubHdg[4]->width());
     }
-    rhythmRow->setText(t.chosen[4]);
-    // Wrapping within the frame it stands in.
+    // Wrapping within the frame it stands in, on the two lines it has room
+    // for: six long sound names take a smaller font or are shortened.
     rhythmRow->resize(
         std::min(twipsToPixelsX(t.rhythmWidth), rhythmRow->parentWidget()->width() - rhythmRow->x()),
         twipsToPixelsY(510));
+    showWholeText(rhythmRow, t.chosen[4], fraInstrumentNoDetail->font());
     for (size_t row = 1; row <= 4; ++row) {
         lblInstChosenSubHdg[row]->setVisible(t.subHeadingShown[row]);
         lblInstChosen[row]->setVisible(t.chosenShown[row]);

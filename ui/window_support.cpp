@@ -221,6 +221,49 @@ void showFilePath(QLabel *label, const QString &before, const QString &path, con
     show(shortened(low));
 }
 
+void showWholeText(QLabel *label, const QString &text, const QFont &designFont)
+{
+    constexpr double smallestReadable = 8;
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    int flags = int(label->alignment());
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    QFont font = designFont;
+    const auto fits = [&](const QString &shown) {
+        const QSize needed = QFontMetrics(font).boundingRect(room, flags, shown).size();
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    const auto show = [&](const QString &shown, const QString &tip) {
+        label->setFont(font);
+        label->setText(shown);
+        label->setToolTip(tip);
+    };
+    for (double points = designFont.pointSizeF(); points >= smallestReadable; points -= 0.25) {
+        font.setPointSizeF(points);
+        if (fits(text))
+            return show(text, QString());
+    }
+    font.setPointSizeF(smallestReadable);
+    const auto shortened = [&](qsizetype kept) {
+        QString start = text.left(kept);
+        while (!start.isEmpty() && (start.back().isSpace() || start.back() == u','))
+            start.chop(1);
+        return start + QChar(0x2026);
+    };
+    // The longest start of the text that fits with its "…", by halves;
+    // a word cut in two reads better than one left out with room to spare.
+    qsizetype low = 0, high = text.size() - 1;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fits(shortened(mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    show(shortened(low), text);
+}
+
 void shrinkToFit(QLabel *label)
 {
     QFont font = label->font();

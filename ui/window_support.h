@@ -80,6 +80,13 @@ void shrinkToWidth(QLabel *label, int width);
 // smaller font, down to 6 points, rather than being cut off.
 void shrinkToFit(QLabel *label);
 
+// A label's text shown whole in the label's room, in the design font if
+// it fits there, else in a smaller font, but not below 8 points; a text
+// still too long then ends with "…" where the room runs out, and the
+// label's tip holds the whole text (no tip when the text reads whole). A
+// word-wrapped label may take as many lines as its height holds.
+void showWholeText(QLabel *label, const QString &text, const QFont &designFont);
+
 // A word-wrapped label saying where a file went: before, the file's path
 // and after. It takes a smaller font where it must, but not below 8
 // points; a path still too long then has its folder shortened in the

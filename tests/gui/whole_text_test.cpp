@@ -6,6 +6,8 @@
 // ("WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", 800x600 at 96 dpi when unset), so
 // ctest runs the table on several screens.
 #include "box_test_support.h"
+#include "core/builtin_tables.h"
+#include "core/numbers.h"
 #include "core/recording_logic.h"
 #include "core/screen_keyboard.h"
 #include "core/session_state.h"
@@ -487,9 +489,32 @@ void collectFaults(QWidget *container, const QString &path, QStringList &faults)
         }
 }
 
+// The note editor's ruler: every label in view reads whole, none cut by
+// the ruler's edges, and no two of a row run into each other.
+void collectRulerFaults(RulerStrip *ruler, QStringList &faults)
+{
+    const std::vector<RulerStrip::ShownLabel> labels = ruler->shownLabels();
+    const RulerStrip::ShownLabel *before = nullptr;
+    for (const RulerStrip::ShownLabel &l : labels) {
+        const bool inView = l.rect.right() >= 0 && l.rect.left() < ruler->width();
+        if (inView && (l.rect.left() < 0 || l.rect.right() >= ruler->width()))
+            faults << QStringLiteral("ruler label \"%1\" at %2 is cut by the ruler's edge (%3 wide)")
+                          .arg(l.text, rectText(l.rect))
+                          .arg(ruler->width());
+        if (before && before->rect.y() == l.rect.y() && before->rect.right() >= l.rect.left())
+            faults << QStringLiteral("ruler label \"%1\" at %2 runs into \"%3\" at %4")
+                          .arg(before->text, rectText(before->rect), l.text, rectText(l.rect));
+        if (inView)
+            before = &l;
+    }
+}
+
 QStringList faultsOf(QWidget *window)
 {
     QStringList faults;
+    for (RulerStrip *ruler : window->findChildren<RulerStrip *>())
+        if (ruler->isVisible())
+            collectRulerFaults(ruler, faults);
     const QRect screen = window->screen()->geometry();
     if (window->width() > screen.width() || window->height() > screen.height())
         faults << QStringLiteral("%1: %2 x %3, larger than the screen")
@@ -541,7 +566,13 @@ struct WindowCase {
     // about the next and says what it is, or an empty text when there is
     // none.
     std::function<QString(frmMain &)> next = {};
+    // Rhythm sounds of the tune's six rhythm slots, in place of the one
+    // sound a rhythm track has; empty for that.
+    std::vector<int16_t> rhythmSounds = {};
 };
+
+// The six rhythm sounds with the longest names.
+const std::vector<int16_t> longRhythmSounds{35, 63, 62, 76, 42, 33};
 
 // The printers of the help screen and the tips write PDF files here.
 QTemporaryDir &printFolder()
@@ -628,6 +659,52 @@ Opener mainWindowAfter(std::function<void(frmMain &)> act)
         QCoreApplication::processEvents();
         return &m;
     };
+}
+
+// The note editor in a state the user brings about: the editor itself is
+// checked.
+Opener editorAfter(std::function<void(frmEditNotes &)> act)
+{
+    return [act = std::move(act)](frmMain &, frmEditNotes *e) -> QWidget * {
+        act(*e);
+        QCoreApplication::processEvents();
+        return e;
+    };
+}
+
+// Twenty seconds added at the tune's end through Edit > Add Space to End
+// of Tune: the view goes to the end, the ruler's first labels at its left
+// edge.
+void addSpaceAtEnd(frmEditNotes &e)
+{
+    const float before = e.editLength;
+    ModalScript script({answer(QStringLiteral("20"))});
+    e.mnuExtendEnd_Click();
+    QCOMPARE(e.editLength, before + 20);
+    QVERIFY(e.hsbAcross->isVisible());
+    QCOMPARE(e.hsbAcross->value(), e.hsbAcross->maximum());
+}
+
+// After space at the end, the panes scrolled so that a ruler label's grid
+// line lies two pixels inside the ruler's left or right edge.
+void lineNearEdge(frmEditNotes &e, bool left)
+{
+    addSpaceAtEnd(e);
+    const double tpx = twipsPerPixelX();
+    const double inside = left ? 2 : e.picTime->width() - 3;
+    // The label whose line lies there with the panes scrolled halfway, so
+    // that they can be scrolled either way.
+    const double middle = inside * tpx + e.hsbAcross->maximum() * double(e.scrollUnit) / 2;
+    const GridLabel *label = nullptr;
+    for (const GridLabel &l : e.grid.labels)
+        if (l.tick && (!label || std::abs(l.lineX - middle) < std::abs(label->lineX - middle)))
+            label = &l;
+    QVERIFY(label);
+    const auto value = static_cast<int>(std::lround((label->lineX - inside * tpx) / e.scrollUnit));
+    QVERIFY(value > e.hsbAcross->minimum() && value < e.hsbAcross->maximum());
+    e.hsbAcross->setValue(value);
+    const int lineAt = static_cast<int>(std::lround((label->lineX + e.picTime->offset.left) / tpx));
+    QVERIFY2(std::abs(lineAt - inside) <= 1, qPrintable(QString::number(lineAt)));
 }
 
 // The backing chosen and stopped, as a user brings it about: the first
@@ -771,6 +848,26 @@ const std::vector<WindowCase> &windowCases()
         {"note editor, one track", From::editor, 1, {}},
         {"note editor, two tracks", From::editor, 2, {}},
         {"note editor, four tracks", From::editor, 4, {}},
+        {"note editor, space added to the end", From::editor, 2, editorAfter(addSpaceAtEnd)},
+        {"note editor, a time label's line just inside the left edge", From::editor, 2,
+         editorAfter([](frmEditNotes &e) { lineNearEdge(e, true); })},
+        {"note editor, a time label's line just inside the right edge", From::editor, 2,
+         editorAfter([](frmEditNotes &e) { lineNearEdge(e, false); })},
+        {"note editor, six long rhythm sounds", From::editor, 4, {}, {}, {}, longRhythmSounds},
+        {"main window, six long rhythm sounds, four rows",
+         From::mainWithTune,
+         4,
+         {},
+         {},
+         {},
+         longRhythmSounds},
+        {"main window, six long rhythm sounds, one track",
+         From::mainWithTune,
+         1,
+         {},
+         {},
+         {},
+         longRhythmSounds},
         {"main window, metronome chosen", From::mainWindow, 0,
          mainWindowAfter([](frmMain &m) { m.optMetronome_Click(); })},
         {"main window, backing started", From::mainWindow, 0, mainWindowAfter([](frmMain &m) {
@@ -822,6 +919,16 @@ const std::vector<WindowCase> &windowCases()
              e->mnuSelectAllOther_Click();
              return nullptr;
          }},
+        {"Select All Notes in Tracks, six long rhythm sounds",
+         From::editor,
+         4,
+         [](frmMain &, frmEditNotes *e) {
+             e->mnuSelectAllOther_Click();
+             return nullptr;
+         },
+         {},
+         {},
+         longRhythmSounds},
         {"Deselect All Notes in Tracks", From::editor, 4,
          [](frmMain &, frmEditNotes *e) {
              e->mnuDeselectAllOther_Click();
@@ -980,6 +1087,34 @@ private:
     bool m_acted = false;
 };
 
+// The rhythm sounds' names, in the editor's rhythm pane or on the main
+// window's rhythm row: each in a readable font, and one shortened with "…"
+// holds the whole text in its tip.
+QStringList rhythmNameFaults(frmMain &m, frmEditNotes *editor, const std::vector<int16_t> &sounds)
+{
+    QList<std::pair<QLabel *, QString>> names;
+    QStringList all;
+    for (size_t k = 0; k < sounds.size(); ++k) {
+        all << rhythmSoundNames[size_t(sounds[k])];
+        if (editor)
+            names.append({editor->lblInstChosen[4 + k], all.back()});
+    }
+    if (!editor)
+        names.append({m.lblInstChosen[4], all.join(QStringLiteral(", ")) + u'.'});
+    QStringList faults;
+    for (const auto &[label, whole] : names) {
+        const QString shown = label->text();
+        const bool shortened = shown.endsWith(QChar(0x2026));
+        if (label->font().pointSizeF() < 8 || (shortened ? label->toolTip() != whole : shown != whole) ||
+            (shortened && !whole.startsWith(shown.chopped(1))))
+            faults << QStringLiteral("\"%1\" in %2 points, tip \"%3\", for \"%4\"")
+                          .arg(shown)
+                          .arg(label->font().pointSizeF())
+                          .arg(label->toolTip(), whole);
+    }
+    return faults;
+}
+
 } // namespace
 
 class WholeTextTest : public QObject
@@ -1020,12 +1155,24 @@ private slots:
         } else {
             InstrumentSlots insts;
             insts.fill(-1);
-            const TrackLists lists = listsWithTracks(c.tracks);
+            TrackLists lists = listsWithTracks(c.tracks);
             for (int t = 1; t <= 3; ++t)
                 if (!lists[t].isEmpty())
                     insts[size_t(t)] = int16_t(t * 20);
             if (!lists[4].isEmpty())
                 insts[4] = 38;
+            // A rhythm track that plays each sound in turn.
+            if (!c.rhythmSounds.empty())
+                lists[4].clear();
+            for (size_t k = 0; k < c.rhythmSounds.size(); ++k) {
+                insts[4 + k] = c.rhythmSounds[k];
+                const int sound = c.rhythmSounds[k];
+                lists[4]
+                    << QStringLiteral("%1|1|153,%2,99").arg(formatFixed(0.5 * double(k + 1), 4, 2)).arg(sound)
+                    << QStringLiteral("%1|2|153,%2,0")
+                           .arg(formatFixed(0.5 * double(k + 1) + 0.2, 4, 2))
+                           .arg(sound);
+            }
             fx.openTune(lists, insts, 0, 4.6);
         }
         frmEditNotes *editor = c.from == From::editor ? fx.editNotes() : nullptr;
@@ -1052,6 +1199,8 @@ private slots:
             QCoreApplication::processEvents();
             faults = faultsOf(window);
         }
+        if (!c.rhythmSounds.empty())
+            faults << rhythmNameFaults(*fx.w, editor, c.rhythmSounds);
         const QRect screen = window->screen()->geometry();
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("on %1 x %2 at %3 dpi:\n")
                                                   .arg(screen.width())
