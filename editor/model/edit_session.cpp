@@ -424,6 +424,45 @@ void EditSession::deleteNote(int track, NoteIndex note)
     finishAction();
 }
 
+namespace
+{
+
+struct LineValue {
+    int line = 0;
+    int value = 0;
+};
+
+// What a melodic track's own lines become when the track takes `instrument`.
+// Program changes played in the middle of the track would bring the old
+// sound back from there on: on the track's own channel they take the new
+// program, or go for the drum kit, which plays on channel 10 and has no
+// program of the track's channel. Bank selects of that channel go too,
+// since they choose the bank of the programs after them and the track's
+// instrument is the one of the General MIDI set its label names. Channel
+// 10's own lines belong to the drum kit and are left as they are.
+std::vector<LineValue> instrumentLines(const NoteModel &notes, int track, int instrument)
+{
+    std::vector<LineValue> changes;
+    if (track < 1 || track > 3)
+        return changes;
+    const int channel = track - 1;
+    const int program = instrument >= 1 && instrument <= 128 ? instrument - 1 : -1;
+    for (int i = 1; i <= notes.otherEventCount(track); ++i) {
+        const std::optional<TrackEvent> e = notes.otherEvent(track, i);
+        const int now = notes.otherEventValue(track, i);
+        if (!e || now < 0 || (e->status & 0x0F) != channel)
+            continue;
+        const int type = e->status & 0xF0;
+        if (type == 0xC0 && now != program)
+            changes.push_back({i, program});
+        else if (type == 0xB0 && (e->data1 == 0 || e->data1 == 32))
+            changes.push_back({i, -1});
+    }
+    return changes;
+}
+
+} // namespace
+
 void EditSession::changeInstrument(int slot, int instrument)
 {
     if (slot < 1 || slot > 9)
@@ -432,6 +471,13 @@ void EditSession::changeInstrument(int slot, int instrument)
     QString error;
     if (!undoLog.writeInstChange(slot, notes.editTrackInst[static_cast<size_t>(slot)], instrument, error))
         reportLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
+    for (const LineValue &change : instrumentLines(notes, slot, instrument)) {
+        error.clear();
+        if (!undoLog.writeLineChange(slot, change.line, notes.otherEventValue(slot, change.line),
+                                     change.value, error))
+            reportLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
+        notes.setOtherEventValue(slot, change.line, change.value);
+    }
     applyInstrument(slot, instrument);
     finishAction();
 }
@@ -607,7 +653,14 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         if (!fits)
             break;
         const auto named = noteNamed(action.type, r);
-        if (named && named->second > notes.numNotes(named->first)) {
+        if (r.kind == UndoRecordKind::lineChange && r.ints[1] > notes.otherEventCount(r.ints[0])) {
+            fits = false;
+            why = QStringLiteral("Action %1 of the Undo/Redo list names a line the tune does not have "
+                                 "(track %2, line %3).")
+                      .arg(n)
+                      .arg(r.ints[0])
+                      .arg(r.ints[1]);
+        } else if (named && named->second > notes.numNotes(named->first)) {
             fits = false;
             why = QStringLiteral("Action %1 of the Undo/Redo list names a note the tune does not have "
                                  "(track %2, note %3).")
@@ -669,7 +722,10 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         const UndoRecord &r = action.records[i];
         switch (action.type) {
         case actionInstrument:
-            applyInstrument(r.ints[0], undoing ? r.ints[1] : r.ints[2]);
+            if (r.kind == UndoRecordKind::lineChange)
+                notes.setOtherEventValue(r.ints[0], r.ints[1], undoing ? r.ints[2] : r.ints[3]);
+            else
+                applyInstrument(r.ints[0], undoing ? r.ints[1] : r.ints[2]);
             break;
         case actionPlaybackRate:
             playRateStep = static_cast<int16_t>(undoing ? r.ints[0] : r.ints[1]);

@@ -100,7 +100,10 @@ public:
     // One note deleted, deselected first.
     void deleteNote(int track, NoteIndex note);
     // Instrument slot 1..9 given an instrument: on a rhythm line, the
-    // notes of its old sound take the new one.
+    // notes of its old sound take the new one; on a melodic track, the
+    // program changes of the track's own channel take the new program (or
+    // go, for the drum kit) and its bank selects go, so the whole track
+    // sounds as its label says.
     void changeInstrument(int slot, int instrument);
     // The speed the tune is saved with; recorded only when it changes.
     void setPlayRate(int16_t step);

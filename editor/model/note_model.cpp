@@ -80,7 +80,7 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
         const QString &line = list[i];
         const std::optional<TrackEvent> e = parseTrackEvent(line);
         if (!e) {
-            others.push_back({line, std::nullopt, 0, placeOf(i, trackEventSeconds(line))});
+            others.push_back({line, std::nullopt, 0, 0, true, placeOf(i, trackEventSeconds(line))});
             continue;
         }
         const LinePlace place = placeOf(i, e->seconds);
@@ -103,7 +103,7 @@ int16_t NoteModel::drawNotes(int track, float tuneLength)
                 it->second.pop_front();
             }
         } else {
-            others.push_back({line, e, e->time, place});
+            others.push_back({line, e, e->time, e->data1, true, place});
         }
     }
     return notes.empty() ? int16_t(64) : notes.front().value;
@@ -280,6 +280,8 @@ void NoteModel::repopulateListBox(int track)
     const int drawnChannel = m_drawnChannel[static_cast<size_t>(track)];
     std::vector<PlacedLine> lstSortedTimes;
     for (const OtherEvent &other : m_otherEvents[static_cast<size_t>(track)]) {
+        if (!other.present)
+            continue;
         if (!other.event) {
             lstSortedTimes.push_back({other.line, other.place});
             continue;
@@ -287,7 +289,7 @@ void NoteModel::repopulateListBox(int track)
         TrackEvent e = *other.event;
         if (settingFollowsNotes(e.status) && (e.status & 0x0F) == drawnChannel)
             e.status = (e.status & 0xF0) | c;
-        if (e.status == other.event->status && e.time == other.drawnTime)
+        if (e.status == other.event->status && e.time == other.drawnTime && e.data1 == other.drawnData1)
             lstSortedTimes.push_back({other.line, other.place});
         else
             lstSortedTimes.push_back(
@@ -342,6 +344,38 @@ void NoteModel::shiftOtherEvents(float from, float by)
                 other.event->time += by;
         }
     }
+}
+
+int NoteModel::otherEventCount(int track) const
+{
+    return validTrack(track) ? static_cast<int>(m_otherEvents[static_cast<size_t>(track)].size()) : 0;
+}
+
+std::optional<TrackEvent> NoteModel::otherEvent(int track, int index) const
+{
+    if (index < 1 || index > otherEventCount(track))
+        return std::nullopt;
+    return m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)].event;
+}
+
+int NoteModel::otherEventValue(int track, int index) const
+{
+    if (index < 1 || index > otherEventCount(track))
+        return -1;
+    const OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
+    return other.present && other.event ? other.event->data1 : -1;
+}
+
+void NoteModel::setOtherEventValue(int track, int index, int value)
+{
+    if (index < 1 || index > otherEventCount(track))
+        return;
+    OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
+    if (!other.event)
+        return;
+    other.present = value >= 0;
+    if (other.present)
+        other.event->data1 = value;
 }
 
 NoteIndex NoteModel::numNotes(int track) const

@@ -65,8 +65,8 @@ public:
 
     // Rebuilds track t's list from its present notes, with the track's
     // other events (program changes, controllers, pitch bend ...) kept at
-    // their times. Lines of one time are in the order the list had them
-    // (orderLinesAtOneTime). Controllers, pitch bend and pressure that were
+    // their times, but for those an edit leaves out. Lines of one time are
+    // in the order the list had them (orderLinesAtOneTime). Controllers, pitch bend and pressure that were
     // on the track's channel follow its notes when an instrument change
     // moves them to another channel.
     void repopulateListBox(int track);
@@ -77,6 +77,20 @@ public:
     // moved before the start is written at 0 but keeps its time here, so
     // moving it back puts it where it was.
     void shiftOtherEvents(float from, float by);
+
+    // The track's lines that are not notes, numbered 1 up in the order
+    // drawNotes read them. The number names a line for as long as the
+    // editor is open, as an index names a note, because the undo log
+    // names lines that way.
+    int otherEventCount(int track) const;
+    // A line's message as the tune now has it; none for a line that
+    // cannot be read.
+    std::optional<TrackEvent> otherEvent(int track, int index) const;
+    // A line's first data byte as the tune now has it (the program of a
+    // program change), -1 while an edit leaves the line out. Setting it
+    // changes only lines that can be read.
+    int otherEventValue(int track, int index) const;
+    void setOtherEventValue(int track, int index, int value);
 
     // Notes held for the track, deleted ones included.
     NoteIndex numNotes(int track) const;
@@ -115,6 +129,8 @@ private:
         QString line;
         std::optional<TrackEvent> event;
         float drawnTime = 0; // the event's time when it was read
+        int drawnData1 = 0;  // and its first data byte
+        bool present = true; // false while an edit leaves the line out
         LinePlace place;
     };
     std::array<std::vector<OtherEvent>, 5> m_otherEvents;

@@ -60,6 +60,8 @@ int itemsOf(UndoRecordKind kind)
         return 10;
     case UndoRecordKind::instChange:
         return 3;
+    case UndoRecordKind::lineChange:
+        return 4;
     case UndoRecordKind::twoInts:
     case UndoRecordKind::twoSingles:
         return 2;
@@ -173,12 +175,16 @@ QString describe(QByteArrayView item)
 // item and what it names.
 bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord &record, QString &why)
 {
-    record.kind = kind;
     LineItems items;
     if (!splitItems(line, items)) {
         why = QStringLiteral("a quote is left open");
         return false;
     }
+    // An instrument change's slot record is followed by the lines of the
+    // track it rewrote; a log of only the slot record reads as before.
+    if (kind == UndoRecordKind::instChange && items.count == itemsOf(UndoRecordKind::lineChange))
+        kind = UndoRecordKind::lineChange;
+    record.kind = kind;
     const int want = itemsOf(kind);
     if (items.count != want) {
         why = QStringLiteral("it has %1 items where %2 belong").arg(items.count).arg(want);
@@ -219,6 +225,18 @@ bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord 
             return false;
         if (record.ints[0] < 1 || record.ints[0] > 9) {
             why = QStringLiteral("it names no instrument slot (%1)").arg(record.ints[0]);
+            return false;
+        }
+        return true;
+    case UndoRecordKind::lineChange:
+        for (int i = 0; i < 4; ++i)
+            if (!integer(i, record.ints[static_cast<size_t>(i)]))
+                return false;
+        // Only the melodic tracks' lines are rewritten.
+        if (record.ints[0] < 1 || record.ints[0] > 3 || record.ints[1] < 1) {
+            why = QStringLiteral("it names no line (track %1, line %2)")
+                      .arg(record.ints[0])
+                      .arg(record.ints[1]);
             return false;
         }
         return true;
@@ -311,6 +329,11 @@ bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why)
         case UndoRecordKind::instChange:
             if (!inRange("an instrument of", r.ints[1], -1, 129) ||
                 !inRange("an instrument of", r.ints[2], -1, 129))
+                return false;
+            break;
+        case UndoRecordKind::lineChange:
+            if (!inRange("a line's value of", r.ints[2], -1, 127) ||
+                !inRange("a line's value of", r.ints[3], -1, 127))
                 return false;
             break;
         case UndoRecordKind::twoInts:
@@ -442,6 +465,13 @@ bool UndoLog::writeInstChange(int slot, int oldInst, int newInst, QString &error
 {
     return appendLine(
         QString::number(slot) + u',' + QString::number(oldInst) + u',' + QString::number(newInst), error);
+}
+
+bool UndoLog::writeLineChange(int track, int line, int oldValue, int newValue, QString &error)
+{
+    return appendLine(QString::number(track) + u',' + QString::number(line) + u',' +
+                          QString::number(oldValue) + u',' + QString::number(newValue),
+                      error);
 }
 
 bool UndoLog::writeInts(int value1, int value2, QString &error)

@@ -65,6 +65,11 @@ enum class UndoRecordKind : uint8_t {
     instChange, // 3 Integers: slot, old, new
     twoInts,
     twoSingles,
+    // 4 Integers: track, line (its number among the track's lines that are
+    // not notes), old value, new value; a value is the line's first data
+    // byte, -1 while the line is left out. An instrument change holds one
+    // for each line of its track it rewrote, after its instChange.
+    lineChange,
 };
 
 struct UndoNoteChange {
@@ -79,7 +84,7 @@ struct UndoNoteChange {
 struct UndoRecord {
     UndoRecordKind kind = UndoRecordKind::twoInts;
     UndoNoteChange note;            // noteChange
-    std::array<int, 3> ints{};      // instChange (3), twoInts (2)
+    std::array<int, 4> ints{};      // lineChange (4), instChange (3), twoInts (2)
     std::array<float, 2> singles{}; // twoSingles
 };
 
@@ -94,11 +99,13 @@ struct UndoAction {
 // start or inside, or removed from the start, holds a two-Singles record of
 // the length change, then note changes.
 bool undoTypeHasLengthRecord(int type);
-// The kind every other record of the type is.
+// The kind every other record of the type is; for an instrument change,
+// the kind of its first record.
 UndoRecordKind undoRecordKindOf(int type);
 
 // Whether every value of an action lies where the editor's edits keep it:
-// pitches 0..127, velocities 1..127, instruments -1..129, note times
+// pitches 0..127, velocities 1..127, instruments -1..129, a line's data
+// byte 0..127 or -1 for left out, note times
 // finite and from 0 to latestTime, and the amounts of a length change
 // finite, no more than latestTime, and of the sign its type gives (added
 // space and space removed from the start positive, a shortened end
@@ -132,6 +139,7 @@ public:
     bool startAction(long number, int type, const QString &title, QString &error);
     bool writeNoteChange(const UndoNoteChange &c, QString &error);
     bool writeInstChange(int slot, int oldInst, int newInst, QString &error);
+    bool writeLineChange(int track, int line, int oldValue, int newValue, QString &error);
     bool writeInts(int value1, int value2, QString &error);
     bool writeSingles(float value1, float value2, QString &error);
     // Gives up the actions after `keep`: the file ends just before the

@@ -429,6 +429,79 @@ private slots:
         QCOMPARE(savedTune(editor).insts[1], int16_t(41));
     }
 
+    void aNewMelodyInstrumentTakesTheWholeTrack_data()
+    {
+        QTest::addColumn<int>("instrument");
+        QTest::addColumn<QStringList>("saved");
+        // Every program change of the track's channel is the new one's; the
+        // bank select chose the old one's bank and goes.
+        QTest::newRow("flute") << 74 << QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0",
+                                                    "0000.90|3|192,73,0",  "0001.00|1|144,72,90",
+                                                    "0001.20|3|201,5,0",   "0001.60|2|144,72,0"};
+        // The drum kit plays on channel 10: the changes of the melody's
+        // channel go, channel 10's own change stays.
+        QTest::newRow("drum kit") << 129
+                                  << QStringList{"0000.25|1|153,60,99", "0000.75|2|153,60,0",
+                                                 "0001.00|1|153,72,90", "0001.20|3|201,5,0",
+                                                 "0001.60|2|153,72,0"};
+    }
+
+    // A melody whose player picked another sound on a MIDI keyboard in its
+    // middle, given a new instrument: the whole track sounds as its label
+    // says, saved and played; undo brings back the tune as it was.
+    void aNewMelodyInstrumentTakesTheWholeTrack()
+    {
+        QFETCH(int, instrument);
+        QFETCH(QStringList, saved);
+        TrackLists lists = fixtureLists();
+        lists[1] = QStringList{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0000.85|4|176,0,1",
+                               "0000.86|4|176,32,0",  "0000.90|3|192,40,0", "0001.00|1|144,72,90",
+                               "0001.20|3|201,5,0",   "0001.60|2|144,72,0"};
+        fx.openTune(lists, fixtureInsts(), 0, 1.7);
+        frmEditNotes *editor = fx.editNotes();
+        QVERIFY(editor && fx.firstHelpShown());
+        const QByteArray original = fileContents(fx.tunePath);
+        {
+            ModalScript script({chooseSound(static_cast<int16_t>(instrument))});
+            editor->cmdChangeInst[1]->click();
+            QCOMPARE(script.seen, QStringList{"kanolu::frmInstrument"});
+        }
+        QCOMPARE(editor->notes.editTrackInst[1], int16_t(instrument));
+
+        // Played: no program of the melody's channel but the new one's, and
+        // none for the drum kit.
+        fx.capture->clearMessages();
+        QTest::mouseClick(editor->cmdStartPlay, Qt::LeftButton);
+        QVERIFY(editor->isPlaying);
+        fx.capture->advanceBy(2500);
+        QStringList programs;
+        for (const CapturedMessage &m : fx.capture->messages())
+            if (m.bytes.size() == 2 && static_cast<uint8_t>(m.bytes[0]) == 0xC0)
+                programs << QString::number(static_cast<uint8_t>(m.bytes[1]));
+        QCOMPARE(programs.join(u' '),
+                 instrument <= 128
+                     ? QString::number(instrument - 1) + QStringLiteral(" ") + QString::number(instrument - 1)
+                     : QString());
+        QTest::mouseClick(editor->cmdStopPlay, Qt::LeftButton);
+
+        const OpenedTune tune = savedTune(editor);
+        QCOMPARE(tune.insts[1], int16_t(instrument));
+        QCOMPARE(tune.lists[1], saved);
+        const QByteArray edited = fileContents(fx.tunePath);
+        {
+            ModalScript script({keys({Qt::Key_Return})});
+            editor->mnuUndo->trigger();
+        }
+        editor->mnuFileSave->trigger();
+        QCOMPARE(fileContents(fx.tunePath), original);
+        {
+            ModalScript script({keys({Qt::Key_Return})});
+            editor->mnuRedo->trigger();
+        }
+        editor->mnuFileSave->trigger();
+        QCOMPARE(fileContents(fx.tunePath), edited);
+    }
+
     void aRhythmLineTakesANewSoundButNotAnotherLines()
     {
         frmEditNotes *editor = openFixture();

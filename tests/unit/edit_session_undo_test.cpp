@@ -23,7 +23,9 @@ constexpr double tuneSeconds = 2.5;
 
 // Each track with its notes, a sustain pedal held over most of them and a
 // pitch bend: what moves them must move these as the notes, and its undo
-// put them back.
+// put them back. The melodic tracks change their sound in the middle, with
+// a bank select: what an instrument change rewrites of them its undo must
+// put back.
 void fillSession(EditSession &s)
 {
     TrackLists lists = fourTrackLists();
@@ -32,6 +34,9 @@ void fillSession(EditSession &s)
         lists[t] << formatTrackEvent(0.4, kindOther, 0xB0 + channel, 64, 127)
                  << formatTrackEvent(1.3, kindOther, 0xE0 + channel, 0, 70)
                  << formatTrackEvent(2.3, kindOther, 0xB0 + channel, 64, 0);
+        if (t <= 3)
+            lists[t] << formatTrackEvent(0.85, kindOther, 0xB0 + channel, 0, 1)
+                     << formatTrackEvent(0.86, kindProgramChange, 0xC0 + channel, 40 + t, 0);
         lists[t].sort();
     }
     s.notes.copyTune(lists, fourTrackSlots());
@@ -127,11 +132,12 @@ protected:
             run([&] { s.moveNotes(track, either, grid()); });
             break;
         case actionInstrument: {
-            // A melodic instrument, or a rhythm line's sound no other line has.
+            // A melodic instrument or the drum kit, or a rhythm line's sound
+            // no other line has.
             const int slot = 1 + static_cast<int>(rng.bounded(5));
             const int16_t old = s.notes.editTrackInst[static_cast<size_t>(slot)];
-            const int instrument = slot <= 3 ? 1 + static_cast<int>(rng.bounded(128))
-                                              : (old == 36 || old == 40 ? 42 : 40) - (slot == 5 ? 1 : 0);
+            const int instrument = slot <= 3 ? 1 + static_cast<int>(rng.bounded(129))
+                                             : (old == 36 || old == 40 ? 42 : 40) - (slot == 5 ? 1 : 0);
             run([&] { s.changeInstrument(slot, instrument); });
             break;
         }
@@ -212,7 +218,8 @@ protected:
         }
         const std::string when = (undoing ? "undo of action " : "redo of action ") + std::to_string(n) +
                                  " (" + action.title.toStdString() + ")";
-        EXPECT_EQ(stateDifference(stateOf(s), states[static_cast<size_t>(undoing ? n - 1 : n)]), QString())
+        EXPECT_EQ(stateDifference(stateOf(s), states[static_cast<size_t>(undoing ? n - 1 : n)]).toStdString(),
+                  "")
             << when;
         expectSelections(s, selectionAfterReplay(before, action, undoing, s.notes), when);
         ++replayed[static_cast<size_t>(action.type)];

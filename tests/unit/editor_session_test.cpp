@@ -213,3 +213,70 @@ TEST(EditSession, AReleaseBeforeThePedalStaysBeforeItThroughEditsAndUndo)
     EXPECT_EQ(listNow(), removed);
     s.removeUndoLog();
 }
+
+// A melody played from a MIDI keyboard whose player chose another sound in
+// the middle: a bank select and a program change on the track's channel,
+// and a program change of channel 10 among its lines.
+TEST(EditSession, ANewInstrumentTakesTheProgramChangesOfItsTrackAndUndoPutsThemBack)
+{
+    const QStringList played{"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0000.90|4|176,7,100",
+                             "0000.98|4|176,0,1",   "0000.99|4|176,32,0", "0001.00|3|192,40,0",
+                             "0001.05|1|144,72,90", "0001.20|3|201,5,0",  "0001.60|2|144,72,0"};
+    const struct {
+        const char *name;
+        int instrument;
+        QStringList list;
+    } cases[] = {
+        {"flute",
+         74,
+         {"0000.25|1|144,60,99", "0000.75|2|144,60,0", "0000.90|4|176,7,100", "0001.00|3|192,73,0",
+          "0001.05|1|144,72,90", "0001.20|3|201,5,0", "0001.60|2|144,72,0"}},
+        // The drum kit has no program on the track's channel: its changes go.
+        // The volume follows the notes to channel 10.
+        {"drum kit",
+         129,
+         {"0000.25|1|153,60,99", "0000.75|2|153,60,0", "0000.90|4|185,7,100", "0001.05|1|153,72,90",
+          "0001.20|3|201,5,0", "0001.60|2|153,72,0"}},
+    };
+    for (const auto &c : cases) {
+        EditSession s;
+        TrackLists lists;
+        lists[1] = played;
+        InstrumentSlots insts{};
+        insts.fill(-1);
+        insts[1] = 1;
+        s.notes.copyTune(lists, insts);
+        s.notes.drawNotes(1, 3);
+        QString error;
+        ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
+        const auto listNow = [&s] {
+            s.notes.repopulateListBox(1);
+            return s.notes.lstTrackTimes[1];
+        };
+        ASSERT_EQ(listNow(), played) << c.name;
+
+        s.changeInstrument(1, c.instrument);
+        EXPECT_EQ(s.notes.editTrackInst[1], c.instrument) << c.name;
+        EXPECT_EQ(listNow(), c.list) << c.name;
+        UndoAction action;
+        ASSERT_TRUE(s.undoLog.readAction(1, action, error)) << error.toStdString();
+        ASSERT_EQ(action.records.size(), 4u) << c.name;
+        EXPECT_EQ(action.records[0].kind, UndoRecordKind::instChange) << c.name;
+        EXPECT_EQ(action.records[3].kind, UndoRecordKind::lineChange) << c.name;
+
+        ASSERT_TRUE(s.undo(error)) << error.toStdString();
+        EXPECT_EQ(s.notes.editTrackInst[1], 1) << c.name;
+        EXPECT_EQ(listNow(), played) << c.name;
+        ASSERT_TRUE(s.redo(error)) << error.toStdString();
+        EXPECT_EQ(listNow(), c.list) << c.name;
+
+        // And back to the piano: the change it took is the piano's again.
+        s.changeInstrument(1, 1);
+        QStringList piano = played;
+        piano.replace(5, QStringLiteral("0001.00|3|192,0,0"));
+        piano.remove(3, 2);
+        EXPECT_EQ(listNow(), c.instrument == 129 ? QStringList(played.mid(0, 3) + played.mid(6)) : piano)
+            << c.name;
+        s.removeUndoLog();
+    }
+}

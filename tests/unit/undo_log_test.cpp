@@ -212,6 +212,56 @@ TEST_F(UndoLogTest, ActionsReadBackWholeWithTheirValues)
     EXPECT_FALSE(log.readAction(0, a, error));
 }
 
+// An instrument change holds its slot's record and then one record for
+// each line of the track it rewrote; the count of items tells them apart,
+// so an action of the slot's record alone reads as it always has.
+TEST_F(UndoLogTest, AnInstrumentChangeHoldsTheLinesItRewrote)
+{
+    start(5);
+    ASSERT_TRUE(log.writeInstChange(1, 1, 129, error));
+    ASSERT_TRUE(log.writeLineChange(1, 3, 40, -1, error));
+    ASSERT_TRUE(log.writeLineChange(1, 2, 0, -1, error));
+    start(5);
+    ASSERT_TRUE(log.writeInstChange(2, 25, 74, error));
+    EXPECT_TRUE(contentsOf(log.filePath())
+                    .startsWith("\"StartAction=1~\"\r\n5,\"Change Instrument\"\r\n1,1,129\r\n1,3,40,-1\r\n"
+                                "1,2,0,-1\r\n"));
+
+    UndoAction a;
+    ASSERT_TRUE(log.readAction(1, a, error)) << error.toStdString();
+    ASSERT_EQ(a.records.size(), 3u);
+    EXPECT_EQ(a.records[0].kind, UndoRecordKind::instChange);
+    EXPECT_EQ(a.records[0].ints[2], 129);
+    EXPECT_EQ(a.records[1].kind, UndoRecordKind::lineChange);
+    EXPECT_EQ(a.records[1].ints, (std::array<int, 4>{1, 3, 40, -1}));
+    ASSERT_TRUE(log.readAction(2, a, error)) << error.toStdString();
+    ASSERT_EQ(a.records.size(), 1u);
+    EXPECT_EQ(a.records[0].kind, UndoRecordKind::instChange);
+
+    // Only the melodic tracks' lines are rewritten, and only to a data byte
+    // or to nothing.
+    for (const auto &[record, why] : {std::pair{"4,3,40,-1", "names no line"},
+                                      {"1,0,40,-1", "names no line"},
+                                      {"1,3,40,-x", "not a whole number"}}) {
+        ASSERT_TRUE(log.create(error));
+        start(5);
+        ASSERT_TRUE(log.writeInstChange(1, 1, 41, error));
+        ASSERT_TRUE(log.writeLineChange(1, 3, 40, -1, error));
+        const QString path = log.filePath();
+        QByteArray bytes = contentsOf(path);
+        const QByteArray from("1,3,40,-1");
+        bytes.replace(bytes.indexOf(from), from.size(), QByteArray(record));
+        overwrite(path, bytes);
+        EXPECT_FALSE(log.readAction(1, a, error)) << record;
+        EXPECT_TRUE(error.contains(QLatin1String(why))) << error.toStdString();
+    }
+    a.records = {UndoRecord{UndoRecordKind::lineChange, {}, {1, 3, 40, 128}, {}}};
+    a.type = 5;
+    QString why;
+    EXPECT_FALSE(undoValuesInRange(a, 300, why));
+    EXPECT_TRUE(why.contains(QStringLiteral("128"))) << why.toStdString();
+}
+
 TEST_F(UndoLogTest, ActionOneIsNeverTakenForTenOrEleven)
 {
     for (int n = 1; n <= 12; ++n)
