@@ -673,7 +673,9 @@ void frmMain::cmdStopRecord(Opening opening)
             kanolu::sortTrackTimes(lstTrackTimes[t]);
 
     if (AnyNotesInTune()) {
-        tuneChanged = true;
+        // A track not kept leaves the tune as it was saved.
+        if (answer != msgNo)
+            tuneChanged = true;
         enableMenuItems({mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes}, true);
     }
     enableMenuItems({mnuFileNewTune, mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav}, true);

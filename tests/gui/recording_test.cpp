@@ -960,6 +960,96 @@ private slots:
         QVERIFY(std::abs(tuneLen - 2.5) < 1e-9);
     }
 
+    // Closing the program while a new tune records: after "Are you sure",
+    // the recording stops as Stop stops it and the exit offers to save it.
+    // A save not made leaves the program open with the tune stopped.
+    void closingWhileRecordingANewTuneOffersToSaveIt()
+    {
+        std::unique_ptr<QTemporaryDir> data;
+        QVERIFY(useNewDataFolder(data));
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1000.5, Qt::Key_Z, false);
+        keyAt(1001, Qt::Key_X, true); // held as the window closes
+        setClock(1001.5);
+        {
+            QString heading;
+            ModalScript script({keys({Qt::Key_Y}), [&heading](QDialog *box) {
+                                    if (auto *prompt = qobject_cast<frmSave *>(box))
+                                        heading = prompt->lblHdg->text();
+                                    box->reject();
+                                }});
+            QVERIFY(!w->close());
+            QCOMPARE(script.messages, QStringList{exitQuestion});
+            QCOMPARE(script.seen.size(), 2);
+            QCOMPARE(heading,
+                     QStringLiteral("Do you want to save the last tune, before you exit the program?"));
+        }
+        const QStringList recorded{"0000.00|1|144,50,99", "0000.50|2|144,50,0", "0001.00|1|144,52,99",
+                                   "0001.50|2|144,52,0"};
+        QVERIFY(w->isVisible());
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[1], recorded);
+        QVERIFY(tuneChanged);
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+        QVERIFY(w->mnuFile->menuAction()->isEnabled());
+
+        {
+            ModalScript script(keyEach({Qt::Key_Y, Qt::Key_Q}));
+            QVERIFY(w->close());
+        }
+        QCOMPARE(savedLists(userFolder + QStringLiteral("/tune0001.mid"))[1], recorded);
+    }
+
+    // Closing the program while a track is added to a saved tune: "Keep
+    // New Track?" is asked first; a track kept is offered for saving, one
+    // not kept leaves the tune unchanged and nothing to ask.
+    void closingWhileAddingATrackAsksToKeepItThenToSave_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept") << true;
+        QTest::newRow("not kept") << false;
+    }
+
+    void closingWhileAddingATrackAsksToKeepItThenToSave()
+    {
+        QFETCH(bool, keep);
+        recordNewTune();
+        askSaveAfterPlay = false;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("song.mid"));
+        QVERIFY(w->FinishSaveTune(path));
+        const QByteArray before = fileContents(path);
+        addTrack(2, 33);
+        const double start = countIn();
+        focusKeyboard();
+        X11Keys typing;
+        setClock(start + 0.5);
+        typing.press(w.get(), Qt::Key_N); // held as the window closes
+        const int noteN = 48 + semitoneForCharacter(u'N');
+        setClock(start + 1.25);
+        {
+            ModalScript script(keyEach({Qt::Key_Y, keep ? Qt::Key_Y : Qt::Key_N, Qt::Key_Y}));
+            QVERIFY(w->close());
+            QCOMPARE(script.messages.size(), keep ? 3 : 2);
+            QCOMPARE(script.messages[0], exitQuestion);
+            QCOMPARE(script.lines[1], QStringLiteral("Keep New Track?"));
+            if (keep)
+                QCOMPARE(script.messages[2],
+                         QStringLiteral("Do you want to save the last tune, before you exit the program?"));
+        }
+        if (!keep) {
+            QCOMPARE(fileContents(path), before);
+            return;
+        }
+        const TrackLists saved = savedLists(path);
+        QCOMPARE(saved[1], threeNotes);
+        QCOMPARE(saved[2], (QStringList{QStringLiteral("0000.50|1|145,%1,99").arg(noteN),
+                                        QStringLiteral("0001.25|2|145,%1,0").arg(noteN)}));
+    }
+
     void stopWhileArmedGivesAnEmptyTuneOfNoLength()
     {
         trackInst[2] = 40;
