@@ -340,14 +340,17 @@ public:
     void cmdStartRecord_Click();
     // Stop: ends a recording (1, 2, 7 -> 3), a playback (4 -> 3) or
     // cancels a count-in (6 -> 5, nothing recorded); also stops a chosen
-    // metronome or backing. The queue running empty and the recording
-    // limit press it too.
+    // metronome or backing. The notes still held when a recording stops
+    // are recorded as let go then. The queue running empty and the
+    // recording limit press it too.
     void cmdStopPlayRecord_Click();
     // Stop pressed by the tune's end or the recording limit, not by the
     // user: what it asks ("Keep New Track?", the save question) opens by
     // itself, while the user may still be playing notes on the PC keys.
     void stopByItself();
-    void cmdStopRecord();
+    // The end of a recording, run by Stop, which keeps a second stop out
+    // while this one lets events run.
+    void cmdStopRecord(Opening opening = Opening::Asked);
     // State 5 for the track in chosenTrack. Add Track calls it, sets the
     // new track's instrument, and then queueExistingTracks.
     void setupNewTrack();
@@ -360,7 +363,8 @@ public:
 
     // Playback at the speed chosen in lstPlayRateTimes.
     void cmdStartPlay_Click();
-    void cmdStopPlay();
+    // Opening says how the save question after playing opens.
+    void cmdStopPlay(Opening opening = Opening::Asked);
     // How long aTime seconds of tune last at the speed the list shows.
     double getScaledTime(double aTime) const;
     // How long the tune plays for: at the speed the list shows while the
@@ -424,14 +428,13 @@ public:
 
 private:
     bool stoppingRecording = false;
-    bool stoppingByItself = false;
     // After a recording stopped by itself, the notes the user goes on
     // playing must not run the section's letters (P that plays, S that
     // saves): no key counts until the keyboard has been quiet a moment.
     std::unique_ptr<OpeningKeys> keysAfterStop;
     bool keyHeldBackAfterStop(const QKeyEvent &key);
-    // How a question asked at a stop opens.
-    Opening stopOpening() const { return stoppingByItself ? Opening::ByItself : Opening::Asked; }
+    // What Stop does; opening says how the questions it asks open.
+    void stopTune(Opening opening);
     void recordingClockStarted();
     // Stops the metronome when its option is chosen, else the backing when
     // its option is.

@@ -42,6 +42,14 @@ namespace
 
 const QString saveQuestion = QStringLiteral("Do you want to save ");
 
+// Armed, recording, counting in or recording an added track: what Stop
+// ends before the program may.
+bool recordingUnderWay(int16_t state)
+{
+    return state == stateArmed || state == stateRecording || state == stateCountIn ||
+           state == stateRecordingTrack;
+}
+
 // A modal dialog made for one showing; the pointer guards against a dialog
 // deleted while its loop ran. True when the user finished it (a set-up
 // dialog has then saved its choices) and the window that opened it, which
@@ -463,6 +471,22 @@ void frmMain::Form_Unload(int16_t &cancel)
         unloading = false;
         cancel = 1;
         return;
+    }
+    // What is being recorded is kept: the recording ends as Stop ends it
+    // (the notes still held let go, an added track offered to keep) and is
+    // then offered for saving. The state is read only now: while the
+    // question was open the count-in may have ended, or the limit stopped
+    // the recording.
+    if (recordingUnderWay(tuneState)) {
+        cmdStopPlayRecord_Click();
+        if (!self)
+            return;
+        // A stop already under way is still asking its questions.
+        if (recordingUnderWay(tuneState)) {
+            unloading = false;
+            cancel = 1;
+            return;
+        }
     }
     // A tune the user chose to save, and that did not get saved, keeps the
     // program open: leaving now would lose it.

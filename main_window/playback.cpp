@@ -134,7 +134,7 @@ void frmMain::cmdStartPlay_Click()
     }
 }
 
-void frmMain::cmdStopPlay()
+void frmMain::cmdStopPlay(Opening opening)
 {
     QPointer<frmMain> self(this);
     tuneState = stateStopped;
@@ -167,7 +167,7 @@ void frmMain::cmdStopPlay()
     resetChannelDefaults();
 
     if (askSaveAfterPlay) {
-        checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion), false, stopOpening());
+        checkSaveTune(QString::fromLatin1(saveAfterPlayQuestion), false, opening);
         if (!self)
             return;
         askSaveAfterPlay = false;

@@ -492,7 +492,38 @@ void frmMain::tmrDelay_Timer()
 
 void frmMain::cmdStopPlayRecord_Click()
 {
+    stopTune(Opening::Asked);
+}
+
+void frmMain::stopTune(Opening opening)
+{
+    // A recording's stop lets events run (each release sent, the output's
+    // restart, "Keep New Track?"): a second Stop, a key or a limit tick
+    // meanwhile must not end it a second time.
+    if (stoppingRecording)
+        return;
     QPointer<frmMain> self(this);
+    const bool recording =
+        tuneState == stateArmed || tuneState == stateRecording || tuneState == stateRecordingTrack;
+    struct Done {
+        QPointer<frmMain> w;
+        ~Done()
+        {
+            if (w)
+                w->stoppingRecording = false;
+        }
+    } done{recording ? self : QPointer<frmMain>()};
+    stoppingRecording = recording;
+
+    // The notes still held end where the user stopped: their releases are
+    // recorded while the recording is still on, before stopping the
+    // metronome or backing restarts the output and silences them unseen.
+    if (tuneState == stateRecording || tuneState == stateRecordingTrack) {
+        stopAllKeybNotes();
+        if (!self)
+            return;
+    }
+
     for (QMenu *m : {mnuFile, mnuTracks, mnuDisplay, mnuSetup, mnuHelp})
         if (m)
             m->menuAction()->setEnabled(true);
@@ -507,10 +538,10 @@ void frmMain::cmdStopPlayRecord_Click()
     case stateArmed:
     case stateRecording:
     case stateRecordingTrack:
-        cmdStopRecord();
+        cmdStopRecord(opening);
         break;
     case statePlaying:
-        cmdStopPlay();
+        cmdStopPlay(opening);
         break;
     case stateCountIn:
         cancelCountIn();
@@ -525,13 +556,10 @@ void frmMain::cmdStopPlayRecord_Click()
 void frmMain::stopByItself()
 {
     QPointer<frmMain> self(this);
-    const bool before = stoppingByItself;
     const int16_t state = tuneState;
-    stoppingByItself = true;
-    cmdStopPlayRecord_Click();
+    stopTune(Opening::ByItself);
     if (!self)
         return;
-    stoppingByItself = before;
     // An added track's end asks "Keep New Track?", which guards its own
     // keys; a recording at its time limit asks nothing.
     if (state == stateRecording && tuneState == stateStopped)
@@ -573,23 +601,9 @@ void frmMain::cancelCountIn()
     queueExistingTracks();
 }
 
-void frmMain::cmdStopRecord()
+void frmMain::cmdStopRecord(Opening opening)
 {
-    // Releasing the held keys lets events run while the recording is still
-    // on (so their releases are recorded); a limit tick or a key then must
-    // not end it a second time.
-    if (stoppingRecording)
-        return;
     QPointer<frmMain> self(this);
-    stoppingRecording = true;
-    struct Done {
-        QPointer<frmMain> w;
-        ~Done()
-        {
-            if (w)
-                w->stoppingRecording = false;
-        }
-    } done{self};
     const int16_t state = tuneState;
     recordStop = monotonicSeconds();
     tmrProgress->stop();
@@ -628,7 +642,7 @@ void frmMain::cmdStopRecord()
     int16_t answer = msgYes;
     if (state == stateRecordingTrack) {
         answer = myMsgBox(keepNewTrackMessage(), msgYesNo, QString::fromLatin1(keepNewTrackTitle),
-                          QString::fromLatin1(keepNewTrackTitle), stopOpening());
+                          QString::fromLatin1(keepNewTrackTitle), opening);
         if (!self)
             return;
     }
@@ -659,7 +673,9 @@ void frmMain::cmdStopRecord()
             kanolu::sortTrackTimes(lstTrackTimes[t]);
 
     if (AnyNotesInTune()) {
-        tuneChanged = true;
+        // A track not kept leaves the tune as it was saved.
+        if (answer != msgNo)
+            tuneChanged = true;
         enableMenuItems({mnuEditNotes, mnuAddTrack, mnuDeleteTrack, mnuTracksVolumes}, true);
     }
     enableMenuItems({mnuFileNewTune, mnuFileSaveTune, mnuFileSaveAs, mnuFileConvertToWav}, true);

@@ -10,12 +10,14 @@
 #include "core/clock.h"
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
+#include "core/midi_file.h"
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/screen_keyboard.h"
 #include "core/session_state.h"
 #include "core/timekeeping_scheduler.h"
+#include "core/tune_file_reader.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "gui_test_support.h"
@@ -24,6 +26,7 @@
 #include "main_window/keyboard_keys.h"
 #include "main_window_test_support.h"
 #include "support/captured_output.h"
+#include "support/data_folder.h"
 #include "support/file_contents.h"
 #include "support/keyboard_user.h"
 #include "support/x11_keys.h"
@@ -59,6 +62,18 @@ void answerKeepNewTrack(int16_t answer)
         msg->button(answer)->click();
     });
 }
+
+// The track lists of a tune file as read back.
+TrackLists savedLists(const QString &path)
+{
+    MidiFile file;
+    OpenedTune tune;
+    QString error;
+    [&] { QVERIFY2(readTuneFile(file, path, tune, error), qPrintable(error)); }();
+    return tune.lists;
+}
+
+const QString exitQuestion = QStringLiteral("Are you sure you want to exit the 'Kanolu Music' program?");
 
 } // namespace
 
@@ -834,6 +849,205 @@ private slots:
         QVERIFY(openThroughNotes);
         QVERIFY(tuneFileName.isEmpty()); // no quick save
         QVERIFY(!askSaveAfterPlay);
+    }
+
+    // Whatever ends the recording, with whatever keeps time, the note held
+    // then is recorded as let go there (at the limit, at the limit's time),
+    // never left sounding in the tune: stopping the metronome or backing
+    // restarts the output, which silences it without a release.
+    void aNoteHeldAsTheRecordingStopsIsLetGoThere_data()
+    {
+        QTest::addColumn<QString>("timeKeep");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("release");
+        QTest::newRow("metronome, Stop clicked") << "metronome" << "Stop" << "0002.00";
+        QTest::newRow("metronome, Esc") << "metronome" << "Esc" << "0002.00";
+        QTest::newRow("backing, Esc") << "backing" << "Esc" << "0002.00";
+        QTest::newRow("metronome, the limit") << "metronome" << "limit" << "0300.00";
+        QTest::newRow("nothing keeps time, Esc") << "none" << "Esc" << "0002.00";
+    }
+
+    void aNoteHeldAsTheRecordingStopsIsLetGoThere()
+    {
+        QFETCH(QString, timeKeep);
+        QFETCH(QString, road);
+        QFETCH(QString, release);
+        if (timeKeep != QLatin1String("none")) {
+            (timeKeep == QLatin1String("metronome") ? w->optMetronome : w->optRhythm)->click();
+            QTest::mouseClick(w->cmdTimeKeepStart, Qt::LeftButton);
+            QVERIFY(metroOn || backingOn);
+            // The recording starts with the first note.
+            w->chkRecordBacking->setChecked(false);
+        }
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        keyAt(1000.5, Qt::Key_Z, false);
+        keyAt(1001, Qt::Key_X, true);
+
+        if (road == QLatin1String("Stop")) {
+            setClock(1002);
+            QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        } else if (road == QLatin1String("limit")) {
+            setClock(1300.2);
+            w->tmrProgress_Timer();
+        } else {
+            setClock(1002);
+            X11Keys().strike(w.get(), Qt::Key_Escape);
+        }
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!metroOn && !backingOn);
+        keyAt(clockNow + 0.5, Qt::Key_X, false); // let go after the stop: nothing more
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.50|2|144,50,0",
+                                                "0001.00|1|144,52,99", release + "|2|144,52,0"}));
+    }
+
+    // Each release sent lets events run: a second stop then (a limit tick,
+    // another Esc) waits for this one, so no note held is lost to the
+    // metronome's stop restarting the output halfway through.
+    void aSecondStopWhileTheHeldNotesAreLetGoWaits()
+    {
+        w->optMetronome->click();
+        QTest::mouseClick(w->cmdTimeKeepStart, Qt::LeftButton);
+        QVERIFY(metroOn);
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1000, Qt::Key_X, true);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        setClock(1001);
+        int nested = 0;
+        setPendingEventsProcessor([&] {
+            if (nested++ == 0)
+                w->cmdStopPlayRecord_Click();
+            QCoreApplication::processEvents();
+        });
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        setPendingEventsProcessor({});
+        QVERIFY(nested > 0);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!metroOn);
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.00|1|144,52,99",
+                                                "0001.00|2|144,50,0", "0001.00|2|144,52,0"}));
+        keyAt(1002, Qt::Key_Z, false);
+        keyAt(1002, Qt::Key_X, false);
+    }
+
+    // A track added with the backing chosen ends with the tune while a key
+    // is held: the note ends with it, once, and the tune keeps its length.
+    void anAddedTrackEndingUnderAHeldKeyLetsItGoThere()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        w->optRhythm->click();
+        QVERIFY(backingChosen && !backingOn);
+        addTrack(2, 33);
+        const double start = countIn();
+        focusKeyboard();
+        X11Keys keys;
+        setClock(start + 2.0);
+        keys.press(w.get(), Qt::Key_N);
+        const int noteN = 48 + semitoneForCharacter(u'N');
+
+        answerKeepNewTrack(msgYes);
+        setClock(start + 2.5);
+        capture->advanceBy(10000);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        keys.release(w.get(), Qt::Key_N);
+        QCOMPARE(lstTrackTimes[2], (QStringList{QStringLiteral("0002.00|1|145,%1,99").arg(noteN),
+                                                QStringLiteral("0002.50|2|145,%1,0").arg(noteN)}));
+        QVERIFY(std::abs(tuneLen - 2.5) < 1e-9);
+    }
+
+    // Closing the program while a new tune records: after "Are you sure",
+    // the recording stops as Stop stops it and the exit offers to save it.
+    // A save not made leaves the program open with the tune stopped.
+    void closingWhileRecordingANewTuneOffersToSaveIt()
+    {
+        std::unique_ptr<QTemporaryDir> data;
+        QVERIFY(useNewDataFolder(data));
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1000.5, Qt::Key_Z, false);
+        keyAt(1001, Qt::Key_X, true); // held as the window closes
+        setClock(1001.5);
+        {
+            QString heading;
+            ModalScript script({keys({Qt::Key_Y}), [&heading](QDialog *box) {
+                                    if (auto *prompt = qobject_cast<frmSave *>(box))
+                                        heading = prompt->lblHdg->text();
+                                    box->reject();
+                                }});
+            QVERIFY(!w->close());
+            QCOMPARE(script.messages, QStringList{exitQuestion});
+            QCOMPARE(script.seen.size(), 2);
+            QCOMPARE(heading,
+                     QStringLiteral("Do you want to save the last tune, before you exit the program?"));
+        }
+        const QStringList recorded{"0000.00|1|144,50,99", "0000.50|2|144,50,0", "0001.00|1|144,52,99",
+                                   "0001.50|2|144,52,0"};
+        QVERIFY(w->isVisible());
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QCOMPARE(lstTrackTimes[1], recorded);
+        QVERIFY(tuneChanged);
+        QVERIFY(w->cmdStartPlay->isEnabled());
+        QVERIFY(!w->cmdStopPlayRecord->isEnabled());
+        QVERIFY(w->mnuFile->menuAction()->isEnabled());
+
+        {
+            ModalScript script(keyEach({Qt::Key_Y, Qt::Key_Q}));
+            QVERIFY(w->close());
+        }
+        QCOMPARE(savedLists(userFolder + QStringLiteral("/tune0001.mid"))[1], recorded);
+    }
+
+    // Closing the program while a track is added to a saved tune: "Keep
+    // New Track?" is asked first; a track kept is offered for saving, one
+    // not kept leaves the tune unchanged and nothing to ask.
+    void closingWhileAddingATrackAsksToKeepItThenToSave_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept") << true;
+        QTest::newRow("not kept") << false;
+    }
+
+    void closingWhileAddingATrackAsksToKeepItThenToSave()
+    {
+        QFETCH(bool, keep);
+        recordNewTune();
+        askSaveAfterPlay = false;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("song.mid"));
+        QVERIFY(w->FinishSaveTune(path));
+        const QByteArray before = fileContents(path);
+        addTrack(2, 33);
+        const double start = countIn();
+        focusKeyboard();
+        X11Keys typing;
+        setClock(start + 0.5);
+        typing.press(w.get(), Qt::Key_N); // held as the window closes
+        const int noteN = 48 + semitoneForCharacter(u'N');
+        setClock(start + 1.25);
+        {
+            ModalScript script(keyEach({Qt::Key_Y, keep ? Qt::Key_Y : Qt::Key_N, Qt::Key_Y}));
+            QVERIFY(w->close());
+            QCOMPARE(script.messages.size(), keep ? 3 : 2);
+            QCOMPARE(script.messages[0], exitQuestion);
+            QCOMPARE(script.lines[1], QStringLiteral("Keep New Track?"));
+            if (keep)
+                QCOMPARE(script.messages[2],
+                         QStringLiteral("Do you want to save the last tune, before you exit the program?"));
+        }
+        if (!keep) {
+            QCOMPARE(fileContents(path), before);
+            return;
+        }
+        const TrackLists saved = savedLists(path);
+        QCOMPARE(saved[1], threeNotes);
+        QCOMPARE(saved[2], (QStringList{QStringLiteral("0000.50|1|145,%1,99").arg(noteN),
+                                        QStringLiteral("0001.25|2|145,%1,0").arg(noteN)}));
     }
 
     void stopWhileArmedGivesAnEmptyTuneOfNoLength()
