@@ -4,10 +4,10 @@
 // that playback, however it ends, comes to stopRecordWav.
 #include "core/wav_conversion.h"
 #include "core/live_notes.h"
-#include "core/midi_file.h"
 #include "core/midi_setup.h"
 #include "core/program_title.h"
 #include "core/session_state.h"
+#include "core/temporary_files.h"
 #include "core/tune_store.h"
 #include "main_window/frm_main.h"
 #include "platform/synth_engine.h"

@@ -1,6 +1,6 @@
 #include "platform/wav_recorder.h"
 
-#include "core/midi_file.h"
+#include "core/temporary_files.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
