@@ -1,14 +1,12 @@
 #include "core/midi_file.h"
 
-#include <QDir>
+#include "core/temporary_files.h"
+
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,33 +86,6 @@ bool writeAll(int fd, const uint8_t *bytes, size_t size)
     return true;
 }
 
-// The name a file being saved has while it is not yet in place: hidden,
-// after the file it will replace, with our process id, so that one left by
-// a save cut short (the program killed) can be told from one in use.
-QByteArray tempName(const QByteArray &folder, const QByteArray &base)
-{
-    static std::atomic<unsigned> counter{0};
-    return folder + "/." + base + "." + QByteArray::number(::getpid()) + "-" + QByteArray::number(counter++) +
-           ".tmp";
-}
-
-// Removes the files of that form in the folder whose process is gone.
-void removeStaleTempFiles(const QByteArray &folder)
-{
-    static const QRegularExpression ours(QStringLiteral("^\\..+\\.([0-9]{1,9})-[0-9]+\\.tmp$"));
-    QDir dir(QFile::decodeName(folder));
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QRegularExpressionMatch m = ours.match(name);
-        if (!m.hasMatch())
-            continue;
-        const auto pid = static_cast<pid_t>(m.captured(1).toLong());
-        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
-            continue;
-        ::unlink(QFile::encodeName(dir.filePath(name)).constData());
-    }
-}
-
 // A file made in the folder with no name at all, which nothing is left of
 // when the program dies before it is whole. -1 where the file system
 // cannot make one.
@@ -133,7 +104,7 @@ bool nameUnnamed(int fd, const QByteArray &folder, const QByteArray &base, QByte
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = tempName(folder, base);
+        temp = temporaryNameFor(folder, base);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST)
@@ -161,7 +132,7 @@ QByteArray followedPath(const QString &path)
 int openNamed(const QByteArray &folder, const QByteArray &base, QByteArray &temp)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = tempName(folder, base);
+        temp = temporaryNameFor(folder, base);
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -182,20 +153,6 @@ bool fill(int fd, const QByteArray &target, const uint8_t *bytes, size_t size)
 }
 
 } // namespace
-
-QString temporaryNameFor(const QString &path)
-{
-    const QByteArray target = QFile::encodeName(path);
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
-    return QFile::decodeName(tempName(folder, target.mid(slash + 1)));
-}
-
-void removeStaleTemporaryFiles(const QString &folder)
-{
-    removeStaleTempFiles(QFile::encodeName(folder));
-}
 
 bool fileIsReadOnly(const QString &path)
 {
@@ -227,7 +184,7 @@ bool writeFileReplacing(const QString &path, const uint8_t *bytes, size_t size, 
     const QByteArray folder =
         slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : target.left(slash));
     const QByteArray base = target.mid(slash + 1);
-    removeStaleTempFiles(folder);
+    removeStaleTemporaryFiles(QFile::decodeName(folder));
 
     // The file gets a name only once it is whole; where that cannot be
     // done, it is written under its temporary name instead.

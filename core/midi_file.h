@@ -170,15 +170,6 @@ MidiFile &Midifile1();
 // folder are removed first.
 bool writeFileReplacing(const QString &path, const uint8_t *bytes, size_t size, QString *reason);
 
-// A hidden name beside `path` for a file on its way to becoming it, or
-// serving its making, marked with this process; no two calls give the same
-// name. Should the process be killed before it removes or renames the file,
-// removeStaleTemporaryFiles takes it away.
-QString temporaryNameFor(const QString &path);
-// Removes from the folder the files named by temporaryNameFor (and by the
-// saves above) whose process has ended.
-void removeStaleTemporaryFiles(const QString &folder);
-
 // True when a file stands at `path` (or where a link there leads) that the
 // user made read-only.
 bool fileIsReadOnly(const QString &path);

@@ -131,6 +131,70 @@ bool isRelease(const TrackEvent &m)
     return m.status >= noteOffFirst && m.status < noteOnFirst;
 }
 
+// A note-on or a release: its channel and note number as one index, so a
+// release ends only the note of its own channel.
+constexpr int noteKeyCount = 16 * 128;
+std::optional<int> noteKey(const TrackEvent &m)
+{
+    if (m.status < noteOffFirst || m.status > noteOnLast || m.data1 < 0 || m.data1 > 127)
+        return std::nullopt;
+    return (m.status & 0x0F) * 128 + m.data1;
+}
+
+struct TimedLine {
+    int64_t ms;
+    TrackEvent event;
+};
+
+// The notes that sound at the start point and go on after it: struck
+// before it, not released before or at it, and released after it. Each
+// comes as the note-on that strikes it again, in the order they were
+// struck. A release with nothing sounding - a stray one, or the one the
+// tune writer adds after a short last note - strikes nothing, and a note
+// never released is not struck again, or it would sound on for ever.
+std::vector<TrackEvent> notesToStrikeAgain(const std::vector<TimedLine> &lines, int32_t startMs)
+{
+    // The line that struck each note still sounding, or -1.
+    std::vector<qsizetype> struckBy(noteKeyCount, -1);
+    std::vector<bool> releasedLater(noteKeyCount, false);
+    for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
+        const auto &[ms, m] = lines[static_cast<size_t>(i)];
+        const std::optional<int> key = noteKey(m);
+        if (!key)
+            continue;
+        qsizetype &struck = struckBy[static_cast<size_t>(*key)];
+        if (ms < startMs) {
+            struck = isRelease(m) ? -1 : i;
+            continue;
+        }
+        if (struck < 0 || releasedLater[static_cast<size_t>(*key)])
+            continue;
+        // Released at the start point, or struck there by its own line:
+        // nothing is left to strike again.
+        if (ms == startMs)
+            struck = -1;
+        else if (isRelease(m))
+            releasedLater[static_cast<size_t>(*key)] = true;
+    }
+
+    std::vector<std::pair<qsizetype, TrackEvent>> strikes;
+    for (int key = 0; key < noteKeyCount; ++key) {
+        if (!releasedLater[static_cast<size_t>(key)])
+            continue;
+        TrackEvent e;
+        e.status = noteOnFirst + key / 128;
+        e.data1 = key % 128;
+        e.data2 = restartVelocity;
+        strikes.push_back({struckBy[static_cast<size_t>(key)], e});
+    }
+    std::sort(strikes.begin(), strikes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<TrackEvent> result;
+    result.reserve(strikes.size());
+    for (const auto &[at, e] : strikes)
+        result.push_back(e);
+    return result;
+}
+
 void restartOutput()
 {
     MidiOutput &out = MIDIOutput1();
@@ -210,7 +274,13 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
         if (!on[t])
             continue;
 
-        std::array<bool, 128> started{};
+        std::vector<TimedLine> parsed;
+        parsed.reserve(static_cast<size_t>(lines.size()));
+        for (const QString &line : lines) {
+            if (const auto m = parseTrackEvent(line))
+                parsed.push_back({roundHalfEven(static_cast<double>(m->time) * 1000.0), *m});
+        }
+
         // What the lines before the start point leave in force - the
         // sustain pedal held down, a pitch bend, a program changed - is
         // sent at the start, in the order it was set, so the tune sounds
@@ -218,12 +288,10 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
         std::map<std::pair<int, int>, std::pair<qsizetype, TrackEvent>> inForce;
         bool inForceSent = startMs <= 0;
         qsizetype index = 0;
-        for (const QString &line : lines) {
-            const auto m = parseTrackEvent(line);
+        for (const TimedLine &timed : parsed) {
+            const TrackEvent *m = &timed.event;
             ++index;
-            if (!m)
-                continue;
-            const int64_t ms = roundHalfEven(static_cast<double>(m->time) * 1000.0);
+            const int64_t ms = timed.ms;
             if (ms < startMs) {
                 if (const std::optional<std::pair<int, int>> key = lastingSettingKey(m->status, m->data1))
                     inForce[*key] = {index, *m};
@@ -238,22 +306,15 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                           [](const auto &a, const auto &b) { return a.first < b.first; });
                 for (const auto &[at, e] : settings)
                     out.queueMessage(0, tuneTag, e.status, e.data1, e.data2);
+                // Struck under those settings, and before a line of the
+                // start point itself can strike or release them.
+                for (const TrackEvent &e : notesToStrikeAgain(parsed, startMs))
+                    out.queueMessage(0, tuneTag, e.status, e.data1, e.data2);
             }
             const int time =
                 static_cast<int>(std::min<int64_t>(ms - startMs, std::numeric_limits<int>::max()));
             out.queueMessage(time, tuneTag, m->status, m->data1, m->data2);
             endTime = std::max(endTime, time);
-
-            const bool noteNumber = m->data1 >= 0 && m->data1 <= 127;
-            if (noteNumber && m->status >= noteOnFirst && m->status <= noteOnLast && m->data2 > 0) {
-                started[static_cast<size_t>(m->data1)] = true;
-            } else if (noteNumber && isRelease(*m) && !started[static_cast<size_t>(m->data1)]) {
-                // Its note-on lay before the start point: strike it now so
-                // it sounds until this release.
-                const int channel = m->status & 0x0F;
-                out.queueMessage(0, tuneTag, noteOnFirst + channel, m->data1, restartVelocity);
-                started[static_cast<size_t>(m->data1)] = true;
-            }
         }
     }
     queueTuneEnd(endTime);

@@ -54,9 +54,11 @@ inline constexpr TrackSwitches allTracksOn{false, true, true, true, true};
 // program at time 0, even when switched off; lines before the start point
 // are left out, except that the last value each controller, the program,
 // the pitch bend and the channel pressure took before it is sent at time
-// 0; a note sounding at the start point (its release comes after it, its
-// note-on before) is struck again at time 0 with velocity 80, so it sounds
-// until its release.
+// 0; then each note sounding at the start point (struck before it, not
+// released before or at it, on its own channel, and released after it) is
+// struck again at time 0 with velocity 80, ahead of the start point's own
+// lines, so it sounds until its release. A release with no note sounding
+// strikes nothing.
 //
 // Returns true when the queue holds the tune and may be started. False
 // when the queueing was abandoned because, while events ran, something

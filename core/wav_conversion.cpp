@@ -47,7 +47,7 @@ bool wholeTuneRecorded(double recordedSeconds, double playingSeconds)
     return recordedSeconds + wholeTuneTolerance >= playingSeconds;
 }
 
-QString wavConversionEndMessage(WavOutcome outcome, const QString &wavFileName, const QString &detail)
+QString wavConversionEndMessage(WavOutcome outcome, const QString &wavFileName, const QString &reason)
 {
     switch (outcome) {
     case WavOutcome::Whole:
@@ -61,7 +61,8 @@ QString wavConversionEndMessage(WavOutcome outcome, const QString &wavFileName, 
     case WavOutcome::Failed:
         break;
     }
-    return wavConversionErrorMessage(detail);
+    return wavConversionErrorMessage(
+        QStringLiteral("The WAV file %1 could not be written: %2").arg(wavFileName, reason));
 }
 
 QString wavConversionErrorMessage(const QString &detail)

@@ -38,8 +38,10 @@ enum class WavOutcome {
     Failed        // the file could not be written
 };
 
-// The message shown when a conversion ends. detail is why it failed.
-QString wavConversionEndMessage(WavOutcome outcome, const QString &wavFileName, const QString &detail = {});
+// The message shown when a conversion ends. A failure names the WAV file
+// the user asked for and gives reason, why it could not be written (the
+// system's account, "No space left on device").
+QString wavConversionEndMessage(WavOutcome outcome, const QString &wavFileName, const QString &reason = {});
 
 // The message of a conversion that could not start; detail is why.
 QString wavConversionErrorMessage(const QString &detail = {});

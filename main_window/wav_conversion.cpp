@@ -4,10 +4,10 @@
 // that playback, however it ends, comes to stopRecordWav.
 #include "core/wav_conversion.h"
 #include "core/live_notes.h"
-#include "core/midi_file.h"
 #include "core/midi_setup.h"
 #include "core/program_title.h"
 #include "core/session_state.h"
+#include "core/temporary_files.h"
 #include "core/tune_store.h"
 #include "main_window/frm_main.h"
 #include "platform/synth_engine.h"
@@ -85,13 +85,12 @@ QString partFileFor(const QString &target)
     return path;
 }
 
-bool putInPlace(const QString &from, const QString &to, QString &error)
+bool putInPlace(const QString &from, const QString &to, QString &reason)
 {
     // rename replaces the old file in one step.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    error = QStringLiteral("The WAV file %1 could not be written: %2")
-                .arg(to, QString::fromLocal8Bit(std::strerror(errno)));
+    reason = QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
 
@@ -229,11 +228,11 @@ void frmMain::stopRecordWav()
     WavConversion &c = *wavConversion;
     c.active = false;
     const int64_t endFrame = sharedSynthEngine()->framesRendered();
-    QString error;
+    QString reason;
     // The last notes ring on into the file until they have died away.
-    bool written = kanolu::finishRecording(error);
+    bool written = kanolu::finishRecording(reason);
     if (written)
-        written = putInPlace(c.partPath, c.target, error);
+        written = putInPlace(c.partPath, c.target, reason);
     if (!written)
         QFile::remove(c.partPath);
     const bool whole =
@@ -245,7 +244,7 @@ void frmMain::stopRecordWav()
     const WavOutcome outcome = !written ? WavOutcome::Failed
                                : whole  ? WavOutcome::Whole
                                         : WavOutcome::StoppedEarly;
-    myMsgBox(wavConversionEndMessage(outcome, c.target, error), msgOKOnly, programTitle);
+    myMsgBox(wavConversionEndMessage(outcome, c.target, reason), msgOKOnly, programTitle);
 }
 
 } // namespace kanolu

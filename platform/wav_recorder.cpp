@@ -1,6 +1,6 @@
 #include "platform/wav_recorder.h"
 
-#include "core/midi_file.h"
+#include "core/temporary_files.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,8 +9,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace kanolu
 {
@@ -24,6 +26,15 @@ constexpr size_t ringFloats = 2 * synthSampleRate * 8;
 // What follows the last louder sample stays silence however much the file
 // is raised, so that a file ends as quietly as the sound did.
 constexpr float silenceLevel = 1.0e-5f;
+
+// Why a libsndfile call on `file` failed: the system's account of the
+// errno the call left, else libsndfile's own.
+QString failureReason(SNDFILE *file, int error)
+{
+    if (error != 0)
+        return QString::fromStdString(std::generic_category().message(error));
+    return QString::fromLocal8Bit(sf_strerror(file));
+}
 } // namespace
 
 WavRecorder::WavRecorder(std::shared_ptr<SynthEngine> engine) : m_engine(std::move(engine)) {}
@@ -74,6 +85,7 @@ bool WavRecorder::startRecording(const QString &path, QString &message)
     m_writePos = 0;
     m_overflow = false;
     m_writeFailed = false;
+    m_writeFailure.clear();
     m_framesWritten = 0;
     m_ending = false;
     m_ended = false;
@@ -114,23 +126,27 @@ bool WavRecorder::finish(bool keep, QString &message)
     }
     m_wake.notify_all();
     m_writer.join();
+    errno = 0;
     const bool closed = sf_close(m_file) == 0;
+    const int closeError = errno;
     m_file = nullptr;
     m_ring.clear();
     m_ring.shrink_to_fit();
     m_chunk.clear();
     m_chunk.shrink_to_fit();
+    if (!closed && m_writeFailure.isEmpty())
+        m_writeFailure = failureReason(nullptr, closeError);
     // A recording given up is not worth the pass over the whole sound.
     const bool written = keep && !m_writeFailed && closed && writeLevelled();
     QFile::remove(m_floatPath);
     if (!keep)
         return true;
     if (m_overflow) {
-        message = QStringLiteral("Part of the recording was lost: the disk was too slow.");
+        message = QStringLiteral("The disk was too slow, and part of the sound was lost.");
         return false;
     }
     if (!written) {
-        message = QStringLiteral("Unable to write the recording %1.").arg(m_path);
+        message = m_writeFailure;
         return false;
     }
     return true;
@@ -139,15 +155,20 @@ bool WavRecorder::finish(bool keep, QString &message)
 bool WavRecorder::writeLevelled()
 {
     SF_INFO inInfo{};
+    errno = 0;
     SNDFILE *in = sf_open(QFile::encodeName(m_floatPath).constData(), SFM_READ, &inInfo);
-    if (!in)
+    if (!in) {
+        m_writeFailure = failureReason(nullptr, errno);
         return false;
+    }
     SF_INFO outInfo{};
     outInfo.samplerate = synthSampleRate;
     outInfo.channels = 2;
     outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    errno = 0;
     SNDFILE *out = sf_open(QFile::encodeName(m_path).constData(), SFM_WRITE, &outInfo);
     if (!out) {
+        m_writeFailure = failureReason(nullptr, errno);
         sf_close(in);
         return false;
     }
@@ -158,7 +179,6 @@ bool WavRecorder::writeLevelled()
     const float gain =
         m_peak > 0 ? static_cast<float>(std::min(target / static_cast<double>(m_peak), wavMaxGain)) : 1.0f;
     std::vector<float> buffer(2 * 8192);
-    bool ok = true;
     int64_t frame = 0;
     for (;;) {
         const sf_count_t frames = sf_readf_float(in, buffer.data(), 8192);
@@ -166,11 +186,20 @@ bool WavRecorder::writeLevelled()
             break;
         for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i)
             buffer[i] = frame + static_cast<int64_t>(i / 2) < m_soundEndFrame ? buffer[i] * gain : 0.0f;
-        ok = sf_writef_float(out, buffer.data(), frames) == frames && ok;
+        errno = 0;
+        if (sf_writef_float(out, buffer.data(), frames) != frames) {
+            // A full disk: the rest would fail the same way.
+            m_writeFailure = failureReason(out, errno);
+            break;
+        }
         frame += frames;
     }
     sf_close(in);
-    return sf_close(out) == 0 && ok;
+    errno = 0;
+    const bool closed = sf_close(out) == 0;
+    if (!closed && m_writeFailure.isEmpty())
+        m_writeFailure = failureReason(nullptr, errno);
+    return closed && m_writeFailure.isEmpty();
 }
 
 void WavRecorder::endWhenSilent(double tailSeconds)
@@ -229,8 +258,11 @@ size_t WavRecorder::drain()
     }
     m_readPos.store(write, std::memory_order_release);
     const sf_count_t frames = static_cast<sf_count_t>(count / 2);
-    if (sf_writef_float(m_file, m_chunk.data(), frames) != frames)
+    errno = 0;
+    if (sf_writef_float(m_file, m_chunk.data(), frames) != frames && !m_writeFailed) {
+        m_writeFailure = failureReason(m_file, errno);
         m_writeFailed = true;
+    }
     m_framesWritten += frames;
     return count;
 }

@@ -44,7 +44,9 @@ public:
     bool hasEnded() const { return m_ended.load(std::memory_order_acquire); }
     // Waits up to timeoutMs for that end; true when it has come.
     bool waitForEnd(int timeoutMs);
-    // Finishes the file. Fails when the file could not be written whole.
+    // Finishes the file. Fails when the file could not be written whole;
+    // message then says why (the system's reason, "No space left on
+    // device"), naming no file: the caller knows the one the user asked for.
     bool stopRecording(QString &message);
     // Ends the recording and removes its files.
     void discardRecording();
@@ -78,6 +80,7 @@ private:
     std::atomic<size_t> m_writePos{0};
     std::atomic<bool> m_overflow{false};
     std::atomic<bool> m_writeFailed{false};
+    QString m_writeFailure; // why; writer thread, until stopRecording
     std::atomic<int64_t> m_framesWritten{0};
     std::atomic<bool> m_ending{false};
     std::atomic<bool> m_ended{false};

@@ -25,6 +25,7 @@
 #include "support/captured_output.h"
 #include "support/data_folder.h"
 #include "support/file_contents.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +34,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -634,6 +637,39 @@ private slots:
         QVERIFY(readWav(wav).riff);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{live, QStringLiteral("song.mid"), QStringLiteral("song.wav")}));
+    }
+
+    // The disk fills up while the tune plays: the message names the WAV
+    // file asked for, not the file it was recorded into, and says why; an
+    // earlier WAV file of that name is kept and nothing is left beside it.
+    void aFullDiskNamesTheWavFileAndWhy()
+    {
+        loadWindow();
+        QVERIFY(!savedTune().isEmpty());
+        chooseSpeed(16);
+        const QString folder = data->filePath(QStringLiteral("my.tunes"));
+        const QString wav = folder + QStringLiteral("/song.wav");
+        {
+            QFile old(wav);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an earlier recording");
+        }
+        QStringList told;
+        {
+            const FileSizeLimit full(64 * 1024); // well under a second of sound
+            ModalScript script(keyEach({Qt::Key_Y, Qt::Key_O}));
+            w->mnuFileConvertToWav->trigger();
+            QVERIFY(w->convertingToWav);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->convertingToWav && tuneState == stateStopped, 15000);
+            told = endMessages(script);
+        }
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0], QStringLiteral("Error converting tune to WAV format.\nThe WAV file ") + wav +
+                              QStringLiteral(" could not be written: ") +
+                              QString::fromStdString(std::generic_category().message(EFBIG)));
+        QCOMPARE(fileContents(wav), QByteArray("an earlier recording"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("song.mid"), QStringLiteral("song.wav")}));
     }
 
     // Restart MIDI empties the queue, which then never runs out: the

@@ -124,6 +124,73 @@ TEST_F(QueuedPlaybackTest, NoteSoundingAtTheStartPointIsStruckAgain)
     EXPECT_EQ(sent(), expected);
 }
 
+// Playing from a point strikes again exactly the notes that sound there.
+TEST_F(QueuedPlaybackTest, OnlyNotesSoundingAtTheStartPointAreStruckAgain)
+{
+    struct Case {
+        const char *name;
+        QStringList lines;
+        int startMs;
+        std::vector<Sent> expected;
+    };
+    const Case cases[] = {
+        {"held across the start point",
+         {line(2.0, 0x90, 60, 99), line(3.0, 0x90, 60, 0)},
+         2500,
+         {{0, bytes({0x90, 60, 80})}, {500, bytes({0x90, 60, 0})}}},
+        {"a release with no note before it", {line(3.0, 0x90, 60, 0)}, 2500, {{500, bytes({0x90, 60, 0})}}},
+        {"the writer's extra release after a short drum hit",
+         {line(0.1, 0x99, 36, 99), line(0.2, 0x99, 36, 0), line(0.5, 0x99, 36, 0)},
+         300,
+         {{200, bytes({0x99, 36, 0})}}},
+        {"ended by a note-off before the start point",
+         {line(1.0, 0x90, 60, 99), line(2.0, 0x80, 60, 64), line(3.0, 0x90, 60, 0)},
+         2500,
+         {{500, bytes({0x90, 60, 0})}}},
+        {"released by a note-off after it",
+         {line(2.0, 0x90, 60, 99), line(3.0, 0x80, 60, 64)},
+         2500,
+         {{0, bytes({0x90, 60, 80})}, {500, bytes({0x80, 60, 64})}}},
+        {"released exactly at the start point",
+         {line(2.0, 0x90, 60, 99), line(2.5, 0x90, 60, 0)},
+         2500,
+         {{0, bytes({0x90, 60, 0})}}},
+        {"struck again by its own line at the start point",
+         {line(2.0, 0x90, 60, 99), line(2.5, 0x90, 60, 99), line(3.0, 0x90, 60, 0)},
+         2500,
+         {{0, bytes({0x90, 60, 99})}, {500, bytes({0x90, 60, 0})}}},
+        {"never released", {line(2.0, 0x90, 60, 99)}, 2500, {}},
+        {"a release on another channel ends nothing",
+         {line(1.0, 0x90, 60, 99), line(2.0, 0x91, 60, 0), line(3.0, 0x91, 60, 0), line(4.0, 0x90, 60, 0)},
+         2500,
+         {{0, bytes({0x90, 60, 80})}, {500, bytes({0x91, 60, 0})}, {1500, bytes({0x90, 60, 0})}}},
+        {"after the settings in force, before the lines of the start point",
+         {line(1.0, 0xB0, 64, 127), line(1.5, 0x90, 64, 99), line(2.0, 0x90, 60, 99), line(2.5, 0x90, 62, 99),
+          line(3.0, 0x90, 60, 0), line(3.5, 0x90, 62, 0), line(4.0, 0x90, 64, 0)},
+         2500,
+         {{0, bytes({0xB0, 64, 127})},
+          {0, bytes({0x90, 64, 80})},
+          {0, bytes({0x90, 60, 80})},
+          {0, bytes({0x90, 62, 99})},
+          {500, bytes({0x90, 60, 0})},
+          {1000, bytes({0x90, 62, 0})},
+          {1500, bytes({0x90, 64, 0})}}},
+    };
+    for (const Case &c : cases) {
+        capture->clearMessages();
+        TrackLists tune;
+        tune[1] = c.lines;
+        ASSERT_TRUE(queueTune(tune, 0, instruments(-1), c.startMs)) << c.name;
+        const int origin = static_cast<int>(std::lround(capture->now()));
+        MIDIOutput1().startQueue();
+        playUntil(origin + 10000);
+        std::vector<Sent> got = sent();
+        for (Sent &s : got)
+            s.ms -= origin;
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 TEST_F(QueuedPlaybackTest, LinesFromTheStartPointOn)
 {
     TrackLists tune;

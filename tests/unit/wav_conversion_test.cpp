@@ -63,8 +63,9 @@ TEST(WavConversion, TheEndMessageSaysHowItEnded)
     const QString early = wavConversionEndMessage(WavOutcome::StoppedEarly, wav);
     EXPECT_TRUE(early.startsWith(QStringLiteral("The conversion to WAV format was stopped before the end")));
     EXPECT_TRUE(early.endsWith(QStringLiteral("\n/t/song.wav")));
-    EXPECT_EQ(wavConversionEndMessage(WavOutcome::Failed, wav, QStringLiteral("Disk full.")),
-              QStringLiteral("Error converting tune to WAV format.\nDisk full."));
+    EXPECT_EQ(wavConversionEndMessage(WavOutcome::Failed, wav, QStringLiteral("No space left on device")),
+              QStringLiteral("Error converting tune to WAV format.\nThe WAV file /t/song.wav could not be "
+                             "written: No space left on device"));
     EXPECT_EQ(wavConversionErrorMessage(), QStringLiteral("Error converting tune to WAV format."));
 }
 
