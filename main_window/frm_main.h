@@ -8,6 +8,7 @@
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
 #include "editor/note_editor_host.h"
+#include "main_window/section_widgets.h"
 #include "setup/running_user_host.h"
 #include "ui/key_first_dialog.h"
 #include "ui/opening_keys.h"
@@ -561,16 +562,16 @@ public:
 
     QFrame *fraTimeKeepDetail = nullptr;
     QFrame *fraTimeKeepNoDetail = nullptr;
-    QRadioButton *optNoTimeKeep = nullptr;
-    QRadioButton *optMetronome = nullptr;
-    QRadioButton *optRhythm = nullptr;
+    CaptionOption *optNoTimeKeep = nullptr;
+    CaptionOption *optMetronome = nullptr;
+    CaptionOption *optRhythm = nullptr;
     QLabel *picNoTimeKeep = nullptr; // boxed N
     QLabel *picMetronome = nullptr;  // boxed M
     QLabel *picRhythm = nullptr;     // boxed B
     QFrame *fraMetroBeats = nullptr;
     QLabel *lblMetroBeatHdg = nullptr;
-    QRadioButton *opt4BeatMetro = nullptr;
-    QRadioButton *opt3BeatMetro = nullptr;
+    CaptionOption *opt4BeatMetro = nullptr;
+    CaptionOption *opt3BeatMetro = nullptr;
     QLabel *pic4BeatMetro = nullptr; // boxed F
     QLabel *pic3BeatMetro = nullptr; // boxed T
     QFrame *fraRhythmInsts = nullptr;
@@ -597,12 +598,12 @@ public:
     QPushButton *cmdTimeKeepStop = nullptr;
     QLabel *lblTimeKeepStartStop = nullptr;
     QFrame *fraRecordBacking = nullptr;
-    QCheckBox *chkRecordBacking = nullptr;
+    CaptionTickBox *chkRecordBacking = nullptr;
     QLabel *picRecordBacking = nullptr; // boxed D
     QFrame *fraRecordBackingOpts = nullptr;
     QLabel *lblRecordBackingHdg = nullptr;
-    QRadioButton *optImmedRecordBacking = nullptr;
-    QRadioButton *optDelayRecordBacking = nullptr;
+    CaptionOption *optImmedRecordBacking = nullptr;
+    CaptionOption *optDelayRecordBacking = nullptr;
     QLabel *picImmedRecordBacking = nullptr; // boxed W
     QLabel *picDelayRecordBacking = nullptr; // boxed U
     QLabel *lblTimeKeepChosenHdg = nullptr;
@@ -629,6 +630,15 @@ private:
     // The rate, Start/Stop and record-backing frames below whichever of
     // the metronome's beats and the backing lists is shown.
     void arrangeTimeKeepDetail();
+    // Its steps: each part sized to its lines, the backing's lists given
+    // the height left over and the width each needs, then the frames
+    // under the choices stacked.
+    void arrangeMetroBeats();
+    void arrangeBeatRate();
+    void arrangeRecordBacking();
+    void placeRhythmLists(int top, int height);
+    void shareRhythmListsWidth();
+    void stackTimeKeepFrames(int choicesTop, int listsHeight);
     // The rate heading's pieces side by side after "ticks" or "beats" changed.
     void arrangeBeatRateHeading();
     void placeKeyboardBeatLights();
