@@ -1,9 +1,10 @@
 #pragma once
 // The main window: five sections (Instruments F2, Recording/Playback F3,
 // Keyboard F4, Timekeeping F5, Scroll F6) laid out at fixed places given in
-// twips, and the menu bar. The window is built in two stages: the
-// constructor only names and shows it; FinishFormLoad completes it once the
-// start-up procedure knows the user, the folders and the options.
+// twips, and the menu bar. The window is loaded in two stages: the load
+// handler names it and shows it, inert, as the start-up begins;
+// FinishFormLoad completes it once the start-up procedure knows the user,
+// the folders and the options.
 //
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
@@ -38,6 +39,8 @@
 namespace kanolu
 {
 
+class LoadingGate;
+
 // A section or sub-frame: a group box whose caption may be changed at run
 // time and whose background is the section's colour.
 class SectionFrame : public QGroupBox
@@ -71,8 +74,9 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The load handler: hourglass, caption, maximised; the window is shown
-    // once FinishFormLoad has completed it.
+    // The load handler: caption, maximised and shown under the hourglass,
+    // so the start-up's dialogs open over it. It takes no input until
+    // FinishFormLoad has completed it.
     void Form_Load();
     // Completes the window; called once, as the start-up procedure's last step.
     void FinishFormLoad();
@@ -763,6 +767,9 @@ private:
 
 private:
     void buildFrames();
+    // Keeps the window inert from its load handler until FinishFormLoad
+    // has completed it.
+    std::unique_ptr<LoadingGate> loadingGate;
     void buildMenus();
 };
 
