@@ -105,7 +105,7 @@ bool Main(frmMain &mainWindow)
     } else {
         midiOutputSet = false;
         {
-            frmMidiOutSetup setup;
+            frmMidiOutSetup setup(&mainWindow);
             setup.exec();
         }
         if (!midiOutputSet) {
@@ -124,7 +124,7 @@ bool Main(frmMain &mainWindow)
                      : withSeparator(nativePath(storedFolder));
 
     {
-        frmWelcome welcome;
+        frmWelcome welcome(&mainWindow);
         welcome.exec();
     }
     currentScreen = screenMain;
@@ -136,7 +136,7 @@ bool Main(frmMain &mainWindow)
     const QString general = QLatin1String(keys::generalSection);
     personalSettings = readFlag(general, keys::personalSettings);
     if (personalSettings) {
-        frmGetUserName getUser;
+        frmGetUserName getUser(&mainWindow);
         getUser.exec();
     } else {
         userName = QLatin1String(keys::generalUser);

@@ -9,6 +9,7 @@
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
 #include "ui/instrument_lists.h"
+#include "ui/loading_gate.h"
 #include "ui/window_support.h"
 
 #include <QAbstractItemView>
@@ -335,13 +336,19 @@ void frmMain::buildMenus()
 
 void frmMain::Form_Load()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass over this window only: the start-up's dialogs that
+    // open over it keep the normal pointer.
+    setCursor(Qt::WaitCursor);
     formLoaded = false;
+    // Until FinishFormLoad nothing in it is set up to act on a key or a
+    // click, and a close would store counters not yet read.
+    loadingGate = std::make_unique<LoadingGate>(this);
     setWindowTitle(QLatin1String(programTitle));
+    // Where no window manager maximises it, it still fills the screen.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    // Shown by FinishFormLoad once complete: a window shown now would
-    // stand half built, at no size of its own, behind the start-up's
-    // dialogs.
+    show();
 }
 
 bool frmMain::stopRunningTune()

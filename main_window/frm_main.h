@@ -1,13 +1,15 @@
 #pragma once
 // The main window: five sections (Instruments F2, Recording/Playback F3,
 // Keyboard F4, Timekeeping F5, Scroll F6) laid out at fixed places given in
-// twips, and the menu bar. The window is built in two stages: the
-// constructor only names and shows it; FinishFormLoad completes it once the
-// start-up procedure knows the user, the folders and the options.
+// twips, and the menu bar. The window is loaded in two stages: the load
+// handler names it and shows it, inert, as the start-up begins;
+// FinishFormLoad completes it once the start-up procedure knows the user,
+// the folders and the options.
 //
 // The behaviour of each section lives in its own file beside this one.
 #include "core/tune_store.h"
 #include "editor/note_editor_host.h"
+#include "main_window/section_widgets.h"
 #include "setup/running_user_host.h"
 #include "ui/key_first_dialog.h"
 #include "ui/opening_keys.h"
@@ -36,6 +38,8 @@
 
 namespace kanolu
 {
+
+class LoadingGate;
 
 // A section or sub-frame: a group box whose caption may be changed at run
 // time and whose background is the section's colour.
@@ -70,8 +74,9 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The load handler: hourglass, caption, maximised; the window is shown
-    // once FinishFormLoad has completed it.
+    // The load handler: caption, maximised and shown under the hourglass,
+    // so the start-up's dialogs open over it. It takes no input until
+    // FinishFormLoad has completed it.
     void Form_Load();
     // Completes the window; called once, as the start-up procedure's last step.
     void FinishFormLoad();
@@ -564,16 +569,16 @@ public:
 
     QFrame *fraTimeKeepDetail = nullptr;
     QFrame *fraTimeKeepNoDetail = nullptr;
-    QRadioButton *optNoTimeKeep = nullptr;
-    QRadioButton *optMetronome = nullptr;
-    QRadioButton *optRhythm = nullptr;
+    CaptionOption *optNoTimeKeep = nullptr;
+    CaptionOption *optMetronome = nullptr;
+    CaptionOption *optRhythm = nullptr;
     QLabel *picNoTimeKeep = nullptr; // boxed N
     QLabel *picMetronome = nullptr;  // boxed M
     QLabel *picRhythm = nullptr;     // boxed B
     QFrame *fraMetroBeats = nullptr;
     QLabel *lblMetroBeatHdg = nullptr;
-    QRadioButton *opt4BeatMetro = nullptr;
-    QRadioButton *opt3BeatMetro = nullptr;
+    CaptionOption *opt4BeatMetro = nullptr;
+    CaptionOption *opt3BeatMetro = nullptr;
     QLabel *pic4BeatMetro = nullptr; // boxed F
     QLabel *pic3BeatMetro = nullptr; // boxed T
     QFrame *fraRhythmInsts = nullptr;
@@ -600,12 +605,12 @@ public:
     QPushButton *cmdTimeKeepStop = nullptr;
     QLabel *lblTimeKeepStartStop = nullptr;
     QFrame *fraRecordBacking = nullptr;
-    QCheckBox *chkRecordBacking = nullptr;
+    CaptionTickBox *chkRecordBacking = nullptr;
     QLabel *picRecordBacking = nullptr; // boxed D
     QFrame *fraRecordBackingOpts = nullptr;
     QLabel *lblRecordBackingHdg = nullptr;
-    QRadioButton *optImmedRecordBacking = nullptr;
-    QRadioButton *optDelayRecordBacking = nullptr;
+    CaptionOption *optImmedRecordBacking = nullptr;
+    CaptionOption *optDelayRecordBacking = nullptr;
     QLabel *picImmedRecordBacking = nullptr; // boxed W
     QLabel *picDelayRecordBacking = nullptr; // boxed U
     QLabel *lblTimeKeepChosenHdg = nullptr;
@@ -632,6 +637,15 @@ private:
     // The rate, Start/Stop and record-backing frames below whichever of
     // the metronome's beats and the backing lists is shown.
     void arrangeTimeKeepDetail();
+    // Its steps: each part sized to its lines, the backing's lists given
+    // the height left over and the width each needs, then the frames
+    // under the choices stacked.
+    void arrangeMetroBeats();
+    void arrangeBeatRate();
+    void arrangeRecordBacking();
+    void placeRhythmLists(int top, int height);
+    void shareRhythmListsWidth();
+    void stackTimeKeepFrames(int choicesTop, int listsHeight);
     // The rate heading's pieces side by side after "ticks" or "beats" changed.
     void arrangeBeatRateHeading();
     void placeKeyboardBeatLights();
@@ -756,6 +770,9 @@ private:
 
 private:
     void buildFrames();
+    // Keeps the window inert from its load handler until FinishFormLoad
+    // has completed it.
+    std::unique_ptr<LoadingGate> loadingGate;
     void buildMenus();
 };
 

@@ -12,8 +12,8 @@
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/paths.h"
+#include "ui/loading_gate.h"
 
-#include <QApplication>
 
 namespace kanolu
 {
@@ -67,9 +67,8 @@ void frmMain::FinishFormLoad()
     fraMetroBeats->move(fraRhythmInsts->pos());
     beatsPerBar = 4;
 
-    // The window appears only once it is whole, at its size: the sections
-    // and the keyboard first, then the window fitted and shown, and fitted
-    // again to the frame the window system gave it.
+    // The sections and the keyboard first, then the window fitted to them,
+    // and fitted again to the frame the window system gave it.
     activeSection = 1;
     resetFrameCaptions();
     applyKeyboardOption();
@@ -78,8 +77,7 @@ void frmMain::FinishFormLoad()
     fitMainWindow();
     resetFocus();
     FKeyOn();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (timesUsed == 0) {
         // They follow the welcome screen, which closes by itself: the user
         // may be trying out the keyboard by then.
@@ -89,6 +87,7 @@ void frmMain::FinishFormLoad()
     }
     arrangeMainWindow();
     formLoaded = true;
+    loadingGate.reset();
 }
 
 } // namespace kanolu

@@ -445,108 +445,151 @@ void frmMain::buildTimekeepingSection()
     });
 }
 
+namespace
+{
+
+int bottomOf(const QWidget *w)
+{
+    return w->geometry().bottom() + 1;
+}
+
+template <typename Base> void fitCaptionHeight(CaptionButton<Base> *button)
+{
+    button->resize(button->width(), button->neededHeight());
+}
+
+// The width a list needs to show its widest entry whole, with a scroll bar
+// when rowCount rows do not all show.
+int listWidthNeeded(const QListWidget *list, const QStringList &texts, int rowCount)
+{
+    // The list cuts an entry short by its exact width, not the whole
+    // pixels it rounds to.
+    const QFontMetricsF fm(list->font());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, static_cast<int>(std::ceil(fm.horizontalAdvance(text))));
+    // The room the item view keeps each side of an entry's text.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int row = list->count() > 0 ? list->sizeHintForRow(0) : static_cast<int>(std::ceil(fm.height()));
+    const bool scrolls = list->isEnabled() && rowCount * row > list->height() - 2 * list->frameWidth();
+    return widest + margins + 2 * list->frameWidth() +
+           (scrolls ? list->verticalScrollBar()->sizeHint().width() : 0);
+}
+
+// From a heading's boxed letter to the end of its words.
+int headingWidth(const QLabel *picture, const QLabel *label)
+{
+    return label->x() + label->sizeHint().width() - picture->x();
+}
+
+QStringList entriesOf(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
 // The parts of the section stand one under another, each as tall as the
 // screen's font makes its lines and boxed letters; the backing's lists take
 // the height left over, in whole rows, so nothing runs past the section's
 // bottom.
 void frmMain::arrangeTimeKeepDetail()
 {
+    arrangeMetroBeats();
+    arrangeBeatRate();
+    arrangeRecordBacking();
+    // The choices start under the three options (the boxed letter's
+    // picture keeps a clear row at its foot); the frames shown below them
+    // leave the lists the rest.
+    const int choicesTop = bottomOf(picRhythm);
     const int gap = std::max(1, twipsToPixelsY(frameGap));
-    const auto under = [](const QWidget *w) { return w->geometry().bottom() + 1; };
-    // Every option here is made as one whose caption wraps.
-    const auto fitHeight = [](QRadioButton *o) { o->resize(o->width(), static_cast<CaptionOption *>(o)->neededHeight()); };
-
-    // The metronome's heading, then Four and Three, each under the one
-    // before.
-    lblMetroBeatHdg->resize(lblMetroBeatHdg->width(), lblMetroBeatHdg->heightForWidth(lblMetroBeatHdg->width()));
-    int y = under(lblMetroBeatHdg) + 1;
-    for (QRadioButton *o : {opt4BeatMetro, opt3BeatMetro}) {
-        fitHeight(o);
-        o->move(o->x(), y);
-        y = under(o);
-    }
-    fraMetroBeats->resize(fraMetroBeats->width(), y);
-
-    // The rate: its heading row, then the box with its arrows.
-    arrangeBeatRateHeading();
-    const int boxTop = std::max(under(lblBeatRateHdg[0]), under(picBeatRateHdg));
-    const int boxDown = boxTop - txtBeatRate->y();
-    for (QWidget *w : std::initializer_list<QWidget *>{txtBeatRate, lblBeatRateHdg[3], picBeatRateUp, picBeatRateDown,
-                                                        shpMetroLight1[1], shpMetroLight1[2], shpMetroLight1[3],
-                                                        shpMetroLight1[4]})
-        w->move(w->x(), w->y() + boxDown);
-    fraBeatRate->resize(fraBeatRate->width(), std::max(under(txtBeatRate), under(picBeatRateUp)));
-
-    // Recording the backing: the tick box, then the heading and the two
-    // ways side by side under it.
-    chkRecordBacking->resize(chkRecordBacking->width(),
-                             static_cast<CaptionTickBox *>(chkRecordBacking)->neededHeight());
-    chkRecordBacking->move(chkRecordBacking->x(), std::max(0, chkRecordBacking->y() - picRecordBacking->y()));
-    y = std::max(under(chkRecordBacking), under(picRecordBacking));
-    fraRecordBackingOpts->move(fraRecordBackingOpts->x(), y);
-    lblRecordBackingHdg->move(lblRecordBackingHdg->x(), 0);
-    int optsBottom = 0;
-    for (QRadioButton *o : {optImmedRecordBacking, optDelayRecordBacking}) {
-        fitHeight(o);
-        o->move(o->x(), under(lblRecordBackingHdg));
-        optsBottom = std::max(optsBottom, under(o));
-    }
-    fraRecordBackingOpts->resize(fraRecordBackingOpts->width(), optsBottom);
-    fraRecordBacking->resize(fraRecordBacking->width(),
-                             fraRecordBackingOpts->isHidden() ? under(chkRecordBacking) : under(fraRecordBackingOpts));
-
-    // The choices start under the three options; what is shown below them
-    // follows in turn.
-    // (The boxed letter's picture keeps a clear row at its foot.)
-    const int choiceTop = under(picRhythm);
     int below = 0;
     for (QFrame *frame : {fraBeatRate, fraTimeKeepStart, fraRecordBacking})
         if (!frame->isHidden())
             below += gap + frame->height();
-    const int listsHeight = fraTimeKeepDetail->height() - choiceTop - below;
-    fraRhythmInsts->setGeometry(fraRhythmInsts->x(), choiceTop, fraRhythmInsts->width(), listsHeight);
-    const int listTop = std::max(under(picCategoriesHdg), under(picRhythmTypeHdg));
+    const int listsHeight = fraTimeKeepDetail->height() - choicesTop - below;
+    placeRhythmLists(choicesTop, listsHeight);
+    shareRhythmListsWidth();
+    stackTimeKeepFrames(choicesTop, listsHeight);
+}
+
+void frmMain::arrangeMetroBeats()
+{
+    // The heading, then Four and Three, each under the one before.
+    lblMetroBeatHdg->resize(lblMetroBeatHdg->width(),
+                            lblMetroBeatHdg->heightForWidth(lblMetroBeatHdg->width()));
+    int y = bottomOf(lblMetroBeatHdg) + 1;
+    for (CaptionOption *o : {opt4BeatMetro, opt3BeatMetro}) {
+        fitCaptionHeight(o);
+        o->move(o->x(), y);
+        y = bottomOf(o);
+    }
+    fraMetroBeats->resize(fraMetroBeats->width(), y);
+}
+
+void frmMain::arrangeBeatRate()
+{
+    // The heading row, then the box with its arrows and lights under it.
+    arrangeBeatRateHeading();
+    const int boxTop = std::max(bottomOf(lblBeatRateHdg[0]), bottomOf(picBeatRateHdg));
+    const int boxDown = boxTop - txtBeatRate->y();
+    for (QWidget *w : std::initializer_list<QWidget *>{txtBeatRate, lblBeatRateHdg[3], picBeatRateUp,
+                                                       picBeatRateDown, shpMetroLight1[1], shpMetroLight1[2],
+                                                       shpMetroLight1[3], shpMetroLight1[4]})
+        w->move(w->x(), w->y() + boxDown);
+    fraBeatRate->resize(fraBeatRate->width(), std::max(bottomOf(txtBeatRate), bottomOf(picBeatRateUp)));
+}
+
+void frmMain::arrangeRecordBacking()
+{
+    // The tick box, then the heading and the two ways side by side under it.
+    fitCaptionHeight(chkRecordBacking);
+    chkRecordBacking->move(chkRecordBacking->x(), std::max(0, chkRecordBacking->y() - picRecordBacking->y()));
+    fraRecordBackingOpts->move(fraRecordBackingOpts->x(),
+                               std::max(bottomOf(chkRecordBacking), bottomOf(picRecordBacking)));
+    lblRecordBackingHdg->move(lblRecordBackingHdg->x(), 0);
+    int optsBottom = 0;
+    for (CaptionOption *o : {optImmedRecordBacking, optDelayRecordBacking}) {
+        fitCaptionHeight(o);
+        o->move(o->x(), bottomOf(lblRecordBackingHdg));
+        optsBottom = std::max(optsBottom, bottomOf(o));
+    }
+    fraRecordBackingOpts->resize(fraRecordBackingOpts->width(), optsBottom);
+    fraRecordBacking->resize(fraRecordBacking->width(), fraRecordBackingOpts->isHidden()
+                                                            ? bottomOf(chkRecordBacking)
+                                                            : bottomOf(fraRecordBackingOpts));
+}
+
+void frmMain::placeRhythmLists(int top, int height)
+{
+    fraRhythmInsts->setGeometry(fraRhythmInsts->x(), top, fraRhythmInsts->width(), height);
+    const int listTop = std::max(bottomOf(picCategoriesHdg), bottomOf(picRhythmTypeHdg));
     for (QListWidget *list : {lstRhythmCategories, lstRhythms}) {
         // While the timekeeping runs the lists cannot be used, and may be
         // down to a row each to show what plays: no scroll bar.
         list->setVerticalScrollBarPolicy(list->isEnabled() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        list->setGeometry(list->x(), listTop, list->width(), std::max(0, listsHeight - listTop));
+        list->setGeometry(list->x(), listTop, list->width(), std::max(0, height - listTop));
         fitListToWholeRows(list);
     }
-    // The two lists share the width by what their entries need, each with
-    // a scroll bar only when its rows do not all show. The styles are
-    // measured over every category, so the split stays put as the
-    // category changes.
-    const auto needOf = [](QListWidget *list, const QStringList &texts, int rowCount) {
-        // The list cuts an entry short by its exact width, not the whole
-        // pixels it rounds to.
-        const QFontMetricsF fm(list->font());
-        int widest = 0;
-        for (const QString &text : texts)
-            widest = std::max(widest, static_cast<int>(std::ceil(fm.horizontalAdvance(text))));
-        // The room the item view keeps each side of an entry's text.
-        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-        const int row = list->count() > 0 ? list->sizeHintForRow(0) : static_cast<int>(std::ceil(fm.height()));
-        const bool scrolls = list->isEnabled() && rowCount * row > list->height() - 2 * list->frameWidth();
-        return widest + margins + 2 * list->frameWidth() +
-               (scrolls ? list->verticalScrollBar()->sizeHint().width() : 0);
-    };
-    QStringList categories;
-    for (int i = 0; i < lstRhythmCategories->count(); ++i)
-        categories << lstRhythmCategories->item(i)->text();
-    QStringList styles = rhythmTitlesOfAllCategories;
-    for (int i = 0; i < lstRhythms->count(); ++i)
-        styles << lstRhythms->item(i)->text();
+}
+
+// The two lists share the width by what their entries need, each with a
+// scroll bar only when its rows do not all show. The styles are measured
+// over every category, so the split stays put as the category changes.
+void frmMain::shareRhythmListsWidth()
+{
+    QStringList styles = rhythmTitlesOfAllCategories + entriesOf(lstRhythms);
     // Each heading stands over its list: no list narrower than it.
-    const int listsLeft = lstRhythmCategories->x();
-    const auto headingWidth = [](QLabel *picture, QLabel *label) {
-        return label->x() + label->sizeHint().width() - picture->x();
-    };
-    const int categoriesNeed = std::max(needOf(lstRhythmCategories, categories, lstRhythmCategories->count()),
-                                        headingWidth(picCategoriesHdg, lblCategoriesHdg));
+    const int categoriesNeed = std::max(
+        listWidthNeeded(lstRhythmCategories, entriesOf(lstRhythmCategories), lstRhythmCategories->count()),
+        headingWidth(picCategoriesHdg, lblCategoriesHdg));
     const int stylesNeed =
-        std::max(needOf(lstRhythms, styles, std::max(mostRhythmTitles, lstRhythms->count())),
+        std::max(listWidthNeeded(lstRhythms, styles, std::max(mostRhythmTitles, lstRhythms->count())),
                  headingWidth(picRhythmTypeHdg, lblRhythmTypeHdg));
+    const int listsLeft = lstRhythmCategories->x();
     const int between = twipsToPixelsX(75);
     const int across = fraRhythmInsts->width() - 2 * listsLeft - between;
     // What is over goes to the styles; what is short is shared in
@@ -556,20 +599,28 @@ void frmMain::arrangeTimeKeepDetail()
                                     : static_cast<int>(static_cast<qint64>(across) * categoriesNeed /
                                                        std::max(1, categoriesNeed + stylesNeed));
     lstRhythmCategories->resize(categoriesWidth, lstRhythmCategories->height());
-    lstRhythms->setGeometry(listsLeft + categoriesWidth + between, listTop, across - categoriesWidth,
-                            lstRhythms->height());
+    lstRhythms->setGeometry(listsLeft + categoriesWidth + between, lstRhythmCategories->y(),
+                            across - categoriesWidth, lstRhythms->height());
     picRhythmTypeHdg->move(lstRhythms->x(), picRhythmTypeHdg->y());
     lblRhythmTypeHdg->move(picRhythmTypeHdg->geometry().right() + 1, lblRhythmTypeHdg->y());
     for (QListWidget *list : {lstRhythmCategories, lstRhythms})
         if (QListWidgetItem *current = list->currentItem())
             list->scrollToItem(current);
-    fraMetroBeats->move(fraMetroBeats->x(), choiceTop);
-    y = choiceTop + (fraMetroBeats->isHidden() ? listsHeight : fraMetroBeats->height());
+}
+
+void frmMain::stackTimeKeepFrames(int choicesTop, int listsHeight)
+{
+    // The metronome's beats and the backing's lists share one place; the
+    // rate, Start/Stop and the record-backing choice follow whichever is
+    // shown, each that is shown under the one before.
+    const int gap = std::max(1, twipsToPixelsY(frameGap));
+    fraMetroBeats->move(fraMetroBeats->x(), choicesTop);
+    int y = choicesTop + (fraMetroBeats->isHidden() ? listsHeight : fraMetroBeats->height());
     for (QFrame *frame : {fraBeatRate, fraTimeKeepStart, fraRecordBacking}) {
         if (frame->isHidden())
             continue;
         frame->move(frame->x(), y + gap);
-        y = under(frame);
+        y = bottomOf(frame);
     }
 }
 

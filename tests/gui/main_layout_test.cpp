@@ -1,7 +1,7 @@
-// The main window as the user sees it: a window that appears only once it
-// is complete, the F-key labels beside the section captions, captions shown
-// whole in the screen's font, and option buttons and tick boxes on their
-// section's colour.
+// The main window as the user sees it: a window that stands, filling the
+// screen, from the start of its load and is completed in place, the F-key
+// labels beside the section captions, captions shown whole in the screen's
+// font, and option buttons and tick boxes on their section's colour.
 #include "core/midi_setup.h"
 #include "core/recording_logic.h"
 #include "core/screen_keyboard.h"
@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "ui/window_support.h"
 
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -32,7 +33,6 @@ public:
     explicit FirstShow(frmMain &w) : m_w(w) { w.installEventFilter(this); }
 
     int shows = 0;
-    bool keyboardBuilt = false;
     bool scrollSectionShown = true;
     QSize size;
 
@@ -40,7 +40,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == &m_w && event->type() == QEvent::Show && shows++ == 0) {
-            keyboardBuilt = m_w.whiteKeyWidth > 0 && m_w.key[0] && !m_w.key[0]->isHidden();
             scrollSectionShown = !m_w.fraScroll->isHidden() || !m_w.lblFKey[5]->isHidden() ||
                                  !m_w.vsbMainWindowDown->isHidden() || !m_w.hsbMainWindowAcross->isHidden();
             size = m_w.size();
@@ -91,17 +90,21 @@ private slots:
 
     void cleanup() { w.reset(); }
 
-    void theWindowAppearsOnlyOnceComplete()
+    // The start-up's dialogs open over the window, which their user sees
+    // being completed behind them.
+    void theWindowStandsFromItsLoadAndIsCompletedInPlace()
     {
         std::unique_ptr<FirstShow> seen;
-        bool shownHalfLoaded = true;
+        bool shownHalfLoaded = false;
         makeMainWindow(
             w, [&seen](frmMain &m) { seen = std::make_unique<FirstShow>(m); },
             [&shownHalfLoaded](frmMain &m) { shownHalfLoaded = m.isVisible(); });
-        QVERIFY(!shownHalfLoaded);
+        QVERIFY(shownHalfLoaded);
         QVERIFY(w->isVisible());
+        // Shown once: completing it neither hides it nor shows it anew.
         QCOMPARE(seen->shows, 1);
-        QVERIFY(seen->keyboardBuilt);
+        // Maximised from the first, not at some size of its own.
+        QCOMPARE(seen->size, w->screen()->availableGeometry().size());
         // The Scroll section only where the layout does not fit, once
         // arranged; never lit on a window still being built.
         QVERIFY(!seen->scrollSectionShown);

@@ -16,7 +16,7 @@ namespace kanolu::testing
 
 // Something a test does to the new window at one stage of its load: give
 // it settings before the load reads them, or look at it between the load's
-// two halves, built but not yet shown.
+// two halves, shown but not yet complete.
 using BeforeLoad = std::function<void(frmMain &)>;
 
 // Replaces w with a freshly made main window, loaded as at start-up but

@@ -20,10 +20,12 @@
 #include "support/captured_output.h"
 #include "support/file_contents.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -33,6 +35,30 @@ using namespace kanolu::testing;
 
 namespace
 {
+
+// What the user sees as a dialog of the start-up opens.
+struct DialogMoment {
+    QString dialog;
+    bool mainWindowShown = false;
+    // Kept over the main window by the window system.
+    bool overMainWindow = false;
+    bool hourglassOverMainWindow = false;
+    bool hourglassOverDialog = false;
+};
+
+DialogMoment momentOf(QWidget *dialog)
+{
+    DialogMoment moment;
+    moment.dialog = QLatin1String(dialog->metaObject()->className());
+    const frmMain *main = mainForm();
+    moment.mainWindowShown = main && main->isVisible();
+    moment.overMainWindow =
+        main && dialog->windowHandle() && dialog->windowHandle()->transientParent() == main->windowHandle();
+    moment.hourglassOverMainWindow = main && main->cursor().shape() == Qt::WaitCursor;
+    moment.hourglassOverDialog =
+        QApplication::overrideCursor() != nullptr || dialog->cursor().shape() == Qt::WaitCursor;
+    return moment;
+}
 
 // Presses a key in the MIDI output set-up as soon as it shows.
 class SetupAnswerer : public QObject
@@ -47,6 +73,7 @@ public:
                 if (setup && setup->isVisible() && !m_pressed) {
                     m_pressed = true;
                     seen = true;
+                    moment = momentOf(setup);
                     QTest::keyClick(setup, m_key);
                 }
             }
@@ -54,6 +81,7 @@ public:
         m_timer.start();
     }
     bool seen = false;
+    DialogMoment moment;
 
 private:
     Qt::Key m_key;
@@ -72,6 +100,17 @@ class StartupTest : public QObject
     double timeOfDay = 1000;
     QTimer welcomeClock;
     QStringList guidanceShown;
+    // The first sight of each dialog that came up.
+    QList<DialogMoment> moments;
+
+    void noteMoment(QWidget *dialog)
+    {
+        const QLatin1String name(dialog->metaObject()->className());
+        for (const DialogMoment &m : moments)
+            if (m.dialog == name)
+                return;
+        moments << momentOf(dialog);
+    }
 
 private slots:
     void initTestCase()
@@ -93,6 +132,8 @@ private slots:
         setTimeOfDaySource([this] { return timeOfDay + capture->now() / 1000.0; });
         welcomeClock.setInterval(5);
         connect(&welcomeClock, &QTimer::timeout, this, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                noteMoment(modal);
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (qobject_cast<frmWelcome *>(w) && w->isVisible()) {
                     capture->advanceBy(100);
@@ -113,6 +154,7 @@ private slots:
             deleteSetting(section);
         data = std::make_unique<QTemporaryDir>();
         guidanceShown.clear();
+        moments.clear();
         outputName.clear();
         midiOutputSet = false;
         personalSettings = false;
@@ -195,6 +237,96 @@ private slots:
         for (const CapturedMessage &m : capture->messages())
             noteStruck = noteStruck || (m.bytes.size() == 3 && (uchar(m.bytes[0]) & 0xF0) == 0x90 && m.bytes[2] > 0);
         QVERIFY(noteStruck);
+    }
+
+    // The main window stands from the start, so the output set-up, the
+    // welcome screen and the user-name box open over it, not over an empty
+    // screen; the hourglass is the main window's, not theirs.
+    void theStartUpDialogsOpenOverTheMainWindowWithTheNormalPointer()
+    {
+        saveSetting(QStringLiteral("General"), QStringLiteral("DataFolder"), data->path() + QStringLiteral("/"));
+        saveSetting(QStringLiteral("General"), QStringLiteral("PersonalSettings"), QStringLiteral("1"));
+        SetupAnswerer answer(Qt::Key_F);
+        frmMain window;
+        QVERIFY(Main(window));
+        QVERIFY(answer.seen);
+        QList<DialogMoment> seen{answer.moment};
+        for (const DialogMoment &m : moments)
+            if (m.dialog == QLatin1String("kanolu::frmWelcome") ||
+                m.dialog == QLatin1String("kanolu::frmGetUserName"))
+                seen << m;
+        QCOMPARE(seen.size(), 3);
+        for (const DialogMoment &m : seen) {
+            QVERIFY2(m.mainWindowShown, qPrintable(m.dialog));
+            QVERIFY2(m.overMainWindow, qPrintable(m.dialog));
+            QVERIFY2(m.hourglassOverMainWindow, qPrintable(m.dialog));
+            QVERIFY2(!m.hourglassOverDialog, qPrintable(m.dialog));
+        }
+        // Complete, the window has the normal pointer.
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A close as the window first shows (the user clicks its close box
+    // while the start-up goes on) is refused without a question, and the
+    // counters the user has stored are not overwritten by ones not yet read.
+    void aCloseDuringTheStartUpIsRefusedAndStoresNothing()
+    {
+        saveSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputName"), QStringLiteral("Anything"));
+        saveSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputPort"), QStringLiteral("1"));
+        saveSetting(QStringLiteral("General"), QStringLiteral("DataFolder"), data->path() + QStringLiteral("/"));
+        const QString user = QStringLiteral("SettingsGeneral User");
+        saveSetting(user, QStringLiteral("TimesUsed"), QStringLiteral("7"));
+        saveSetting(user, QStringLiteral("ShowHints"), QStringLiteral("0"));
+        saveSetting(user, QStringLiteral("NextHintID"), QStringLiteral("4"));
+        saveSetting(user, QStringLiteral("LastHintAt"), QStringLiteral("6"));
+        timesUsed = 0;
+        showHints = true;
+        nextHintID = 1;
+        lastHintAt = 0;
+        syncSettings();
+        const QByteArray before = fileContents(settingsFilePath());
+        MessageBoxAnswerer boxes(msgYes);
+        frmMain window;
+        QCoreApplication::postEvent(&window, new QCloseEvent);
+        QVERIFY(Main(window));
+        QVERIFY(boxes.messages.isEmpty());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.formLoaded);
+        syncSettings();
+        QCOMPARE(fileContents(settingsFilePath()), before);
+    }
+
+    // Until its load is complete no key, shortcut or button of the main
+    // window acts, Record and Exit included; then they do.
+    void theMainWindowTakesNoKeyOrClickUntilItIsComplete()
+    {
+        showRecordingButtons = true;
+        timesUsed = 5;
+        MessageBoxAnswerer boxes(msgNo);
+        frmMain window;
+        window.Form_Load();
+        QVERIFY(window.isVisible());
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        tuneState = stateEmpty;
+        for (Qt::Key key : {Qt::Key_F12, Qt::Key_F3, Qt::Key_R, Qt::Key_F11, Qt::Key_F1})
+            QTest::keyClick(window.windowHandle(), key);
+        QTest::mouseClick(window.cmdStartRecord, Qt::LeftButton);
+        QVERIFY(!window.close());
+        QVERIFY(boxes.messages.isEmpty());
+        QCOMPARE(tuneState, int16_t(stateEmpty));
+        QVERIFY(window.isVisible());
+
+        window.FinishFormLoad();
+        QVERIFY(window.cmdStartRecord->isVisible());
+        QTest::mouseClick(window.cmdStartRecord, Qt::LeftButton);
+        QCOMPARE(tuneState, int16_t(stateArmed));
+        QTest::mouseClick(window.cmdStopPlayRecord, Qt::LeftButton);
+        QTest::keyClick(window.windowHandle(), Qt::Key_F12);
+        QCOMPARE(boxes.messages,
+                 QStringList{QStringLiteral("Are you sure you want to exit the 'Kanolu Music' program?")});
+        QVERIFY(window.isVisible());
     }
 };
 
