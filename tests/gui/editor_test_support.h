@@ -107,10 +107,11 @@ public:
     }
 
     // Waits for the first help the editor offers a new user, which comes
-    // and goes as it opens; false when it never came.
+    // and goes as it opens; false when it never came. The bound is wide: a
+    // machine busy with other work can take seconds to open the editor.
     bool firstHelpShown()
     {
-        return QTest::qWaitFor([this] { return helpOpenedAt != 0; });
+        return QTest::qWaitFor([this] { return helpOpenedAt != 0; }, 20000);
     }
 
     // Opens the editor as the menu item does; null when it did not open.
