@@ -180,6 +180,7 @@ void EditSession::reportLogError(const QString &message)
 void EditSession::startAction(int type)
 {
     m_logErrorSaid = false;
+    m_lineShifts.erase(m_lineShifts.upper_bound(m_lastDone), m_lineShifts.end());
     QString error;
     // The undone actions are given up: a redo after this edit would replay
     // them over notes they no longer describe.
@@ -302,7 +303,7 @@ void EditSession::shiftNotes(float from, float by)
             setNote(t, n, moved);
         }
     }
-    notes.shiftOtherEvents(from, by);
+    m_lineShifts[actionCount()] = notes.shiftOtherEvents(from, by);
 }
 
 // ---- Edits ----
@@ -606,6 +607,7 @@ std::vector<NoteIndex> EditSession::copyOrMove(int track, const std::vector<Plac
 bool EditSession::restartUndoLog(QString &error)
 {
     m_lastDone = 0;
+    m_lineShifts.clear();
     m_undoTitle.clear();
     m_redoTitle.clear();
     const bool made = undoLog.create(error);
@@ -714,6 +716,17 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         if (leaveSelected && notes.note(c.track, c.noteIdx).present)
             select(c.track, c.noteIdx);
     };
+    // The lines that are not notes go where the edit took them from or
+    // put them; an action this session did not record moves them again.
+    const auto lineShifts = m_lineShifts.find(n);
+    const auto shiftLines = [&](float from, float by) {
+        if (lineShifts == m_lineShifts.end()) {
+            notes.shiftOtherEvents(from, by);
+            return;
+        }
+        for (const NoteModel::OtherEventShift &m : lineShifts->second)
+            notes.setOtherEventTime(m.track, m.line, undoing ? m.before : m.after);
+    };
     // Space added at the start or inside, or removed from the start: the
     // change of length is undone after the notes moved back.
     float lengthAfter = 0;
@@ -754,11 +767,11 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
                 change(r.note, false);
             else if (undoing) {
                 // The events that moved are those now at the end of the space.
-                notes.shiftOtherEvents(r.singles[0] + r.singles[1], -r.singles[1]);
+                shiftLines(r.singles[0] + r.singles[1], -r.singles[1]);
                 lengthAfter = -r.singles[1];
                 changeLengthAfter = true;
             } else {
-                notes.shiftOtherEvents(r.singles[0], r.singles[1]);
+                shiftLines(r.singles[0], r.singles[1]);
                 changeLength(r.singles[1], LengthView::stay);
             }
             break;
@@ -773,10 +786,10 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
             if (i > 0)
                 change(r.note, false);
             else if (undoing) {
-                notes.shiftOtherEvents(-std::numeric_limits<float>::infinity(), r.singles[1]);
+                shiftLines(-std::numeric_limits<float>::infinity(), r.singles[1]);
                 changeLength(r.singles[1], LengthView::stay);
             } else {
-                notes.shiftOtherEvents(-std::numeric_limits<float>::infinity(), -r.singles[1]);
+                shiftLines(-std::numeric_limits<float>::infinity(), -r.singles[1]);
                 lengthAfter = -r.singles[1];
                 changeLengthAfter = true;
             }

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -197,6 +198,14 @@ private:
     // written (redo) or as its inverse (undoing).
     bool replay(long n, bool undoing, UndoAction &action, QString &error);
 
+    // The lines that are not notes moved by each action that added space
+    // at the start or inside or took it from the start, by action number,
+    // with their times before and after. The log holds only the notes, and
+    // moving the lines again by the amount drifts: 1.1 + 1 - 1 is not 1.1
+    // in a Single, and a line left a hair before the point where the space
+    // went in is passed over by the redo. Undo and redo put each line at
+    // the very time the edit took it from or gave it.
+    std::map<long, std::vector<NoteModel::OtherEventShift>> m_lineShifts;
     long m_lastDone = 0;
     bool m_logErrorSaid = false;
     QString m_undoTitle;

@@ -332,18 +332,34 @@ void NoteModel::repopulateListBox(int track)
     }
 }
 
-void NoteModel::shiftOtherEvents(float from, float by)
+std::vector<NoteModel::OtherEventShift> NoteModel::shiftOtherEvents(float from, float by)
 {
+    std::vector<OtherEventShift> moved;
     for (int t = 1; t <= 4; ++t) {
         if (!trackUsed[static_cast<size_t>(t)])
             continue;
-        for (OtherEvent &other : m_otherEvents[static_cast<size_t>(t)]) {
+        std::vector<OtherEvent> &others = m_otherEvents[static_cast<size_t>(t)];
+        for (size_t i = 0; i < others.size(); ++i) {
+            OtherEvent &other = others[i];
             // The same float arithmetic as the notes', so an event and a
             // note at one time stay at one time.
-            if (other.event && !(other.event->time < from))
-                other.event->time += by;
+            if (!other.event || other.event->time < from)
+                continue;
+            const float before = other.event->time;
+            other.event->time += by;
+            moved.push_back({t, static_cast<int>(i) + 1, before, other.event->time});
         }
     }
+    return moved;
+}
+
+void NoteModel::setOtherEventTime(int track, int line, float time)
+{
+    if (line < 1 || line > otherEventCount(track))
+        return;
+    OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(line - 1)];
+    if (other.event)
+        other.event->time = time;
 }
 
 int NoteModel::otherEventCount(int track) const

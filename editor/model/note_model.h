@@ -71,12 +71,22 @@ public:
     // moves them to another channel.
     void repopulateListBox(int track);
 
+    // A line that is not a note, moved by space added or taken out: its
+    // time before and after.
+    struct OtherEventShift {
+        int track = 0;
+        int line = 0; // as otherEvent numbers it
+        float before = 0;
+        float after = 0;
+    };
     // Moves the other events of every used track that lie at `from` or
     // later by `by` seconds, as space added or taken out moves the notes
     // after it; a sustain pedal stays with the notes it holds. An event
     // moved before the start is written at 0 but keeps its time here, so
-    // moving it back puts it where it was.
-    void shiftOtherEvents(float from, float by);
+    // moving it back puts it where it was. Returns the lines it moved.
+    std::vector<OtherEventShift> shiftOtherEvents(float from, float by);
+    // Puts a line back at a time a shift gave it or took it from.
+    void setOtherEventTime(int track, int line, float time);
 
     // The track's lines that are not notes, numbered 1 up in the order
     // drawNotes read them. The number names a line for as long as the

@@ -280,3 +280,71 @@ TEST(EditSession, ANewInstrumentTakesTheProgramChangesOfItsTrackAndUndoPutsThemB
         s.removeUndoLog();
     }
 }
+
+// A program change and the pedal on the very hundredth where space goes in,
+// with a note there: every undo gives back the lists as they were before
+// the edit and every redo the lists the edit made, however many times.
+// Seconds such as 1.1 and 2.1 are not exact in a Single, so undoing a move
+// by subtracting it can leave a line a hair before that point, where the
+// next redo would pass it over.
+TEST(EditSession, LinesAtTheSpaceMoveTheSameOnEveryUndoAndRedo)
+{
+    const QStringList played{"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0",
+                             "0001.10|3|192,5,0",    "0001.10|4|176,64,0",  "0001.10|1|144,62,99",
+                             "0001.30|4|224,0,80",   "0001.50|2|144,62,0",  "0002.10|4|176,64,127",
+                             "0002.10|1|144,64,99",  "0002.60|2|144,64,0",  "0002.70|4|176,64,0"};
+    const struct {
+        const char *name;
+        std::function<void(EditSession &)> edit;
+    } cases[] = {
+        {"inside, 1 s at 1.1 s", [](EditSession &s) { s.addSpace(1.1f, 1.0f, false); }},
+        {"inside, 0.25 s at 1.1 s", [](EditSession &s) { s.addSpace(1.1f, 0.25f, false); }},
+        {"inside, 1.3 s at 2.1 s", [](EditSession &s) { s.addSpace(2.1f, 1.3f, false); }},
+        {"at the start, 0.9 s", [](EditSession &s) { s.addSpace(0, 0.9f, true); }},
+        {"taken from the start", [](EditSession &s) { ASSERT_TRUE(s.removeSpaceFromStart()); }},
+        {"inside after the start was taken out",
+         [](EditSession &s) {
+             ASSERT_TRUE(s.removeSpaceFromStart());
+             s.addSpace(0.6f, 1.0f, false);
+         }},
+        {"at the start, then inside at 2.1 s",
+         [](EditSession &s) {
+             s.addSpace(0, 1.0f, true);
+             s.addSpace(2.1f, 1.0f, false);
+         }},
+    };
+    for (const auto &c : cases) {
+        EditSession s;
+        TrackLists lists;
+        lists[1] = played;
+        InstrumentSlots insts{};
+        insts.fill(-1);
+        insts[1] = 1;
+        s.notes.copyTune(lists, insts);
+        s.notes.drawNotes(1, 3);
+        s.editLength = editLengthFor(3);
+        QString error;
+        ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
+        // As text, so that a failure shows the lines.
+        const auto listNow = [&s] {
+            s.notes.repopulateListBox(1);
+            return s.notes.lstTrackTimes[1].join(u' ').toStdString();
+        };
+        const std::string before = played.join(u' ').toStdString();
+        ASSERT_EQ(listNow(), before) << c.name;
+
+        c.edit(s);
+        const long actions = s.actionCount();
+        const std::string edited = listNow();
+        ASSERT_NE(edited, before) << c.name;
+        for (int round = 1; round <= 6; ++round) {
+            while (s.canUndo())
+                ASSERT_TRUE(s.undo(error)) << error.toStdString();
+            EXPECT_EQ(listNow(), before) << c.name << ", undo " << round;
+            while (s.lastDone() < actions)
+                ASSERT_TRUE(s.redo(error)) << error.toStdString();
+            EXPECT_EQ(listNow(), edited) << c.name << ", redo " << round;
+        }
+        s.removeUndoLog();
+    }
+}
