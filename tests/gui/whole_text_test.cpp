@@ -58,6 +58,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -675,9 +676,15 @@ Opener editorAfter(std::function<void(frmEditNotes &)> act)
 // Twenty seconds added at the tune's end through Edit > Add Space to End
 // of Tune: the view goes to the end, the ruler's first labels at its left
 // edge.
+// True while a state's own script answers the boxes it opens, so that the
+// checker of boxes that open leaves them to it.
+bool boxesAnsweredByScript = false;
+
 void addSpaceAtEnd(frmEditNotes &e)
 {
     const float before = e.editLength;
+    boxesAnsweredByScript = true;
+    const auto done = qScopeGuard([] { boxesAnsweredByScript = false; });
     ModalScript script({answer(QStringLiteral("20"))});
     e.mnuExtendEnd_Click();
     QCOMPARE(e.editLength, before + 20);
@@ -1066,7 +1073,7 @@ private:
     void poll()
     {
         auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible() || boxesAnsweredByScript)
             return;
         // Windows that lay themselves out once shown have done so by the
         // time they are active.
