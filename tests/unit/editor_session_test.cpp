@@ -26,6 +26,29 @@ void fillSession(EditSession &s)
     s.notes.note(1, 4).present = false;
 }
 
+// A piano melody of the given lines on track 1, drawn for a tune of
+// `length` seconds, with a fresh undo log.
+void startMelody(EditSession &s, const QStringList &melody, float length)
+{
+    TrackLists lists;
+    lists[1] = melody;
+    InstrumentSlots insts{};
+    insts.fill(-1);
+    insts[1] = 1;
+    s.notes.copyTune(lists, insts);
+    s.notes.drawNotes(1, length);
+    s.editLength = editLengthFor(length);
+    QString error;
+    ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
+}
+
+// Track 1 as the editor would hand it back now.
+QStringList melodyNow(EditSession &s)
+{
+    s.notes.repopulateListBox(1);
+    return s.notes.lstTrackTimes[1];
+}
+
 } // namespace
 
 TEST(EditSession, SelectingReportsEachChangeOnce)
@@ -102,22 +125,14 @@ TEST(EditSession, ClicksSelectByTheMode)
 TEST(EditSession, SpaceAddedOrTakenOutMovesThePedalWithTheNotesAndUndoPutsItBack)
 {
     EditSession s;
-    TrackLists lists;
-    lists[1] = {"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.10|4|224,0,80",
+    const QStringList played{"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.10|4|224,0,80",
                 "0001.50|1|144,62,99",  "0002.00|2|144,62,0",  "0002.10|4|176,64,0"};
-    InstrumentSlots insts{};
-    insts.fill(-1);
-    insts[1] = 1;
-    s.notes.copyTune(lists, insts);
-    s.notes.drawNotes(1, 3);
-    s.editLength = editLengthFor(3);
+    startMelody(s, played, 3);
+    if (HasFatalFailure())
+        return;
     QString error;
-    ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
-    const auto listNow = [&s] {
-        s.notes.repopulateListBox(1);
-        return s.notes.lstTrackTimes[1];
-    };
-    ASSERT_EQ(listNow(), lists[1]);
+    const auto listNow = [&s] { return melodyNow(s); };
+    ASSERT_EQ(listNow(), played);
 
     // Inside: what lies before the space stays, the rest moves with its notes.
     s.addSpace(1.05f, 0.5f, false);
@@ -143,7 +158,7 @@ TEST(EditSession, SpaceAddedOrTakenOutMovesThePedalWithTheNotesAndUndoPutsItBack
     ASSERT_TRUE(s.undo(error)) << error.toStdString();
     EXPECT_EQ(listNow(), inside);
     ASSERT_TRUE(s.undo(error)) << error.toStdString();
-    EXPECT_EQ(listNow(), lists[1]);
+    EXPECT_EQ(listNow(), played);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(s.redo(error)) << error.toStdString();
     EXPECT_EQ(listNow(), removed);
@@ -166,22 +181,14 @@ TEST(EditSession, SpaceAddedOrTakenOutMovesThePedalWithTheNotesAndUndoPutsItBack
 TEST(EditSession, AReleaseBeforeThePedalStaysBeforeItThroughEditsAndUndo)
 {
     EditSession s;
-    TrackLists lists;
-    lists[1] = {"0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.00|4|176,64,127",
+    const QStringList played{"0000.50|1|144,60,99", "0001.00|2|144,60,0", "0001.00|4|176,64,127",
                 "0001.00|1|144,62,99", "0001.50|2|144,62,0", "0003.00|4|176,64,0"};
-    InstrumentSlots insts{};
-    insts.fill(-1);
-    insts[1] = 1;
-    s.notes.copyTune(lists, insts);
-    s.notes.drawNotes(1, 4);
-    s.editLength = editLengthFor(4);
+    startMelody(s, played, 4);
+    if (HasFatalFailure())
+        return;
     QString error;
-    ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
-    const auto listNow = [&s] {
-        s.notes.repopulateListBox(1);
-        return s.notes.lstTrackTimes[1];
-    };
-    ASSERT_EQ(listNow(), lists[1]);
+    const auto listNow = [&s] { return melodyNow(s); };
+    ASSERT_EQ(listNow(), played);
 
     // Note 62 half a second earlier: its release, brought to 1.00 s, goes
     // before the pedal too.
@@ -194,21 +201,21 @@ TEST(EditSession, AReleaseBeforeThePedalStaysBeforeItThroughEditsAndUndo)
     EXPECT_EQ(listNow(), (QStringList{"0000.50|1|144,60,99", "0000.50|1|144,62,99", "0001.00|2|144,60,0",
                                       "0001.00|2|144,62,0", "0001.00|4|176,64,127", "0003.00|4|176,64,0"}));
     ASSERT_TRUE(s.undo(error)) << error.toStdString();
-    EXPECT_EQ(listNow(), lists[1]);
+    EXPECT_EQ(listNow(), played);
 
     s.addSpace(0, 1.0f, true);
     const QStringList added{"0001.50|1|144,60,99", "0002.00|2|144,60,0", "0002.00|4|176,64,127",
                             "0002.00|1|144,62,99", "0002.50|2|144,62,0", "0004.00|4|176,64,0"};
     EXPECT_EQ(listNow(), added);
     ASSERT_TRUE(s.undo(error)) << error.toStdString();
-    EXPECT_EQ(listNow(), lists[1]);
+    EXPECT_EQ(listNow(), played);
 
     ASSERT_TRUE(s.removeSpaceFromStart());
     const QStringList removed{"0000.00|1|144,60,99", "0000.50|2|144,60,0", "0000.50|4|176,64,127",
                               "0000.50|1|144,62,99", "0001.00|2|144,62,0", "0002.50|4|176,64,0"};
     EXPECT_EQ(listNow(), removed);
     ASSERT_TRUE(s.undo(error)) << error.toStdString();
-    EXPECT_EQ(listNow(), lists[1]);
+    EXPECT_EQ(listNow(), played);
     ASSERT_TRUE(s.redo(error)) << error.toStdString();
     EXPECT_EQ(listNow(), removed);
     s.removeUndoLog();
@@ -240,19 +247,11 @@ TEST(EditSession, ANewInstrumentTakesTheProgramChangesOfItsTrackAndUndoPutsThemB
     };
     for (const auto &c : cases) {
         EditSession s;
-        TrackLists lists;
-        lists[1] = played;
-        InstrumentSlots insts{};
-        insts.fill(-1);
-        insts[1] = 1;
-        s.notes.copyTune(lists, insts);
-        s.notes.drawNotes(1, 3);
+        startMelody(s, played, 3);
+        if (HasFatalFailure())
+            return;
         QString error;
-        ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
-        const auto listNow = [&s] {
-            s.notes.repopulateListBox(1);
-            return s.notes.lstTrackTimes[1];
-        };
+        const auto listNow = [&s] { return melodyNow(s); };
         ASSERT_EQ(listNow(), played) << c.name;
 
         s.changeInstrument(1, c.instrument);
@@ -315,21 +314,12 @@ TEST(EditSession, LinesAtTheSpaceMoveTheSameOnEveryUndoAndRedo)
     };
     for (const auto &c : cases) {
         EditSession s;
-        TrackLists lists;
-        lists[1] = played;
-        InstrumentSlots insts{};
-        insts.fill(-1);
-        insts[1] = 1;
-        s.notes.copyTune(lists, insts);
-        s.notes.drawNotes(1, 3);
-        s.editLength = editLengthFor(3);
+        startMelody(s, played, 3);
+        if (HasFatalFailure())
+            return;
         QString error;
-        ASSERT_TRUE(s.restartUndoLog(error)) << error.toStdString();
         // As text, so that a failure shows the lines.
-        const auto listNow = [&s] {
-            s.notes.repopulateListBox(1);
-            return s.notes.lstTrackTimes[1].join(u' ').toStdString();
-        };
+        const auto listNow = [&s] { return melodyNow(s).join(u' ').toStdString(); };
         const std::string before = played.join(u' ').toStdString();
         ASSERT_EQ(listNow(), before) << c.name;
 
