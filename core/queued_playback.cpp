@@ -131,6 +131,12 @@ bool isRelease(const TrackEvent &m)
     return m.status >= noteOffFirst && m.status < noteOnFirst;
 }
 
+// A line's time in the queue's milliseconds.
+int64_t lineMs(const TrackEvent &m)
+{
+    return roundHalfEven(static_cast<double>(m.time) * 1000.0);
+}
+
 // A note-on or a release: its channel and note number as one index, so a
 // release ends only the note of its own channel.
 constexpr int noteKeyCount = 16 * 128;
@@ -141,24 +147,25 @@ std::optional<int> noteKey(const TrackEvent &m)
     return (m.status & 0x0F) * 128 + m.data1;
 }
 
-struct TimedLine {
-    int64_t ms;
-    TrackEvent event;
-};
-
 // The notes that sound at the start point and go on after it: struck
 // before it, not released before or at it, and released after it. Each
 // comes as the note-on that strikes it again, in the order they were
 // struck. A release with nothing sounding - a stray one, or the one the
 // tune writer adds after a short last note - strikes nothing, and a note
 // never released is not struck again, or it would sound on for ever.
-std::vector<TrackEvent> notesToStrikeAgain(const std::vector<TimedLine> &lines, int32_t startMs)
+// Reads the lines a second time: only a start past the beginning needs it,
+// and playing from the beginning then pays nothing for it.
+std::vector<TrackEvent> notesToStrikeAgain(const QStringList &lines, int32_t startMs)
 {
     // The line that struck each note still sounding, or -1.
     std::vector<qsizetype> struckBy(noteKeyCount, -1);
     std::vector<bool> releasedLater(noteKeyCount, false);
-    for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
-        const auto &[ms, m] = lines[static_cast<size_t>(i)];
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const std::optional<TrackEvent> line = parseTrackEvent(lines[i]);
+        if (!line)
+            continue;
+        const TrackEvent &m = *line;
+        const int64_t ms = lineMs(m);
         const std::optional<int> key = noteKey(m);
         if (!key)
             continue;
@@ -274,13 +281,6 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
         if (!on[t])
             continue;
 
-        std::vector<TimedLine> parsed;
-        parsed.reserve(static_cast<size_t>(lines.size()));
-        for (const QString &line : lines) {
-            if (const auto m = parseTrackEvent(line))
-                parsed.push_back({roundHalfEven(static_cast<double>(m->time) * 1000.0), *m});
-        }
-
         // What the lines before the start point leave in force - the
         // sustain pedal held down, a pitch bend, a program changed - is
         // sent at the start, in the order it was set, so the tune sounds
@@ -288,10 +288,12 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
         std::map<std::pair<int, int>, std::pair<qsizetype, TrackEvent>> inForce;
         bool inForceSent = startMs <= 0;
         qsizetype index = 0;
-        for (const TimedLine &timed : parsed) {
-            const TrackEvent *m = &timed.event;
+        for (const QString &line : lines) {
+            const auto m = parseTrackEvent(line);
             ++index;
-            const int64_t ms = timed.ms;
+            if (!m)
+                continue;
+            const int64_t ms = lineMs(*m);
             if (ms < startMs) {
                 if (const std::optional<std::pair<int, int>> key = lastingSettingKey(m->status, m->data1))
                     inForce[*key] = {index, *m};
@@ -308,7 +310,7 @@ bool queueTune(const TrackLists &lists, int16_t speedChange, const InstrumentSlo
                     out.queueMessage(0, tuneTag, e.status, e.data1, e.data2);
                 // Struck under those settings, and before a line of the
                 // start point itself can strike or release them.
-                for (const TrackEvent &e : notesToStrikeAgain(parsed, startMs))
+                for (const TrackEvent &e : notesToStrikeAgain(lines, startMs))
                     out.queueMessage(0, tuneTag, e.status, e.data1, e.data2);
             }
             const int time =
