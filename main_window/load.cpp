@@ -14,7 +14,6 @@
 #include "platform/paths.h"
 #include "ui/loading_gate.h"
 
-
 namespace kanolu
 {
 
