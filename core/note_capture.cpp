@@ -55,23 +55,12 @@ void startRecordingClock(double startTime)
         handler();
 }
 
-void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track)
+namespace
 {
-    MidiOutput &out = MIDIOutput1();
-    const int state = out.outputState();
-    if (state != 1 && state != 2)
-        return;
-    out.setMessageStatus(status);
-    out.setMessageData1(data1);
-    out.setMessageData2(data2);
-    out.sendMessage();
-
-    const double now = monotonicSeconds();
-    // A handler run here (the recording-limit timer, a key) may change the
-    // tune state, so it is read only afterwards.
-    processPendingEvents();
-    const int kind = classifyMessage(status, data1, data2);
-
+// Appends the message to the track when a recording runs now (an armed one
+// starts with it) and takes it.
+void recordMessage(double now, int kind, int16_t status, int16_t data1, int16_t data2, int16_t track)
+{
     if (tuneState == stateArmed) {
         if (data2 == 0)
             return; // a release or a silent message leaves the recording armed
@@ -93,6 +82,35 @@ void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track)
         // A key held across the limit is let go at it: the tune must not
         // end with a note that never ends.
         lines.append(formatTrackEvent(maxRecordSecs, kind, status, data1, data2));
+}
+} // namespace
+
+void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track)
+{
+    MidiOutput &out = MIDIOutput1();
+    const int state = out.outputState();
+    if (state != 1 && state != 2)
+        return;
+    out.setMessageStatus(status);
+    out.setMessageData1(data1);
+    out.setMessageData2(data2);
+    out.sendMessage();
+
+    const double now = monotonicSeconds();
+    const int kind = classifyMessage(status, data1, data2);
+    // A release belongs to the recording that runs as it is sent. A stop
+    // handled while events run below (Esc or a click on Stop as the key is
+    // let go) no longer finds the note held, and would leave it sounding
+    // in the tune.
+    if (kind == kindNoteOff) {
+        recordMessage(now, kind, status, data1, data2, track);
+        processPendingEvents();
+        return;
+    }
+    // Anything else waits: a handler run here (the recording-limit timer,
+    // a key) may change the tune state, so it is read only afterwards.
+    processPendingEvents();
+    recordMessage(now, kind, status, data1, data2, track);
 }
 
 } // namespace kanolu

@@ -18,7 +18,10 @@ extern double recordStart;
 // or 7), appends it to lstTrackTimes[track] unless it comes later than
 // maxRecordSecs after recordStart. An armed recording (state 1) starts with
 // the first message whose second data value is not 0, which is recorded
-// at 0.00. Nothing at all happens while the output is closed.
+// at 0.00. Nothing at all happens while the output is closed. Sending lets
+// events run once: a release is recorded before that, by the recording then
+// running; anything else after, so a recording stopped meanwhile takes it
+// no more.
 void playAndRecord(int16_t status, int16_t data1, int16_t data2, int16_t track);
 
 // Puts the tune into the recording state with recordStart = startTime (a

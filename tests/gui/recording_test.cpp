@@ -241,6 +241,7 @@ private slots:
 
     void cleanup()
     {
+        setPendingEventsProcessor({});
         w.reset();
         MIDIOutput1().closeOutput();
     }
@@ -901,6 +902,100 @@ private slots:
         keyAt(clockNow + 0.5, Qt::Key_X, false); // let go after the stop: nothing more
         QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.50|2|144,50,0",
                                                 "0001.00|1|144,52,99", release + "|2|144,52,0"}));
+    }
+
+    // The mouse lets go of a key of the on-screen keyboard as Esc (or a
+    // click on Stop) ends the recording: the stop waits in the queue and
+    // is handled while the key's release goes out, when the stop no longer
+    // finds the note held. The release is the tune's all the same, and
+    // the file's saved from it.
+    void aKeyLetGoWithTheMouseAsTheRecordingStopsIsLetGoThere_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<bool>("addedTrack");
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Stop clicked") << "Stop" << false;
+        QTest::newRow("Esc, adding a track") << "Esc" << true;
+    }
+
+    void aKeyLetGoWithTheMouseAsTheRecordingStopsIsLetGoThere()
+    {
+        QFETCH(QString, stop);
+        QFETCH(bool, addedTrack);
+        double start = 1000;
+        int track = 1;
+        if (addedTrack) {
+            recordNewTune();
+            askSaveAfterPlay = false;
+            addTrack(2, 33);
+            start = countIn();
+            answerKeepNewTrack(msgYes);
+            track = 2;
+        } else {
+            QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+            QCOMPARE(tuneState, int16_t(stateArmed));
+        }
+        QWindow *window = w->windowHandle();
+        const QPoint onKey = w->key[2]->mapTo(w.get(), w->key[2]->rect().center());
+        setClock(start);
+        QTest::mousePress(window, Qt::LeftButton, {}, onKey);
+        QCOMPARE(tuneState, int16_t(addedTrack ? stateRecordingTrack : stateRecording));
+
+        setClock(start + 1);
+        if (stop == QLatin1String("Esc")) {
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                      X11Keys::scanCode(Qt::Key_Escape), 0, 0, QString(QChar(27))));
+        } else {
+            QPushButton *button = w->cmdStopPlayRecord;
+            const QPointF at = button->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at),
+                                                                    Qt::LeftButton, Qt::NoButton, {}));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onKey);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+
+        const int status = 0x90 + (track - 1);
+        const QStringList recorded{QStringLiteral("0000.00|1|%1,50,99").arg(status),
+                                   QStringLiteral("0001.00|2|%1,50,0").arg(status)};
+        QCOMPARE(lstTrackTimes[track], recorded);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("let-go.mid"));
+        QVERIFY(w->FinishSaveTune(path));
+        QCOMPARE(savedLists(path)[track], recorded);
+    }
+
+    // Keys held on the PC keyboard as Stop is clicked: the press takes the
+    // focus from the keyboard, which lets go of their notes, and the
+    // click's release may be handled while the first of them goes out.
+    // Each is let go in the tune.
+    void keysHeldAsStopIsClickedAreLetGoThere()
+    {
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1000.5, Qt::Key_X, true);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        setClock(1001);
+        QPushButton *button = w->cmdStopPlayRecord;
+        bool released = false;
+        setPendingEventsProcessor([&] {
+            if (!released && heldNotes[50][0] == 0) {
+                released = true;
+                QTest::mouseRelease(button, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+        });
+        QTest::mousePress(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        setPendingEventsProcessor({});
+        QVERIFY(released);
+        keyAt(1002, Qt::Key_Z, false);
+        keyAt(1002, Qt::Key_X, false);
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.50|1|144,52,99",
+                                                "0001.00|2|144,50,0", "0001.00|2|144,52,0"}));
     }
 
     // Each release sent lets events run: a second stop then (a limit tick,

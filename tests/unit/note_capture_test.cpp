@@ -146,6 +146,33 @@ TEST_F(NoteCaptureTest, AHandlerThatStopsTheRecordingMeanwhileKeepsTheLineOut)
     EXPECT_TRUE(lstTrackTimes[1].isEmpty());
 }
 
+// A release belongs to the recording running as it is sent: a stop handled
+// while it goes out (Esc as the key is let go) no longer finds the note
+// held, so the release would be lost otherwise.
+TEST_F(NoteCaptureTest, AReleaseIsRecordedAsItIsSentThoughTheRecordingStopsMeanwhile)
+{
+    openBoth();
+    tuneState = stateRecording;
+    recordStart = clockNow;
+    noteOn(2, 0, 99);
+    play({0x90, 60, 80});
+    clockNow = 1001;
+    // The stop is handled as soon as the release has gone out.
+    int letGo = 50;
+    betweenSends = [&] {
+        if (heldNotes[size_t(letGo)][0] == 0)
+            tuneState = stateStopped;
+    };
+    noteOff(2, 0);
+    EXPECT_EQ(tuneState, stateStopped);
+    tuneState = stateRecording;
+    letGo = 60;
+    play({0x80, 60, 0});
+    EXPECT_EQ(tuneState, stateStopped);
+    EXPECT_EQ(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.00|1|144,60,80",
+                                             "0001.00|2|144,50,0", "0001.00|2|128,60,0"}));
+}
+
 TEST_F(NoteCaptureTest, StartRecordingClockSetsTheStateAndTellsTheWindow)
 {
     bool shown = false;
