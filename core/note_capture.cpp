@@ -14,6 +14,8 @@ double recordStart = -1;
 
 namespace
 {
+int stoppingRecordings = 0;
+
 std::function<void()> &recordingStartedHandler()
 {
     static std::function<void()> handler;
@@ -42,6 +44,18 @@ bool noteSounds(const QStringList &lines, int channel, int note)
 }
 } // namespace
 
+RecordingStop::RecordingStop(bool stopping) : m_stopping(stopping)
+{
+    if (m_stopping)
+        ++stoppingRecordings;
+}
+
+RecordingStop::~RecordingStop()
+{
+    if (m_stopping)
+        --stoppingRecordings;
+}
+
 void setRecordingStartedHandler(std::function<void()> handler)
 {
     recordingStartedHandler() = std::move(handler);
@@ -64,6 +78,8 @@ void recordMessage(double now, int kind, int16_t status, int16_t data1, int16_t 
     if (tuneState == stateArmed) {
         if (data2 == 0)
             return; // a release or a silent message leaves the recording armed
+        if (stoppingRecordings > 0)
+            return; // stopped before its first note: it never starts
         startRecordingClock(now);
     } else if (tuneState == stateRecording) {
         tuneLen = now - recordStart;
@@ -76,6 +92,8 @@ void recordMessage(double now, int kind, int16_t status, int16_t data1, int16_t 
     // can only come out below it by rounding.
     const double elapsed = std::max(0.0, now - recordStart);
     QStringList &lines = lstTrackTimes[track];
+    if (stoppingRecordings > 0 && kind == kindNoteOn)
+        return;
     if (elapsed <= maxRecordSecs)
         lines.append(formatTrackEvent(elapsed, kind, status, data1, data2));
     else if (kind == kindNoteOff && noteSounds(lines, status & 0x0F, data1))
