@@ -610,6 +610,16 @@ private slots:
         QCOMPARE(ed->paneScreenShown, int16_t(2));
         QVERIFY(ed->fraExternal[4]->isVisible());
         QCOMPARE(QApplication::focusWidget(), ed->fraExternal[4]);
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+        // The notes of the screen shown keep the focus: handed on to the
+        // Play button, Space would play as well as click.
+        key(Qt::Key_O);
+        QCOMPARE(ed->paneScreenShown, int16_t(1));
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[1]);
+        key(Qt::Key_Space);
+        QVERIFY(!ed->isPlaying);
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
     }
 
     void playbackLettersPlayAndStop()
