@@ -431,7 +431,7 @@ void frmEditNotes::Form_Load()
         // first control focused when the window system activates it: the
         // speed list, whose focus makes the playback section the active
         // one. The active track's notes hold it, as they do after F7.
-        fraExternal[static_cast<size_t>(notes.focusTrack)]->setFocus(Qt::OtherFocusReason);
+        focusNotes(notes.focusTrack);
     }
     session.editMode = EditMode::none;
     allArrowHdgsOff();

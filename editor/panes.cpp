@@ -144,11 +144,12 @@ void frmEditNotes::resetScreenNum(int16_t newScreenNum)
         else if (focus && fraTrack[t]->isAncestorOf(focus))
             focusLeaves = true;
     }
-    for (size_t t = 1; focusLeaves && t <= 4; ++t) {
-        if (onScreen(t)) {
-            fraExternal[t]->setFocus(Qt::OtherFocusReason);
-            break;
-        }
+    if (focusLeaves) {
+        int first = -1;
+        for (size_t t = 1; t <= 4 && first < 0; ++t)
+            if (onScreen(t))
+                first = static_cast<int>(t);
+        focusNotes(first);
     }
     for (size_t t = 1; t <= 4; ++t)
         if (!onScreen(t))

@@ -622,6 +622,37 @@ private slots:
         QCOMPARE(ed->session.editMode, EditMode::movingPointer);
     }
 
+    // Two small panes share the first screen and leave the second empty:
+    // there the keys have no notes to focus, and neither the Play button
+    // nor the speed list may take the focus instead.
+    void anEmptyOtherScreenGivesTheFocusToNoSectionControl()
+    {
+        TrackLists lists;
+        lists[1] = twoTrackLists()[1];
+        lists[2] = QStringList{"0000.50|1|145,64,99", "0001.00|2|145,64,0"};
+        QVERIFY(open(lists));
+        ed->showNormal();
+        ed->resize(ed->width(), 300);
+        QTRY_COMPARE(ed->height(), 300);
+        ed->initCtrlSizes();
+        ed->resetScreenNum(1);
+        QVERIFY(ed->cmdOtherTracks->isVisible());
+        QCOMPARE(ed->trackScreen[2], int16_t(1));
+
+        key(Qt::Key_F7);
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[1]);
+        key(Qt::Key_O);
+        QCOMPARE(ed->paneScreenShown, int16_t(2));
+        QCOMPARE(QApplication::focusWidget(), ed->picMoveHdg);
+        key(Qt::Key_F7);
+        QCOMPARE(QApplication::focusWidget(), ed->picMoveHdg);
+        key(Qt::Key_Space);
+        QVERIFY(!ed->isPlaying);
+        activateAgain();
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+    }
+
     void playbackLettersPlayAndStop()
     {
         QVERIFY(open(twoTrackLists()));
