@@ -670,6 +670,17 @@ void frmEditNotes::picArrow_Click(EditMode mode, Qt::ArrowType direction)
 
 // ---- Screens, speed ----
 
+void frmEditNotes::focusNotes(int track)
+{
+    QWidget *notesShown = track >= 1 && track <= 4 ? fraExternal[static_cast<size_t>(track)] : nullptr;
+    if (shown(notesShown))
+        notesShown->setFocus(Qt::OtherFocusReason);
+    else if (shown(picMoveHdg))
+        picMoveHdg->setFocus(Qt::OtherFocusReason);
+    else
+        client->setFocus(Qt::OtherFocusReason);
+}
+
 void frmEditNotes::cmdOtherTracks_Click()
 {
     const int16_t screen = paneScreenShown == 1 ? 2 : 1;
@@ -811,15 +822,17 @@ bool frmEditNotes::keyDown(int key)
         setCaption(lblMoveInstructions[1], QStringLiteral("Moving pointer"));
         setCaption(lblMoveInstructions[2], QStringLiteral("- use"));
         const int pane = keyPane();
-        if (pane < 1)
+        if (pane < 1) {
+            focusNotes(pane);
             return false;
+        }
         picInternalPosPix(pane, pointerX, pointerY);
         pointerX += 5;
         // Half the viewport's height, a half going to the even neighbour.
         pointerY +=
             static_cast<int32_t>(std::nearbyint(fraExternal[static_cast<size_t>(pane)]->height() / 2.0));
         cMouse().MoveTo(pointerX, pointerY);
-        focusOn(fraExternal[static_cast<size_t>(pane)]);
+        focusNotes(pane);
         return false;
     }
     case Qt::Key_F8:

@@ -425,8 +425,14 @@ void frmEditNotes::Form_Load()
         fraPlaybackRate->hide();
     }
 
-    if (notes.focusTrack > 0)
+    if (notes.focusTrack > 0) {
         picTrackHdg_Click(notes.focusTrack);
+        // A window that comes up with no control holding the focus gets its
+        // first control focused when the window system activates it: the
+        // speed list, whose focus makes the playback section the active
+        // one. The active track's notes hold it, as they do after F7.
+        focusNotes(notes.focusTrack);
+    }
     session.editMode = EditMode::none;
     allArrowHdgsOff();
     mnuChangeSpeed_Click(0);

@@ -549,6 +549,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The keyboard's focus on a track's notes; where the screen shows no
+    // pane for it, on the Move heading, which does nothing with keys.
+    void focusNotes(int track);
     void buildMenus();
     void buildControls();
     void buildTrackPane(int track);

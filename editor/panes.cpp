@@ -10,6 +10,7 @@
 #include "platform/mouse_pointer.h"
 #include "ui/window_support.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -128,8 +129,31 @@ void frmEditNotes::initCtrlSizes()
 void frmEditNotes::resetScreenNum(int16_t newScreenNum)
 {
     paneScreenShown = newScreenNum;
+    const auto onScreen = [this, newScreenNum](size_t t) {
+        return notes.trackUsed[t] && trackScreen[t] == newScreenNum;
+    };
+    // A focused control that hides hands the focus on down the window's
+    // controls: to the Play button, which Space would then press, or to
+    // one whose focus chooses a section or a track. So the new screen's
+    // notes take the focus before the old screen goes.
+    QWidget *focus = QApplication::focusWidget();
+    bool focusLeaves = false;
+    for (size_t t = 1; t <= 4; ++t) {
+        if (onScreen(t))
+            fraTrack[t]->show();
+        else if (focus && fraTrack[t]->isAncestorOf(focus))
+            focusLeaves = true;
+    }
+    if (focusLeaves) {
+        int first = -1;
+        for (size_t t = 1; t <= 4 && first < 0; ++t)
+            if (onScreen(t))
+                first = static_cast<int>(t);
+        focusNotes(first);
+    }
     for (size_t t = 1; t <= 4; ++t)
-        fraTrack[t]->setVisible(notes.trackUsed[t] && trackScreen[t] == newScreenNum);
+        if (!onScreen(t))
+            fraTrack[t]->hide();
 }
 
 void frmEditNotes::placeVerticalScroll(int track, int16_t firstNote)

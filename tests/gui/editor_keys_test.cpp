@@ -109,6 +109,20 @@ class EditorKeysTest : public QObject
 
     bool headingLit(const QLabel *heading) const { return backOf(heading) == QColor(128, 255, 128); }
 
+    // The window system activates the editor once it is up, and again each
+    // time a window in front of it closes; each activation focuses the
+    // control that held the focus, or the window's first control.
+    void activateAgain()
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        ed->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ed));
+    }
+
 private slots:
     void init()
     {
@@ -395,6 +409,60 @@ private slots:
         QCOMPARE(pointer.X(), rhythmStart.x() + 4);
     }
 
+    // The speed list is the window's first control: if it held the focus
+    // at an activation, the playback section would become the active one
+    // and pointer mode end.
+    void f7KeepsTheSectionWithTheSpeedListShown()
+    {
+        QVERIFY(open(twoTrackLists()));
+        QVERIFY(ed->lstPlayRateTimes->isVisible());
+        activateAgain();
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+
+        key(Qt::Key_F7);
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[1]);
+        activateAgain();
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+        QVERIFY(fKeyOn(ed->lblFKey[1]) && !fKeyOn(ed->lblFKey[2]));
+        QVERIFY(!headingLit(ed->lblPlaybackHdg));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+        QCOMPARE(ed->lblMoveInstructions[1]->text(), QStringLiteral("Moving pointer"));
+        // The letters are the tracks section's: P plays nothing, R
+        // chooses the rhythm track.
+        key(Qt::Key_P);
+        QVERIFY(!ed->isPlaying);
+        key(Qt::Key_R);
+        QCOMPARE(ed->activeTrack, int16_t(4));
+
+        // A click on the speed list chooses the playback, and F7 then
+        // changes no section.
+        leftClick(ed->lstPlayRateTimes->viewport());
+        QCOMPARE(QApplication::focusWidget(), ed->lstPlayRateTimes);
+        QCOMPARE(ed->editorActiveSection, int16_t(2));
+        QCOMPARE(ed->session.editMode, EditMode::none);
+        key(Qt::Key_F7);
+        QCOMPARE(ed->editorActiveSection, int16_t(2));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[4]);
+        // F gives the list the focus, which ends pointer mode.
+        key(Qt::Key_F);
+        QCOMPARE(QApplication::focusWidget(), ed->lstPlayRateTimes);
+        QCOMPARE(ed->editorActiveSection, int16_t(2));
+        QCOMPARE(ed->session.editMode, EditMode::none);
+
+        // A track without notes has no pane: the keys work in the first
+        // pane shown, which takes the focus from the list.
+        key(Qt::Key_F2);
+        key(Qt::Key_A);
+        QCOMPARE(ed->activeTrack, int16_t(2));
+        key(Qt::Key_F7);
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[1]);
+        activateAgain();
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+    }
+
     void arrowsInAnEditModeReachNoOtherControl()
     {
         EditMessagesAnswered answered;
@@ -542,6 +610,47 @@ private slots:
         QCOMPARE(ed->paneScreenShown, int16_t(2));
         QVERIFY(ed->fraExternal[4]->isVisible());
         QCOMPARE(QApplication::focusWidget(), ed->fraExternal[4]);
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+        // The notes of the screen shown keep the focus: handed on to the
+        // Play button, Space would play as well as click.
+        key(Qt::Key_O);
+        QCOMPARE(ed->paneScreenShown, int16_t(1));
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[1]);
+        key(Qt::Key_Space);
+        QVERIFY(!ed->isPlaying);
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
+    }
+
+    // Two small panes share the first screen and leave the second empty:
+    // there the keys have no notes to focus, and neither the Play button
+    // nor the speed list may take the focus instead.
+    void anEmptyOtherScreenGivesTheFocusToNoSectionControl()
+    {
+        TrackLists lists;
+        lists[1] = twoTrackLists()[1];
+        lists[2] = QStringList{"0000.50|1|145,64,99", "0001.00|2|145,64,0"};
+        QVERIFY(open(lists));
+        ed->showNormal();
+        ed->resize(ed->width(), 300);
+        QTRY_COMPARE(ed->height(), 300);
+        ed->initCtrlSizes();
+        ed->resetScreenNum(1);
+        QVERIFY(ed->cmdOtherTracks->isVisible());
+        QCOMPARE(ed->trackScreen[2], int16_t(1));
+
+        key(Qt::Key_F7);
+        QCOMPARE(QApplication::focusWidget(), ed->fraExternal[1]);
+        key(Qt::Key_O);
+        QCOMPARE(ed->paneScreenShown, int16_t(2));
+        QCOMPARE(QApplication::focusWidget(), ed->picMoveHdg);
+        key(Qt::Key_F7);
+        QCOMPARE(QApplication::focusWidget(), ed->picMoveHdg);
+        key(Qt::Key_Space);
+        QVERIFY(!ed->isPlaying);
+        activateAgain();
+        QCOMPARE(ed->editorActiveSection, int16_t(1));
+        QCOMPARE(ed->session.editMode, EditMode::movingPointer);
     }
 
     void playbackLettersPlayAndStop()
