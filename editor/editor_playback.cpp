@@ -161,6 +161,13 @@ void frmEditNotes::buildPlaybackControls()
     lblPlayRateHdg->setFont(programFont(9.75, true));
     setGeometryTwips(lblPlayRateHdg, 240, 60, 1110, 540);
     lblPlayRateHdg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The boxed F stands against the rest of its word, on the first line.
+    picPlayRateHdg->resize(picPlayRateHdg->pixmap().size());
+    picPlayRateHdg->move(picPlayRateHdg->x(),
+                         std::max(0, lblPlayRateHdg->y() + (QFontMetrics(lblPlayRateHdg->font()).height() -
+                                                            picPlayRateHdg->height()) /
+                                                               2));
+    lblPlayRateHdg->move(picPlayRateHdg->geometry().right() + 1, lblPlayRateHdg->y());
     // The heading's two lines whole, the list beside them.
     const QSize headingNeeds =
         QFontMetrics(lblPlayRateHdg->font()).boundingRect(QRect(), 0, lblPlayRateHdg->text()).size();

@@ -210,10 +210,12 @@ signals:
 
 public:
     // ---- Keyboard section (keyboard.cpp) ----
-    // A key of the on-screen keyboard, and a picture that works as a button
+    // A key of the on-screen keyboard, and pictures that work as buttons
     // (main_window/keyboard_keys.h).
     class PianoKey;
+    class ClickPicture;
     class ArrowPicture;
+    class KeyPicture;
     struct KeyboardNotes;
 
     // Creates the section's controls; run by the constructor. The keys stay
@@ -256,8 +258,9 @@ public:
     std::array<QLabel *, 73> lblNoteValue{};
     // 0 "(pitch now:", 1 the octave caption, 2 "Use ... for octave down/up".
     std::array<QLabel *, 3> lblOctaveChange{};
-    ArrowPicture *picOctaveChangeDown = nullptr;
-    ArrowPicture *picOctaveChangeUp = nullptr;
+    // The - and + keys, in the gap of "Use ... for".
+    KeyPicture *picOctaveChangeDown = nullptr;
+    KeyPicture *picOctaveChangeUp = nullptr;
 
     // Octaves added to every note played from the keys, -4..+4.
     int16_t octaveShift = 0;

@@ -61,13 +61,18 @@ frmSave::frmSave(frmMain *main, QWidget *parent) : KeyFirstDialog(parent), m_mai
     lblQuickSaveName = new QLabel(nextTuneName(userFolder), this);
     lblQuickSaveName->setObjectName(QStringLiteral("lblQuickSaveName"));
     lblQuickSaveName->setFont(programFont(9.75, true));
-    lblQuickSaveName->move(Label1->x() + Label1->width() + twipsToPixelsX(60), Label1->y());
     lblQuickSaveName->adjustSize();
     lblRBracket = new QLabel(QStringLiteral(")."), this);
     lblRBracket->setObjectName(QStringLiteral("lblRBracket"));
-    // The ")." follows the name, however long it is.
-    lblRBracket->move(lblQuickSaveName->x() + lblQuickSaveName->width() + twipsToPixelsX(30), Label1->y());
     lblRBracket->adjustSize();
+    // The three read as one sentence: the name one blank after "as", the
+    // ")." against the name however long it is. Each is placed where the
+    // words before it end, not where their label does.
+    lblQuickSaveName->move(Label1->x() + Label1->fontMetrics().horizontalAdvance(Label1->text() + u' '),
+                           Label1->y());
+    lblRBracket->move(lblQuickSaveName->x() +
+                          lblQuickSaveName->fontMetrics().horizontalAdvance(lblQuickSaveName->text()),
+                      Label1->y());
     Label2 = new QLabel(QStringLiteral("(You will be asked for the file name next)."), this);
     Label2->move(twipsToPixelsX(textLeft), twipsToPixelsY(rowTops[1] + textDrop));
     Label2->adjustSize();

@@ -227,16 +227,41 @@ void frmMain::PianoKey::focusOutEvent(QFocusEvent *event)
     QTimer::singleShot(0, this, [owner = m_owner] { owner->releaseKeysLeftBehind(); });
 }
 
-frmMain::ArrowPicture::ArrowPicture(Direction direction, std::function<void()> onClick, QWidget *parent)
-    : QWidget(parent), m_direction(direction), m_onClick(std::move(onClick))
+frmMain::ClickPicture::ClickPicture(std::function<void()> onClick, QWidget *parent)
+    : QWidget(parent), m_onClick(std::move(onClick))
 {
     setCursor(Qt::PointingHandCursor);
 }
 
-void frmMain::ArrowPicture::click()
+void frmMain::ClickPicture::click()
 {
     if (m_onClick)
         m_onClick();
+}
+
+void frmMain::ClickPicture::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_down = true;
+        update();
+    }
+}
+
+void frmMain::ClickPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_down)
+        return;
+    m_down = false;
+    update();
+    if (rect().contains(event->position().toPoint()))
+        click();
+}
+
+frmMain::ArrowPicture::ArrowPicture(Direction direction, std::function<void()> onClick, QWidget *parent)
+    : ClickPicture(std::move(onClick), parent), m_direction(direction)
+{
 }
 
 void frmMain::ArrowPicture::paintEvent(QPaintEvent *)
@@ -245,9 +270,9 @@ void frmMain::ArrowPicture::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(Qt::black, 1));
-    p.setBrush(m_down ? QColor(192, 192, 192) : QColor(Qt::white));
+    p.setBrush(isDown() ? QColor(192, 192, 192) : QColor(Qt::white));
     p.drawRect(box);
-    // A shaft and a head, pointing the way the octave goes.
+    // A shaft and a head, pointing the way the rate goes.
     const double cx = box.center().x();
     const double w = box.width() * 0.32;
     const double top = box.top() + box.height() * 0.2;
@@ -274,24 +299,34 @@ void frmMain::ArrowPicture::paintEvent(QPaintEvent *)
         p.drawRect(QRectF(cx - shaft / 2, top, shaft, bottom - top - headLength + 0.5));
 }
 
-void frmMain::ArrowPicture::mousePressEvent(QMouseEvent *event)
+frmMain::KeyPicture::KeyPicture(Sign sign, std::function<void()> onClick, QWidget *parent)
+    : ClickPicture(std::move(onClick), parent), m_sign(sign)
 {
-    event->accept();
-    if (event->button() == Qt::LeftButton) {
-        m_down = true;
-        update();
-    }
 }
 
-void frmMain::ArrowPicture::mouseReleaseEvent(QMouseEvent *event)
+void frmMain::KeyPicture::paintEvent(QPaintEvent *)
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_down)
-        return;
-    m_down = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        click();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A key cap as the track volumes' arrow keys are drawn: grey, rounded,
+    // darker while pressed.
+    const QRectF cap = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(QColor(64, 64, 64), 1));
+    p.setBrush(isDown() ? QColor(192, 192, 192) : QColor(236, 236, 236));
+    const double corner = std::min(3.0, std::min(cap.width(), cap.height()) / 4);
+    p.drawRoundedRect(cap, corner, corner);
+    // The sign, upright and even, whole pixels thick so it stays sharp.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int side = std::min(width(), height());
+    const int thick = std::max(1, side / 8);
+    const int arm = std::max(2, (side * 3 / 10) - thick / 2);
+    const int cx = width() / 2;
+    const int cy = height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(cx - arm, cy - thick / 2, 2 * arm + thick % 2, thick);
+    if (m_sign == Sign::Plus)
+        p.drawRect(cx - thick / 2, cy - arm, thick, 2 * arm + thick % 2);
 }
 
 // ---- Building the section ----
@@ -328,7 +363,7 @@ void frmMain::buildKeyboardSection()
     setGeometryTwips(fraNoteValues, 0, 2505, 11550, 255);
     fraNoteValues->hide();
 
-    // The octave line: "Use [down] [up] for octave down/up (pitch now: normal)".
+    // The octave line: "Use [-] [+] for octave down/up (pitch now: normal)".
     fraOctaveChange = new QFrame(fraKeyboardDetail);
     fraOctaveChange->setObjectName(QStringLiteral("fraOctaveChange"));
     setGeometryTwips(fraOctaveChange, 1020, 60, 5445, 285);
@@ -353,12 +388,12 @@ void frmMain::buildKeyboardSection()
     const int pictureWidth = std::max(8, (gapRight - gapLeft - 2) / 2);
     const int pictureHeight = std::min(lineHeight - 2, fm.height());
     const int pictureTop = (lineHeight - pictureHeight) / 2;
-    picOctaveChangeDown = new ArrowPicture(
-        ArrowPicture::Direction::Down, [this] { picOctaveChangeDown_Click(); }, fraOctaveChange);
+    picOctaveChangeDown = new KeyPicture(
+        KeyPicture::Sign::Minus, [this] { picOctaveChangeDown_Click(); }, fraOctaveChange);
     picOctaveChangeDown->setObjectName(QStringLiteral("picOctaveChangeDown"));
     picOctaveChangeDown->setGeometry(gapLeft, pictureTop, pictureWidth, pictureHeight);
-    picOctaveChangeUp = new ArrowPicture(
-        ArrowPicture::Direction::Up, [this] { picOctaveChangeUp_Click(); }, fraOctaveChange);
+    picOctaveChangeUp = new KeyPicture(
+        KeyPicture::Sign::Plus, [this] { picOctaveChangeUp_Click(); }, fraOctaveChange);
     picOctaveChangeUp->setObjectName(QStringLiteral("picOctaveChangeUp"));
     picOctaveChangeUp->setGeometry(gapLeft + pictureWidth + 2, pictureTop, pictureWidth, pictureHeight);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The widgets of the main window's Keyboard section: the piano keys and the
-// small pictures that work as buttons (the octave arrows).
+// small pictures that work as buttons (the octave keys, the rate's arrows).
 #include "main_window/frm_main.h"
 
 #include <QColor>
@@ -45,23 +45,52 @@ private:
     QColor m_fore = Qt::black;
 };
 
-// A picture drawn in code that runs its handler when clicked.
-class frmMain::ArrowPicture : public QWidget
+// A picture drawn in code that runs its handler when clicked; it looks
+// pressed while the mouse button is down on it.
+class frmMain::ClickPicture : public QWidget
 {
 public:
-    enum class Direction { Down, Up };
-    ArrowPicture(Direction direction, std::function<void()> onClick, QWidget *parent);
+    ClickPicture(std::function<void()> onClick, QWidget *parent);
     void click();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    bool isDown() const { return m_down; }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    Direction m_direction;
     std::function<void()> m_onClick;
     bool m_down = false;
+};
+
+// An arrow in a box, pointing down or up.
+class frmMain::ArrowPicture : public ClickPicture
+{
+public:
+    enum class Direction { Down, Up };
+    ArrowPicture(Direction direction, std::function<void()> onClick, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Direction m_direction;
+};
+
+// A key of the computer's keyboard, its sign on the cap: the key the
+// picture stands for (the octave line's - and +).
+class frmMain::KeyPicture : public ClickPicture
+{
+public:
+    enum class Sign { Minus, Plus };
+    KeyPicture(Sign sign, std::function<void()> onClick, QWidget *parent);
+    Sign sign() const { return m_sign; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Sign m_sign;
 };
 
 } // namespace kanolu

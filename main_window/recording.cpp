@@ -22,6 +22,7 @@
 #include "platform/display.h"
 #include "ui/frm_my_msg_box.h"
 #include "ui/instrument_lists.h"
+#include "ui/window_support.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -171,6 +172,7 @@ void frmMain::fitRecordingCaptions()
     // The warning wraps in its place; the time left goes below it.
     QLabel *warning = lblMaxTimeMsg[0];
     warning->resize(warning->width(), std::max(warning->height(), warning->heightForWidth(warning->width())));
+    keepLastWordsTogether(warning);
     const QFontMetrics timeLeft(lblMaxTimeMsg[1]->font());
     lblMaxTimeMsg[1]->setGeometry(
         lblMaxTimeMsg[1]->x(), std::max(lblMaxTimeMsg[1]->y(), warning->y() + warning->height() + 2),

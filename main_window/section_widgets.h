@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStringList>
 #include <QStylePainter>
 #include <QTextLayout>
 
@@ -80,6 +81,18 @@ public:
         for (int i = 0; i < layout.lineCount(); ++i)
             widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
         return {static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(height))};
+    }
+
+    // The caption's lines as it wraps, the room for the boxed letter in
+    // blanks.
+    QStringList captionLines() const
+    {
+        QTextLayout layout(paintedText(), this->font());
+        lay(layout, textArea().width());
+        QStringList lines;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            lines << layout.text().mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+        return lines;
     }
 
 protected:
@@ -157,15 +170,49 @@ private:
         return std::max(m_gapLength, needed);
     }
 
+    // The caption in lines of the width. A last word that would stand
+    // alone on its line takes the word before it along ("etc. / (most
+    // tunes)"), where that needs no further line.
     double lay(QTextLayout &layout, int width) const
     {
         QTextOption wrap;
         wrap.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(wrap);
+        const double height = layLines(layout, width, -1, 0);
+        const int lines = layout.lineCount();
+        if (lines < 2)
+            return height;
+        const QString text = layout.text();
+        const QTextLine last = layout.lineAt(lines - 1);
+        if (text.mid(last.textStart(), last.textLength()).trimmed().contains(u' '))
+            return height;
+        const QTextLine before = layout.lineAt(lines - 2);
+        qsizetype end = before.textStart() + before.textLength();
+        while (end > before.textStart() && text.at(end - 1) == u' ')
+            --end;
+        const qsizetype blank = text.lastIndexOf(u' ', end - 1);
+        if (blank < before.textStart())
+            return height;
+        // The line before ends where its last word starts, so that word
+        // goes down.
+        const double narrow = before.cursorToX(static_cast<int>(blank + 1));
+        if (narrow <= 0)
+            return height;
+        const double narrowed = layLines(layout, width, lines - 2, narrow);
+        if (layout.lineCount() == lines)
+            return narrowed;
+        return layLines(layout, width, -1, 0);
+    }
+
+    // Lines of the width, but the line numbered narrowLine only narrowWidth
+    // wide.
+    static double layLines(QTextLayout &layout, int width, int narrowLine, double narrowWidth)
+    {
         layout.beginLayout();
         double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+        int i = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++i) {
+            line.setLineWidth(i == narrowLine ? narrowWidth : width);
             line.setPosition(QPointF(0, y));
             y += line.height();
         }
@@ -185,7 +232,7 @@ private:
         if (!line.isValid())
             return;
         const double top = area.top() + (area.height() - height) / 2 + line.y();
-        const QPoint at(area.left() + static_cast<int>(line.cursorToX(gapEnd)) - m_picture->width(),
+        const QPoint at(area.left() + static_cast<int>(std::lround(line.cursorToX(gapEnd))) - m_picture->width(),
                         static_cast<int>(top + (line.height() - m_picture->height()) / 2));
         m_picture->move(this->mapToParent(at));
         m_picture->raise();

@@ -51,7 +51,11 @@ int drawAccessCaption(QPainter &p, const QPoint &baselineLeft, const QString &te
     p.restore();
     p.setFont(bold);
     p.drawText(QPoint(x + boxPad, y), letter);
-    x += lw + 2 * boxPad + 1;
+    x += lw + 2 * boxPad;
+    if (after.isEmpty())
+        return x - baselineLeft.x();
+    // One clear column between the box and the letters that go on.
+    x += 1;
     p.setFont(font);
     p.drawText(QPoint(x, y), after);
     x += fm.horizontalAdvance(after);
@@ -66,7 +70,12 @@ QSize accessCaptionSize(const QString &text, int accessIndex, const QFont &font)
     int h = fm.height();
     if (accessIndex >= 0 && accessIndex < text.size()) {
         const QString letter = text.mid(accessIndex, 1);
-        w += bm.horizontalAdvance(letter) - fm.horizontalAdvance(letter) + 2 * boxPad + 1;
+        // The clear column after the box belongs to the letters after it: a
+        // box that ends the caption keeps only the caption's own clear pixel,
+        // so a picture of one letter laid against the rest of its word
+        // stands as close to it as a caption's box stands to its letters.
+        const int afterBox = accessIndex + 1 < text.size() ? 1 : 0;
+        w += bm.horizontalAdvance(letter) - fm.horizontalAdvance(letter) + 2 * boxPad + afterBox;
         h = std::max(h, bm.ascent() + bm.descent() + 2 * boxPad);
     }
     return {w + 2, h + 2};
@@ -108,11 +117,7 @@ int accessPictureLeft(const QAbstractButton *control, int pictureWidth, QChar le
     // narrower than the letter.
     const int spacing = style->pixelMetric(
         tick ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, control);
-    // A digit's number goes on with the very next pixel: the box's clear
-    // right edge may lie over the last blank's rounding.
-    const int numberGoesOn = letter.isDigit() && wordGoesOn ? 1 : 0;
-    return control->x() +
-           std::max(words.left() - spacing / 2, words.left() + blanksWidth - pictureWidth + numberGoesOn);
+    return control->x() + std::max(words.left() - spacing / 2, words.left() + blanksWidth - pictureWidth);
 }
 
 CaptionLabel::CaptionLabel(const QString &text, int accessIndex, QWidget *parent)

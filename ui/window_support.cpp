@@ -12,7 +12,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTextLayout>
+
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace kanolu
 {
@@ -159,6 +163,58 @@ int growToText(QLabel *label)
         if (auto *w = qobject_cast<QWidget *>(o); w && w != label && !w->isWindow() && w->y() > oldBottom)
             w->move(w->x(), w->y() + grow);
     return grow;
+}
+
+namespace
+{
+
+// The lines a word-wrapped plain text takes in a width, as a label draws it.
+std::vector<QTextLine> wrappedLines(QTextLayout &layout, double width)
+{
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    std::vector<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+void keepLastWordsTogether(QLabel *label)
+{
+    QMargins margins = label->contentsMargins();
+    margins.setRight(0);
+    label->setContentsMargins(margins);
+    const QString text = label->text();
+    QTextLayout layout(text, label->font());
+    const int width = label->contentsRect().width();
+    const std::vector<QTextLine> lines = wrappedLines(layout, width);
+    if (lines.size() < 2)
+        return;
+    const QTextLine last = lines.back();
+    if (text.mid(last.textStart(), last.textLength()).trimmed().contains(u' '))
+        return;
+    const QTextLine before = lines[lines.size() - 2];
+    qsizetype end = before.textStart() + before.textLength();
+    while (end > before.textStart() && text.at(end - 1) == u' ')
+        --end;
+    const qsizetype blank = text.lastIndexOf(u' ', end - 1);
+    if (blank < before.textStart())
+        return;
+    // Every line wraps at the same width: narrowed to where the word
+    // before starts, the text must still take no more lines.
+    const int narrow = static_cast<int>(std::floor(before.cursorToX(static_cast<int>(blank + 1))));
+    QTextLayout narrowed(text, label->font());
+    if (narrow <= 0 || wrappedLines(narrowed, narrow).size() != lines.size())
+        return;
+    margins.setRight(width - narrow);
+    label->setContentsMargins(margins);
 }
 
 void shrinkToWidth(QLabel *label, int width)

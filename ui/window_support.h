@@ -72,6 +72,12 @@ int lineUpButtonRow(std::initializer_list<QPushButton *> buttons);
 // below it moves down as far. Returns how far that is.
 int growToText(QLabel *label);
 
+// A word-wrapped label whose last line would hold one word alone wraps a
+// little short of its right edge instead, so that the word before goes
+// down with it ("Maximum recording time / nearly up:"), where that takes
+// no further line. The label keeps its size.
+void keepLastWordsTogether(QLabel *label);
+
 // A one-line label whose text would run past width takes a smaller font,
 // down to 6 points, rather than being cut off; it is sized to its text.
 void shrinkToWidth(QLabel *label, int width);

@@ -75,6 +75,73 @@ QList<Stroke> heldKey(int key, const QString &text, quint32 scan, quint64 from, 
     return strokes;
 }
 
+// The dark marks drawn inside a picture, clear of its outline: a pixel
+// drawn nearly black is a mark.
+QImage signOf(QWidget *picture)
+{
+    QImage drawn(picture->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    picture->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRect inside = drawn.rect().adjusted(2, 2, -2, -2);
+    QImage marks(drawn.size(), QImage::Format_Mono);
+    marks.fill(0);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 40)
+                marks.setPixel(x, y, 1);
+    return marks;
+}
+
+QRect marksBounds(const QImage &marks)
+{
+    QRect bounds;
+    for (int y = 0; y < marks.height(); ++y)
+        for (int x = 0; x < marks.width(); ++x)
+            if (marks.pixelIndex(x, y))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool marked(const QImage &marks, int x, int y)
+{
+    return marks.pixelIndex(x, y) != 0;
+}
+
+// A minus: one solid bar, much wider than it is thick.
+bool isMinusSign(const QImage &marks)
+{
+    const QRect b = marksBounds(marks);
+    if (b.isEmpty() || b.width() < 3 * b.height())
+        return false;
+    for (int y = b.top(); y <= b.bottom(); ++y)
+        for (int x = b.left(); x <= b.right(); ++x)
+            if (!marked(marks, x, y))
+                return false;
+    return true;
+}
+
+// A plus: a bar across and a bar down crossing in the middle, the same
+// from every side, its corners clear.
+bool isPlusSign(const QImage &marks)
+{
+    const QRect b = marksBounds(marks);
+    if (b.width() < 5 || b.width() != b.height())
+        return false;
+    for (int y = b.top(); y <= b.bottom(); ++y)
+        for (int x = b.left(); x <= b.right(); ++x) {
+            const int mirrorX = b.left() + b.right() - x;
+            const int mirrorY = b.top() + b.bottom() - y;
+            if (marked(marks, x, y) != marked(marks, mirrorX, y) || marked(marks, x, y) != marked(marks, x, mirrorY) ||
+                marked(marks, x, y) != marked(marks, b.left() + y - b.top(), b.top() + x - b.left()))
+                return false;
+        }
+    const QPoint middle = b.center();
+    for (int i = 0; i < b.width(); ++i)
+        if (!marked(marks, b.left() + i, middle.y()) || !marked(marks, middle.x(), b.top() + i))
+            return false;
+    return !marked(marks, b.left(), b.top());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Stroke>)
@@ -225,6 +292,31 @@ private slots:
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal +3 octaves)"));
         w->buildKeyboard();
         QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal)"));
+    }
+
+    // The octave line's two pictures are the keys that move the octave, -
+    // and +, and a click with the mouse on either moves it as its key does.
+    void octavePicturesAreTheMinusAndPlusKeys()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->picOctaveChangeDown->isVisible() && w->picOctaveChangeUp->isVisible());
+        QVERIFY2(isMinusSign(signOf(w->picOctaveChangeDown)), "the down picture shows no - key");
+        QVERIFY2(isPlusSign(signOf(w->picOctaveChangeUp)), "the up picture shows no + key");
+        // Each lies in the gap of "Use          for", the - first.
+        const QRect line = w->lblOctaveChange[2]->geometry();
+        const QFontMetrics fm(w->lblOctaveChange[2]->font());
+        QVERIFY(w->picOctaveChangeDown->x() >= line.left() + fm.horizontalAdvance(QStringLiteral("Use")));
+        QVERIFY(w->picOctaveChangeDown->geometry().right() < w->picOctaveChangeUp->x());
+        QVERIFY(w->picOctaveChangeUp->geometry().right() <
+                line.left() + fm.horizontalAdvance(QStringLiteral("Use          ")));
+
+        QTest::mouseClick(w->picOctaveChangeUp, Qt::LeftButton);
+        QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal +1 octave)"));
+        QTest::mouseClick(w->picOctaveChangeDown, Qt::LeftButton);
+        QTest::mouseClick(w->picOctaveChangeDown, Qt::LeftButton);
+        QCOMPARE(w->lblOctaveChange[1]->text(), QStringLiteral("normal -1 octave)"));
+        click(Qt::Key_Z);
+        QCOMPARE(sent(), (QList<QByteArray>{on(38), off(38)}));
     }
 
     void heldKeySoundsOnce_data()

@@ -29,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +50,37 @@ const Bytes tempoChanges{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
                          0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
 // A note two beats long, on the piano.
 const Bytes twoBeatNote{0x00, 0xC0, 0x00, 0x00, 0x90, 60, 99, 0x87, 0x40, 0x80, 60, 0};
+
+// The first and last columns a text's letters cover, drawn from x = 0.
+std::pair<int, int> inkColumns(const QString &text, const QFont &font)
+{
+    const QFontMetrics fm(font);
+    const int pad = 8;
+    QImage image(fm.horizontalAdvance(text) + 2 * pad, fm.height(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(QPoint(pad, fm.ascent()), text);
+    }
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                if (first < 0)
+                    first = x - pad;
+                last = x - pad;
+                break;
+            }
+    return {first, last};
+}
+
+// The columns a label's letters cover, in its window's terms.
+std::pair<int, int> inkColumns(const QLabel *label)
+{
+    const auto [first, last] = inkColumns(label->text(), label->font());
+    return {label->x() + first, label->x() + last};
+}
 
 } // namespace
 
@@ -598,8 +631,8 @@ private slots:
             auto *prompt = qobject_cast<frmSave *>(box);
             QVERIFY(prompt);
             offered = prompt->lblQuickSaveName->text();
-            QVERIFY(prompt->lblRBracket->x() >
-                    prompt->lblQuickSaveName->x() + prompt->lblQuickSaveName->width());
+            // The ")." follows the name's letters.
+            QVERIFY(inkColumns(prompt->lblRBracket).first > inkColumns(prompt->lblQuickSaveName).second);
             QTest::keyClick(keyTarget(box), Qt::Key_N);
         });
         QVERIFY(w->checkSaveTune(QStringLiteral("Do you want to save this tune now?")));
@@ -743,6 +776,28 @@ private slots:
         QCOMPARE(prompt.lblRBracket->text(), QStringLiteral(")."));
         QCOMPARE(prompt.Label2->text(), QStringLiteral("(You will be asked for the file name next)."));
         QCOMPARE(prompt.answer(), frmSave::notAnswered);
+
+        // "(Tune will be saved as tune0001)." reads as one sentence: one
+        // blank before the name, the ")." right against it.
+        for (const QLabel *l : {prompt.Label1, prompt.lblQuickSaveName, prompt.lblRBracket})
+            QCOMPARE(l->y(), prompt.Label1->y());
+        const QString name = prompt.lblQuickSaveName->text();
+        QCOMPARE(name, QStringLiteral("tune0001"));
+        const int as = inkColumns(prompt.Label1).second;
+        const auto [nameLeft, nameRight] = inkColumns(prompt.lblQuickSaveName);
+        const int bracket = inkColumns(prompt.lblRBracket).first;
+        const QFont plain = prompt.Label1->font();
+        const QFont bold = prompt.lblQuickSaveName->font();
+        const int blank = QFontMetrics(plain).horizontalAdvance(u' ');
+        QVERIFY2(nameLeft - as - 1 >= blank - 1 && nameLeft - as - 1 <= 2 * blank,
+                 qPrintable(QStringLiteral("%1 clear columns before the name").arg(nameLeft - as - 1)));
+        // As the name and ")." stand in one line of text.
+        const int together = QFontMetrics(bold).horizontalAdvance(name) - 1 - inkColumns(name, bold).second +
+                             inkColumns(QStringLiteral(")."), plain).first;
+        QVERIFY2(bracket - nameRight - 1 >= 0 && bracket - nameRight - 1 <= together,
+                 qPrintable(QStringLiteral("%1 clear columns before \").\", %2 in one text")
+                                .arg(bracket - nameRight - 1)
+                                .arg(together)));
     }
 };
 

@@ -70,6 +70,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -317,12 +318,43 @@ bool inkIn(const QImage &ink, const QRect &area)
     return false;
 }
 
+// What a boxed letter's picture draws over its own background, however
+// that is painted (a style sheet's colour too): the pixels that differ
+// from its clear corner.
+QImage letterInkOf(QWidget *picture)
+{
+    QImage image(picture->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    picture->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRgb clear = image.pixel(0, 0);
+    QImage ink(image.size(), QImage::Format_ARGB32);
+    ink.fill(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != clear)
+                ink.setPixel(x, y, image.pixel(x, y) | 0xFF000000u);
+    return ink;
+}
+
 // A picture with no text, or a caption of one boxed letter.
 bool isLetterPicture(const QWidget *w)
 {
     if (auto *c = qobject_cast<const CaptionLabel *>(w))
         return c->caption().size() == 1;
     return !showsText(w) && shownChildren(w).isEmpty();
+}
+
+// Where letters meet: a column the text draws at least faintly visible in
+// (the faintest edge of a letter's smoothing shifts with the fraction of a
+// pixel the letter starts at).
+bool plainInkIn(const QImage &ink, const QRect &area)
+{
+    const QRect a = area & ink.rect();
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (qAlpha(ink.pixel(x, y)) >= 96)
+                return true;
+    return false;
 }
 
 // Blank columns before a character's ink, as the screen's font draws it.
@@ -337,7 +369,7 @@ int inkBearing(const QFont &font, QChar c)
         p.drawText(QPoint(4, fm.ascent()), QString(c));
     }
     for (int x = 0; x < image.width(); ++x)
-        if (inkIn(image, QRect(x, 0, 1, image.height())))
+        if (plainInkIn(image, QRect(x, 0, 1, image.height())))
             return std::max(0, x - 4);
     return 0;
 }
@@ -348,8 +380,12 @@ int inkBearing(const QFont &font, QChar c)
 QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, const QRect &pictureRect)
 {
     const QImage ink = inkOf(text);
-    const QImage letter = inkOf(picture);
+    const QImage letter = letterInkOf(picture);
     const QRect over = (textRect & pictureRect).translated(-textRect.topLeft());
+    // The rows the two share, where the words go on after the picture.
+    const int bandTop = std::max(textRect.top(), pictureRect.top());
+    const int bandBottom = std::min(textRect.bottom(), pictureRect.bottom());
+    const QRect band(0, bandTop - textRect.top(), ink.width(), bandBottom - bandTop + 1);
     // Where both draw, or where the picture's background covers the text.
     const QPoint toPicture = textRect.topLeft() - pictureRect.topLeft();
     const bool filled = paintsOver(picture);
@@ -364,6 +400,9 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
     for (int x = letter.width() - 1; x >= 0 && letterRight < 0; --x)
         if (inkIn(letter, QRect(x, 0, 1, letter.height())))
             letterRight = x;
+    // A picture drawn in its background's colour shows nothing to measure.
+    if (letterRight < 0)
+        return {};
     const int after = pictureRect.left() + letterRight + 1 - textRect.left();
     // A letter that begins a word stands as close to the rest of it as
     // letters stand: a pixel or two clear of the box, and the next letter's
@@ -372,6 +411,8 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
     QString words;
     if (auto *b = qobject_cast<QAbstractButton *>(text))
         words = b->text().trimmed();
+    else if (auto *l = qobject_cast<QLabel *>(text))
+        words = l->text().trimmed();
     const QFontMetrics fm(text->font());
     const int space = fm.horizontalAdvance(u' ');
     // The boxed character: a digit before digits is the first of their
@@ -382,9 +423,15 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
     const bool digitGoesOn =
         boxed.size() == 1 && boxed.at(0).isDigit() && !words.isEmpty() && words.at(0).isDigit();
     const bool wordGoesOn = !words.isEmpty() && (words.at(0).isLower() || digitGoesOn);
+    // A caption's own box ("[H]ear") keeps one clear column before its
+    // letters go on: a picture of one letter keeps that column at its right
+    // edge and no more, and the letters go on from that edge, give or take
+    // the fraction of a pixel the text starts at.
+    if (wordGoesOn && letterRight != letter.width() - 2)
+        return QStringLiteral("keeps %1 clear columns right of its box").arg(letter.width() - 1 - letterRight);
     const int widest = wordGoesOn ? 2 + inkBearing(text->font(), words.at(0)) : 2 * space;
     for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
-        if (inkIn(ink, QRect(x, over.top(), 1, over.height()))) {
+        if (x >= 0 && plainInkIn(ink, QRect(x, band.top(), 1, band.height()))) {
             if (x == after)
                 return QStringLiteral("touches the text after it");
             if (x - after > widest)
@@ -398,6 +445,14 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
 // rects are in the same holder's terms.
 QString overlapFault(QWidget *a, const QRect &ra, QWidget *b, const QRect &rb, bool aAbove)
 {
+    // A boxed letter with the rest of its word in a label of its own just
+    // after it ("[M]elody:"): the word reads whole across the two.
+    for (auto [t, rt, p, rp] : {std::tuple{a, ra, b, rb}, std::tuple{b, rb, a, ra}})
+        if (!rt.intersects(rp) && showsText(t) && isLetterPicture(p) && rt.top() <= rp.bottom() &&
+            rp.top() <= rt.bottom() && rt.left() > rp.right() && rt.left() <= rp.right() + 3) {
+            const QString f = overlayFault(t, rt, p, rp);
+            return f.isEmpty() ? f : nameOf(p) + u' ' + f;
+        }
     if (!ra.intersects(rb))
         return {};
     // A frame or picture drawn behind the controls it surrounds.
@@ -1213,6 +1268,57 @@ private slots:
                                                   .arg(screen.width())
                                                   .arg(screen.height())
                                                   .arg(window->screen()->logicalDotsPerInchY()) +
+                                              faults.join(u'\n')));
+    }
+
+    // A caption that wraps keeps its last word with the word before it,
+    // where the words before still fit their lines: the metronome's beats
+    // ("etc. / (most tunes)"), the backing's choices, the time limit's
+    // warning ("Maximum recording time / nearly up:").
+    void wrappedCaptionsKeepTheirLastWordsTogether()
+    {
+        showKeyboard = true;
+        numberOfOctaves = 3;
+        keySize = 1;
+        showTimeKeepButtons = true;
+        showRecordingButtons = true;
+        maxKeyboardWidth = maxKeyboardWidthFor(screenWidthTwips());
+        makeMainWindow(fx.w);
+        frmMain &m = *fx.w;
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.optMetronome_Click();
+        QVERIFY(m.opt4BeatMetro->isVisible());
+        QStringList faults;
+        const auto check = [&faults](const QWidget *w, const QStringList &lines) {
+            if (lines.size() > 1 && !lines.back().trimmed().contains(u' '))
+                faults << QStringLiteral("%1 ends on \"%2\" alone").arg(nameOf(w), lines.back().trimmed());
+        };
+        for (auto *option : m.findChildren<CaptionButton<QRadioButton> *>())
+            check(option, option->captionLines());
+        for (auto *tick : m.findChildren<CaptionButton<QCheckBox> *>())
+            check(tick, tick->captionLines());
+        // The warning, wrapped as its label draws it.
+        QLabel *warning = m.lblMaxTimeMsg[0];
+        QTextLayout layout(warning->text(), warning->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(warning->contentsRect().width());
+            lines << warning->text().mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        check(warning, lines);
+        // And it still reads whole in its place.
+        if (const QString f = labelFault(warning); !f.isEmpty())
+            faults << nameOf(warning) + QStringLiteral(": ") + f;
+        const QRect screen = m.screen()->geometry();
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("on %1 x %2 at %3 dpi:\n")
+                                                  .arg(screen.width())
+                                                  .arg(screen.height())
+                                                  .arg(m.screen()->logicalDotsPerInchY()) +
                                               faults.join(u'\n')));
     }
 
