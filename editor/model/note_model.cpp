@@ -407,24 +407,28 @@ std::optional<TrackEvent> NoteModel::otherEvent(int track, int index) const
     return m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)].event;
 }
 
-int NoteModel::otherEventValue(int track, int index) const
+bool NoteModel::otherEventLeftOut(int track, int index) const
 {
-    if (index < 1 || index > otherEventCount(track))
-        return -1;
-    const OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
-    return other.present && other.event ? other.event->data1 : -1;
+    return index >= 1 && index <= otherEventCount(track) &&
+           !m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)].present;
 }
 
-void NoteModel::setOtherEventValue(int track, int index, int value)
+void NoteModel::setOtherEventLeftOut(int track, int index, bool leftOut)
 {
     if (index < 1 || index > otherEventCount(track))
         return;
     OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
-    if (!other.event)
+    if (other.event)
+        other.present = !leftOut;
+}
+
+void NoteModel::setOtherEventProgram(int track, int index, int program)
+{
+    if (index < 1 || index > otherEventCount(track))
         return;
-    other.present = value >= 0;
-    if (other.present)
-        other.event->data1 = value;
+    OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
+    if (other.event)
+        other.event->data1 = program;
 }
 
 NoteIndex NoteModel::numNotes(int track) const

@@ -261,7 +261,10 @@ TEST(EditSession, ANewInstrumentTakesTheProgramChangesOfItsTrackAndUndoPutsThemB
         ASSERT_TRUE(s.undoLog.readAction(1, action, error)) << error.toStdString();
         ASSERT_EQ(action.records.size(), 4u) << c.name;
         EXPECT_EQ(action.records[0].kind, UndoRecordKind::instChange) << c.name;
-        EXPECT_EQ(action.records[3].kind, UndoRecordKind::lineChange) << c.name;
+        EXPECT_EQ(action.records[1].kind, UndoRecordKind::lineLeftOut) << c.name;
+        EXPECT_EQ(action.records[3].kind,
+                  c.instrument == 129 ? UndoRecordKind::lineLeftOut : UndoRecordKind::programLine)
+            << c.name;
 
         ASSERT_TRUE(s.undo(error)) << error.toStdString();
         EXPECT_EQ(s.notes.editTrackInst[1], 1) << c.name;
