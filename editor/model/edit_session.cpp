@@ -190,7 +190,8 @@ void EditSession::startAction(int type)
     error.clear();
     // The action counts even when its lines could not be written: it then
     // reads as missing, and undoing it says so.
-    if (!undoLog.startAction(m_lastDone + 1, type, m_undoTitle, error))
+    m_recording = m_lastDone + 1;
+    if (!undoLog.startAction(m_recording, type, m_undoTitle, error))
         reportLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
 }
 
@@ -303,7 +304,7 @@ void EditSession::shiftNotes(float from, float by)
             setNote(t, n, moved);
         }
     }
-    m_lineShifts[actionCount()] = notes.shiftOtherEvents(from, by);
+    m_lineShifts[m_recording] = notes.shiftOtherEvents(from, by);
 }
 
 // ---- Edits ----

@@ -405,7 +405,9 @@ bool UndoLog::create(QString &error, const QString &folder)
     auto file =
         std::make_unique<QTemporaryFile>(QDir(dir).filePath(QStringLiteral("kanolu-undo-XXXXXX.txt")));
     file->setAutoRemove(true);
-    if (!file->open()) {
+    // Unbuffered: a line a full disk refuses must not wait in a buffer and
+    // land later, among or over the lines written after it.
+    if (!static_cast<QFile &>(*file).open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         error = file->errorString();
         return false;
     }
@@ -413,7 +415,7 @@ bool UndoLog::create(QString &error, const QString &folder)
     // the user's tune and no one else is to read it.
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_file = std::move(file);
-    m_starts.clear();
+    m_actions.clear();
     m_end = 0;
     return true;
 }
@@ -425,7 +427,7 @@ void UndoLog::remove()
         m_file->remove();
         m_file.reset();
     }
-    m_starts.clear();
+    m_actions.clear();
     m_end = 0;
 }
 
@@ -441,19 +443,34 @@ QString UndoLog::filePath() const
 
 bool UndoLog::appendLine(const QString &line, QString &error)
 {
+    // A line that does not reach the file whole leaves its action short of
+    // it: that action can no longer be replayed.
+    const auto notWritten = [this] {
+        if (!m_actions.empty())
+            m_actions.back().whole = false;
+        return false;
+    };
     if (!isOpen()) {
         error = QStringLiteral("The Undo/Redo list is not open.");
-        return false;
+        return notWritten();
     }
     const QByteArray bytes = line.toUtf8() + lineEnd;
     // Reads move the position; lines always go at the end.
-    if ((m_file->pos() != m_end && !m_file->seek(m_end)) || m_file->write(bytes) != bytes.size() ||
-        !m_file->flush()) {
+    bool written = m_file->pos() == m_end || m_file->seek(m_end);
+    // A write cut short is tried on for the rest, which says why it fails.
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = m_file->write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += std::max<qint64>(n, 0);
+    }
+    if (!written) {
         error = m_file->errorString();
-        // Whatever did reach the file stays part of it: the action it
-        // belongs to then reads as damaged.
-        m_end = m_file->size();
-        return false;
+        // The part that did reach the file is taken out again, so that the
+        // file holds whole lines and the next action starts on a line of
+        // its own.
+        if (!m_file->resize(m_end))
+            m_end = m_file->size();
+        return notWritten();
     }
     m_end += bytes.size();
     return true;
@@ -467,8 +484,8 @@ bool UndoLog::startAction(long number, int type, const QString &title, QString &
         return false;
     // Numbers skipped by the caller hold nothing.
     while (actionCount() < number - 1)
-        m_starts.push_back(m_end);
-    m_starts.push_back(m_end);
+        m_actions.push_back({m_end});
+    m_actions.push_back({m_end});
     return appendLine(headerLine(number), error) &&
            appendLine(QString::number(type) + QStringLiteral(",\"") + title + u'"', error);
 }
@@ -522,8 +539,8 @@ bool UndoLog::cutAfter(long keep, QString &error)
         keep = 0;
     if (keep >= actionCount())
         return true;
-    const qint64 cut = m_starts[static_cast<size_t>(keep)];
-    m_starts.resize(static_cast<size_t>(keep));
+    const qint64 cut = m_actions[static_cast<size_t>(keep)].start;
+    m_actions.resize(static_cast<size_t>(keep));
     if (!isOpen()) {
         error = QStringLiteral("The Undo/Redo list is not open.");
         return false;
@@ -579,8 +596,8 @@ QString UndoLog::title(long number, QString &error) const
     error.clear();
     if (number < 1 || number > actionCount())
         return {};
-    const qint64 start = m_starts[static_cast<size_t>(number - 1)];
-    const qint64 end = number < actionCount() ? m_starts[static_cast<size_t>(number)] : m_end;
+    const qint64 start = m_actions[static_cast<size_t>(number - 1)].start;
+    const qint64 end = number < actionCount() ? m_actions[static_cast<size_t>(number)].start : m_end;
     if (end <= start)
         return {}; // its header was never written
     // The header and the type line are short; the title is near the start.
@@ -607,10 +624,16 @@ bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
         error = QStringLiteral("The Undo/Redo list holds no action %1.").arg(number);
         return false;
     }
-    const qint64 start = m_starts[static_cast<size_t>(number - 1)];
-    const qint64 end = number < actionCount() ? m_starts[static_cast<size_t>(number)] : m_end;
+    const qint64 start = m_actions[static_cast<size_t>(number - 1)].start;
+    const qint64 end = number < actionCount() ? m_actions[static_cast<size_t>(number)].start : m_end;
     if (end <= start) {
         error = QStringLiteral("Action %1 was never written to the Undo/Redo list.").arg(number);
+        return false;
+    }
+    if (!m_actions[static_cast<size_t>(number - 1)].whole) {
+        error =
+            QStringLiteral("Action %1 of the Undo/Redo list is damaged (a line of it could not be written).")
+                .arg(number);
         return false;
     }
     if (!isOpen()) {

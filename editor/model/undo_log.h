@@ -153,11 +153,12 @@ public:
     bool isOpen() const;
     QString filePath() const;
     // Actions numbered 1 up to this have been started.
-    long actionCount() const { return static_cast<long>(m_starts.size()); }
+    long actionCount() const { return static_cast<long>(m_actions.size()); }
 
     // Starts action `number` (the next one: actionCount() + 1) with its
-    // header and type lines. The action counts even when the lines could not
-    // be written; it then reads as missing.
+    // header and type lines. The action counts even when its lines could
+    // not be written; it then reads as missing, or as damaged when a line
+    // of it is missing.
     bool startAction(long number, int type, const QString &title, QString &error);
     bool writeNoteChange(const UndoNoteChange &c, QString &error);
     bool writeInstChange(int slot, int oldInst, int newInst, QString &error);
@@ -190,8 +191,13 @@ private:
     bool readBytes(qint64 from, qint64 count, QByteArray &out, QString &error) const;
 
     std::unique_ptr<QTemporaryFile> m_file;
-    // Where each action's header starts (action n at n - 1).
-    std::vector<qint64> m_starts;
+    // Each action (n at n - 1): where its header starts, and whether every
+    // line of it reached the file.
+    struct ActionSpan {
+        qint64 start = 0;
+        bool whole = true;
+    };
+    std::vector<ActionSpan> m_actions;
     // The length the log has after the last line written.
     qint64 m_end = 0;
 };
