@@ -190,7 +190,8 @@ void EditSession::startAction(int type)
     error.clear();
     // The action counts even when its lines could not be written: it then
     // reads as missing, and undoing it says so.
-    if (!undoLog.startAction(m_lastDone + 1, type, m_undoTitle, error))
+    m_recording = m_lastDone + 1;
+    if (!undoLog.startAction(m_recording, type, m_undoTitle, error))
         reportLogError(QStringLiteral("Error recording action for Undo/Redo list: ") + error);
 }
 
@@ -303,7 +304,7 @@ void EditSession::shiftNotes(float from, float by)
             setNote(t, n, moved);
         }
     }
-    m_lineShifts[actionCount()] = notes.shiftOtherEvents(from, by);
+    m_lineShifts[m_recording] = notes.shiftOtherEvents(from, by);
 }
 
 // ---- Edits ----
@@ -428,9 +429,10 @@ void EditSession::deleteNote(int track, NoteIndex note)
 namespace
 {
 
-struct LineValue {
+// What an instrument change does to one line of its track.
+struct LineChange {
     int line = 0;
-    int value = 0;
+    std::optional<int> program; // the program it takes; none: the line is left out
 };
 
 // What a melodic track's own lines become when the track takes `instrument`.
@@ -441,23 +443,23 @@ struct LineValue {
 // since they choose the bank of the programs after them and the track's
 // instrument is the one of the General MIDI set its label names. Channel
 // 10's own lines belong to the drum kit and are left as they are.
-std::vector<LineValue> instrumentLines(const NoteModel &notes, int track, int instrument)
+std::vector<LineChange> instrumentLines(const NoteModel &notes, int track, int instrument)
 {
-    std::vector<LineValue> changes;
+    std::vector<LineChange> changes;
     if (track < 1 || track > 3)
         return changes;
     const int channel = track - 1;
-    const int program = instrument >= 1 && instrument <= 128 ? instrument - 1 : -1;
+    const std::optional<int> program =
+        instrument >= 1 && instrument <= 128 ? std::optional(instrument - 1) : std::nullopt;
     for (int i = 1; i <= notes.otherEventCount(track); ++i) {
         const std::optional<TrackEvent> e = notes.otherEvent(track, i);
-        const int now = notes.otherEventValue(track, i);
-        if (!e || now < 0 || (e->status & 0x0F) != channel)
+        if (!e || notes.otherEventLeftOut(track, i) || (e->status & 0x0F) != channel)
             continue;
         const int type = e->status & 0xF0;
-        if (type == 0xC0 && now != program)
+        if (type == 0xC0 && e->data1 != program)
             changes.push_back({i, program});
         else if (type == 0xB0 && (e->data1 == 0 || e->data1 == 32))
-            changes.push_back({i, -1});
+            changes.push_back({i, std::nullopt});
     }
     return changes;
 }
@@ -472,12 +474,20 @@ void EditSession::changeInstrument(int slot, int instrument)
     QString error;
     if (!undoLog.writeInstChange(slot, notes.editTrackInst[static_cast<size_t>(slot)], instrument, error))
         reportLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
-    for (const LineValue &change : instrumentLines(notes, slot, instrument)) {
+    for (const LineChange &change : instrumentLines(notes, slot, instrument)) {
+        const UndoTrackLine at{slot, change.line};
         error.clear();
-        if (!undoLog.writeLineChange(slot, change.line, notes.otherEventValue(slot, change.line),
-                                     change.value, error))
+        bool written = false;
+        if (change.program) {
+            written = undoLog.writeProgramLine(
+                {at, notes.otherEvent(slot, change.line)->data1, *change.program}, error);
+            notes.setOtherEventProgram(slot, change.line, *change.program);
+        } else {
+            written = undoLog.writeLineLeftOut(at, error);
+            notes.setOtherEventLeftOut(slot, change.line, true);
+        }
+        if (!written)
             reportLogError(QStringLiteral("Error adding 'change of instrument' to Undo/Redo list: ") + error);
-        notes.setOtherEventValue(slot, change.line, change.value);
     }
     applyInstrument(slot, instrument);
     finishAction();
@@ -643,6 +653,16 @@ std::optional<std::pair<int, int>> noteNamed(int type, const UndoRecord &r)
     return std::nullopt;
 }
 
+// The line of a track an instrument change's record names, when it names one.
+std::optional<UndoTrackLine> lineNamed(const UndoRecord &r)
+{
+    if (r.kind == UndoRecordKind::programLine)
+        return r.program.at;
+    if (r.kind == UndoRecordKind::lineLeftOut)
+        return r.leftOut;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &error)
@@ -655,13 +675,14 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         if (!fits)
             break;
         const auto named = noteNamed(action.type, r);
-        if (r.kind == UndoRecordKind::lineChange && r.ints[1] > notes.otherEventCount(r.ints[0])) {
+        const auto line = lineNamed(r);
+        if (line && line->line > notes.otherEventCount(line->track)) {
             fits = false;
             why = QStringLiteral("Action %1 of the Undo/Redo list names a line the tune does not have "
                                  "(track %2, line %3).")
                       .arg(n)
-                      .arg(r.ints[0])
-                      .arg(r.ints[1]);
+                      .arg(line->track)
+                      .arg(line->line);
         } else if (named && named->second > notes.numNotes(named->first)) {
             fits = false;
             why = QStringLiteral("Action %1 of the Undo/Redo list names a note the tune does not have "
@@ -735,10 +756,13 @@ bool EditSession::replay(long n, bool undoing, UndoAction &action, QString &erro
         const UndoRecord &r = action.records[i];
         switch (action.type) {
         case actionInstrument:
-            if (r.kind == UndoRecordKind::lineChange)
-                notes.setOtherEventValue(r.ints[0], r.ints[1], undoing ? r.ints[2] : r.ints[3]);
+            if (r.kind == UndoRecordKind::programLine)
+                notes.setOtherEventProgram(r.program.at.track, r.program.at.line,
+                                           undoing ? r.program.oldProgram : r.program.newProgram);
+            else if (r.kind == UndoRecordKind::lineLeftOut)
+                notes.setOtherEventLeftOut(r.leftOut.track, r.leftOut.line, !undoing);
             else
-                applyInstrument(r.ints[0], undoing ? r.ints[1] : r.ints[2]);
+                applyInstrument(r.inst.slot, undoing ? r.inst.oldInst : r.inst.newInst);
             break;
         case actionPlaybackRate:
             playRateStep = static_cast<int16_t>(undoing ? r.ints[0] : r.ints[1]);

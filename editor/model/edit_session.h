@@ -206,6 +206,8 @@ private:
     // went in is passed over by the redo. Undo and redo put each line at
     // the very time the edit took it from or gave it.
     std::map<long, std::vector<NoteModel::OtherEventShift>> m_lineShifts;
+    // The number of the action being recorded, from its start to its end.
+    long m_recording = 0;
     long m_lastDone = 0;
     bool m_logErrorSaid = false;
     QString m_undoTitle;

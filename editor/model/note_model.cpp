@@ -11,6 +11,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <numeric>
 
 namespace kanolu
 {
@@ -114,96 +115,156 @@ namespace
 
 using NoteKey = std::pair<int, int>; // channel, pitch
 
-// The order in which to write runs of lines of one time (each run already
-// in its own order) when more than one meets there: line by line, the
-// first of the runs' next lines by kind; of equals, a line that kept its
-// time before one brought here, then the run read first. kept[r]: run r
-// was read at this time.
-std::vector<size_t> interleaveRuns(const std::vector<PlacedLine> &lines,
-                                   const std::vector<std::vector<size_t>> &runs,
-                                   const std::vector<bool> &kept, const NotesSounding &sounding)
+// Where a line goes among the lines of its time when its place does not
+// hold it, in the order they are written.
+enum class LineKind : uint8_t {
+    soundingRelease, // the release of a note sounding before this time
+    setting,         // a program change, a controller ..., or a line that cannot be read
+    noteOn,
+    ownRelease, // the release of a note that starts at this time
+};
+
+// One line of the time being ordered.
+struct TimeLine {
+    size_t index = 0; // among the lines given
+    LineKind kind = LineKind::setting;
+    NoteKey key{-1, -1};
+};
+
+// Lines read together at one time, in the order they were read: the order
+// they were played in. A line no list held is a run of its own.
+struct Run {
+    std::vector<TimeLine> lines;
+    bool kept = false; // read at the time being ordered
+    size_t next = 0;   // its first line not yet written
+
+    bool written() const { return next == lines.size(); }
+    const TimeLine &head() const { return lines[next]; }
+};
+
+// The lines in runs: the runs of read lines in the order their first line
+// was read, then each line no list held, in the order given.
+std::vector<Run> runsOf(const std::vector<PlacedLine> &lines, int32_t here)
 {
-    enum Rank { soundingRelease, setting, noteOn, ownRelease };
-    struct Line {
-        Rank rank = setting;
-        NoteKey key{-1, -1};
-    };
-    std::vector<Line> what(lines.size());
-    // Of the notes sounding before here, those a release here ends; the
-    // runs that kept their time take theirs first.
+    std::vector<size_t> byPlace(lines.size());
+    std::iota(byPlace.begin(), byPlace.end(), size_t{0});
+    std::stable_sort(byPlace.begin(), byPlace.end(), [&lines](size_t a, size_t b) {
+        const LinePlace &pa = lines[a].place;
+        const LinePlace &pb = lines[b].place;
+        if (pa.read() != pb.read())
+            return pa.read();
+        return pa.read() && pa.index < pb.index;
+    });
+    std::vector<Run> runs;
+    std::map<int32_t, size_t> runOfTime;
+    for (const size_t i : byPlace) {
+        const LinePlace &place = lines[i].place;
+        if (!place.read()) {
+            runs.push_back({{TimeLine{i}}});
+            continue;
+        }
+        const auto [it, added] = runOfTime.try_emplace(place.hundredths, runs.size());
+        if (added)
+            runs.push_back({{}, place.hundredths == here});
+        runs[it->second].lines.push_back({i});
+    }
+    return runs;
+}
+
+// Gives every line its kind. A release ends a note sounding before this
+// time while its pitch has such notes left; the runs that kept their time
+// take theirs first.
+void classifyLines(const std::vector<PlacedLine> &lines, std::vector<Run> &runs,
+                   const NotesSounding &sounding)
+{
     std::map<NoteKey, int> ended;
-    std::vector<size_t> keptFirst(runs.size());
-    for (size_t r = 0; r < runs.size(); ++r)
-        keptFirst[r] = r;
-    std::stable_partition(keptFirst.begin(), keptFirst.end(), [&kept](size_t r) { return kept[r]; });
-    for (const size_t r : keptFirst) {
-        for (const size_t i : runs[r]) {
-            const std::optional<TrackEvent> e = parseTrackEvent(lines[i].line);
+    const auto classify = [&](Run &run) {
+        for (TimeLine &l : run.lines) {
+            const std::optional<TrackEvent> e = parseTrackEvent(lines[l.index].line);
             if (!e)
                 continue;
-            const int kind = classifyMessage(e->status, e->data1, e->data2);
-            Line &l = what[i];
             l.key = {e->status & 0x0F, e->data1};
+            const int kind = classifyMessage(e->status, e->data1, e->data2);
             if (kind == kindNoteOn) {
-                l.rank = noteOn;
+                l.kind = LineKind::noteOn;
             } else if (kind == kindNoteOff) {
                 const auto before = sounding.find(l.key);
                 int &done = ended[l.key];
                 const bool wasSounding = before != sounding.end() && before->second > done;
-                l.rank = wasSounding ? soundingRelease : ownRelease;
+                l.kind = wasSounding ? LineKind::soundingRelease : LineKind::ownRelease;
                 if (wasSounding)
                     ++done;
             }
         }
-    }
+    };
+    for (Run &run : runs)
+        if (run.kept)
+            classify(run);
+    for (Run &run : runs)
+        if (!run.kept)
+            classify(run);
+}
 
-    // Releases of notes sounding before here not yet written, in all and
-    // in each run: a note-on of their pitch from another run waits for
-    // them, or they would end it as it starts.
-    std::map<NoteKey, int> releasesLeft;
-    std::vector<std::map<NoteKey, int>> runReleasesLeft(runs.size());
+// Whether run a's next line is written before run b's: by kind; of one
+// kind, a line that kept its time before one brought here, then the run
+// read first.
+bool writtenBefore(const std::vector<Run> &runs, size_t a, size_t b)
+{
+    const Run &ra = runs[a];
+    const Run &rb = runs[b];
+    if (ra.head().kind != rb.head().kind)
+        return ra.head().kind < rb.head().kind;
+    if (ra.kept != rb.kept)
+        return ra.kept;
+    return a < b;
+}
+
+// The order in which to write the runs' lines, each run keeping its own:
+// line by line, the first of the runs' next lines.
+std::vector<size_t> mergeRuns(std::vector<Run> &runs, size_t lineCount)
+{
+    // A note-on waits while another run holds a release of its pitch ending
+    // a note sounding before here: written after the note-on, that release
+    // would end the new note as it starts.
+    struct ReleaseLeft {
+        NoteKey key;
+        size_t run = 0;
+    };
+    std::vector<ReleaseLeft> releasesLeft;
     for (size_t r = 0; r < runs.size(); ++r)
-        for (const size_t i : runs[r])
-            if (what[i].rank == soundingRelease) {
-                ++releasesLeft[what[i].key];
-                ++runReleasesLeft[r][what[i].key];
-            }
-    const auto waits = [&](size_t r, const Line &l) {
-        return l.rank == noteOn && releasesLeft[l.key] > runReleasesLeft[r][l.key];
+        for (const TimeLine &l : runs[r].lines)
+            if (l.kind == LineKind::soundingRelease)
+                releasesLeft.push_back({l.key, r});
+    const auto waits = [&](size_t r) {
+        const TimeLine &l = runs[r].head();
+        return l.kind == LineKind::noteOn &&
+               std::any_of(releasesLeft.begin(), releasesLeft.end(),
+                           [&](const ReleaseLeft &left) { return left.key == l.key && left.run != r; });
     };
 
     std::vector<size_t> order;
-    order.reserve(lines.size());
-    std::vector<size_t> next(runs.size(), 0);
-    while (order.size() < lines.size()) {
-        std::optional<size_t> best;
+    order.reserve(lineCount);
+    while (order.size() < lineCount) {
         // Should every next line wait (a run's own order puts a note-on
         // before such a release), the order played wins.
-        for (const bool mindReleases : {true, false}) {
-            for (size_t r = 0; r < runs.size(); ++r) {
-                if (next[r] == runs[r].size())
-                    continue;
-                const Line &l = what[runs[r][next[r]]];
-                if (mindReleases && waits(r, l))
-                    continue;
-                if (!best) {
-                    best = r;
-                    continue;
-                }
-                const Line &b = what[runs[*best][next[*best]]];
-                if (l.rank < b.rank || (l.rank == b.rank && kept[r] && !kept[*best]))
-                    best = r;
-            }
-            if (best)
-                break;
+        std::optional<size_t> first;
+        std::optional<size_t> firstNotWaiting;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (runs[r].written())
+                continue;
+            if (!first || writtenBefore(runs, r, *first))
+                first = r;
+            if (!waits(r) && (!firstNotWaiting || writtenBefore(runs, r, *firstNotWaiting)))
+                firstNotWaiting = r;
         }
-        const size_t r = *best;
-        const size_t i = runs[r][next[r]++];
-        if (what[i].rank == soundingRelease) {
-            --releasesLeft[what[i].key];
-            --runReleasesLeft[r][what[i].key];
+        const size_t r = firstNotWaiting ? *firstNotWaiting : *first;
+        const TimeLine &l = runs[r].lines[runs[r].next++];
+        if (l.kind == LineKind::soundingRelease) {
+            releasesLeft.erase(
+                std::find_if(releasesLeft.begin(), releasesLeft.end(),
+                             [&](const ReleaseLeft &left) { return left.key == l.key && left.run == r; }));
         }
-        order.push_back(i);
+        order.push_back(l.index);
     }
     return order;
 }
@@ -212,50 +273,22 @@ std::vector<size_t> interleaveRuns(const std::vector<PlacedLine> &lines,
 
 void orderLinesAtOneTime(std::vector<PlacedLine> &lines, NotesSounding &sounding)
 {
-    if (lines.empty())
-        return;
-    const int32_t here = hundredthsOf(trackEventSeconds(lines.front().line));
-
-    // The lines as the list had them: read lines by their place, then the
-    // lines no list held in the order given.
-    std::vector<size_t> byPlace(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        byPlace[i] = i;
-    std::stable_sort(byPlace.begin(), byPlace.end(), [&lines](size_t a, size_t b) {
-        const LinePlace &pa = lines[a].place;
-        const LinePlace &pb = lines[b].place;
-        if (pa.read() != pb.read())
-            return pa.read();
-        return pa.read() && pa.index < pb.index;
-    });
-
-    // Lines read at one time stay together in their order: that order is
-    // how they were played. A line no list held stands alone.
-    std::vector<std::vector<size_t>> runs;
-    std::vector<bool> kept;
-    std::map<int32_t, size_t> runOfTime;
-    for (const size_t i : byPlace) {
-        const LinePlace &place = lines[i].place;
-        if (place.read()) {
-            const auto [it, added] = runOfTime.try_emplace(place.hundredths, runs.size());
-            if (added) {
-                runs.emplace_back();
-                kept.push_back(place.hundredths == here);
-            }
-            runs[it->second].push_back(i);
+    if (lines.size() > 1) {
+        std::vector<Run> runs = runsOf(lines, hundredthsOf(trackEventSeconds(lines.front().line)));
+        std::vector<size_t> order;
+        if (runs.size() == 1) {
+            for (const TimeLine &l : runs.front().lines)
+                order.push_back(l.index);
         } else {
-            runs.push_back({i});
-            kept.push_back(false);
+            classifyLines(lines, runs, sounding);
+            order = mergeRuns(runs, lines.size());
         }
+        std::vector<PlacedLine> ordered;
+        ordered.reserve(lines.size());
+        for (const size_t i : order)
+            ordered.push_back(std::move(lines[i]));
+        lines = std::move(ordered);
     }
-
-    const std::vector<size_t> order =
-        runs.size() == 1 ? runs.front() : interleaveRuns(lines, runs, kept, sounding);
-    std::vector<PlacedLine> ordered;
-    ordered.reserve(lines.size());
-    for (const size_t i : order)
-        ordered.push_back(std::move(lines[i]));
-    lines = std::move(ordered);
 
     for (const PlacedLine &placed : lines) {
         const std::optional<TrackEvent> e = parseTrackEvent(placed.line);
@@ -374,24 +407,28 @@ std::optional<TrackEvent> NoteModel::otherEvent(int track, int index) const
     return m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)].event;
 }
 
-int NoteModel::otherEventValue(int track, int index) const
+bool NoteModel::otherEventLeftOut(int track, int index) const
 {
-    if (index < 1 || index > otherEventCount(track))
-        return -1;
-    const OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
-    return other.present && other.event ? other.event->data1 : -1;
+    return index >= 1 && index <= otherEventCount(track) &&
+           !m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)].present;
 }
 
-void NoteModel::setOtherEventValue(int track, int index, int value)
+void NoteModel::setOtherEventLeftOut(int track, int index, bool leftOut)
 {
     if (index < 1 || index > otherEventCount(track))
         return;
     OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
-    if (!other.event)
+    if (other.event)
+        other.present = !leftOut;
+}
+
+void NoteModel::setOtherEventProgram(int track, int index, int program)
+{
+    if (index < 1 || index > otherEventCount(track))
         return;
-    other.present = value >= 0;
-    if (other.present)
-        other.event->data1 = value;
+    OtherEvent &other = m_otherEvents[static_cast<size_t>(track)][static_cast<size_t>(index - 1)];
+    if (other.event)
+        other.event->data1 = program;
 }
 
 NoteIndex NoteModel::numNotes(int track) const

@@ -96,11 +96,12 @@ public:
     // A line's message as the tune now has it; none for a line that
     // cannot be read.
     std::optional<TrackEvent> otherEvent(int track, int index) const;
-    // A line's first data byte as the tune now has it (the program of a
-    // program change), -1 while an edit leaves the line out. Setting it
-    // changes only lines that can be read.
-    int otherEventValue(int track, int index) const;
-    void setOtherEventValue(int track, int index, int value);
+    // Whether an edit leaves the line out of the track's list; it keeps its
+    // message meanwhile, to come back as it was.
+    bool otherEventLeftOut(int track, int index) const;
+    void setOtherEventLeftOut(int track, int index, bool leftOut);
+    // A program change's program. Only lines that can be read change.
+    void setOtherEventProgram(int track, int index, int program);
 
     // Notes held for the track, deleted ones included.
     NoteIndex numNotes(int track) const;

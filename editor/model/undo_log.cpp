@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace kanolu
 {
@@ -37,6 +38,9 @@ const std::array<const char *, 18> actionTitles{
 
 const QByteArray lineEnd = QByteArrayLiteral("\r\n");
 const QString headerMark = QStringLiteral("StartAction=");
+// The tags of an instrument change's line records, quotes and all.
+const QByteArray programTag = QByteArrayLiteral("\"program\"");
+const QByteArray leftOutTag = QByteArrayLiteral("\"left out\"");
 
 QString headerLine(long number)
 {
@@ -60,8 +64,10 @@ int itemsOf(UndoRecordKind kind)
         return 10;
     case UndoRecordKind::instChange:
         return 3;
-    case UndoRecordKind::lineChange:
-        return 4;
+    case UndoRecordKind::programLine:
+        return 5;
+    case UndoRecordKind::lineLeftOut:
+        return 3;
     case UndoRecordKind::twoInts:
     case UndoRecordKind::twoSingles:
         return 2;
@@ -171,19 +177,28 @@ QString describe(QByteArrayView item)
     return text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
 }
 
-// Reads one record line by the kind its action gives it, checking every
-// item and what it names.
-bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord &record, QString &why)
+// Reads one record line by the kind its action gives it, or, for a line
+// record of an instrument change (no kind given), by its tag, checking
+// every item and what it names.
+bool parseRecord(QByteArrayView line, std::optional<UndoRecordKind> given, int type, UndoRecord &record,
+                 QString &why)
 {
     LineItems items;
     if (!splitItems(line, items)) {
         why = QStringLiteral("a quote is left open");
         return false;
     }
-    // An instrument change's slot record is followed by the lines of the
-    // track it rewrote; a log of only the slot record reads as before.
-    if (kind == UndoRecordKind::instChange && items.count == itemsOf(UndoRecordKind::lineChange))
-        kind = UndoRecordKind::lineChange;
+    UndoRecordKind kind{};
+    if (given) {
+        kind = *given;
+    } else if (items.item[0] == programTag) {
+        kind = UndoRecordKind::programLine;
+    } else if (items.item[0] == leftOutTag) {
+        kind = UndoRecordKind::lineLeftOut;
+    } else {
+        why = QStringLiteral("it tells no change of a line (%1)").arg(describe(items.item[0]));
+        return false;
+    }
     record.kind = kind;
     const int want = itemsOf(kind);
     if (items.count != want) {
@@ -212,6 +227,13 @@ bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord 
         why = QStringLiteral("it names no note (track %1, note %2)").arg(track).arg(index);
         return false;
     };
+    // Only the melodic tracks' lines are rewritten.
+    const auto trackLine = [&](const UndoTrackLine &l) {
+        if (l.track >= 1 && l.track <= 3 && l.line >= 1)
+            return true;
+        why = QStringLiteral("it names no line (track %1, line %2)").arg(l.track).arg(l.line);
+        return false;
+    };
     switch (kind) {
     case UndoRecordKind::noteChange: {
         UndoNoteChange &c = record.note;
@@ -220,26 +242,24 @@ bool parseRecord(QByteArrayView line, UndoRecordKind kind, int type, UndoRecord 
                single(7, c.newEnd) && integer(8, c.newNote) && integer(9, c.newVolume) &&
                note(c.track, c.noteIdx);
     }
-    case UndoRecordKind::instChange:
-        if (!integer(0, record.ints[0]) || !integer(1, record.ints[1]) || !integer(2, record.ints[2]))
+    case UndoRecordKind::instChange: {
+        UndoInstChange &c = record.inst;
+        if (!integer(0, c.slot) || !integer(1, c.oldInst) || !integer(2, c.newInst))
             return false;
-        if (record.ints[0] < 1 || record.ints[0] > 9) {
-            why = QStringLiteral("it names no instrument slot (%1)").arg(record.ints[0]);
-            return false;
-        }
-        return true;
-    case UndoRecordKind::lineChange:
-        for (int i = 0; i < 4; ++i)
-            if (!integer(i, record.ints[static_cast<size_t>(i)]))
-                return false;
-        // Only the melodic tracks' lines are rewritten.
-        if (record.ints[0] < 1 || record.ints[0] > 3 || record.ints[1] < 1) {
-            why = QStringLiteral("it names no line (track %1, line %2)")
-                      .arg(record.ints[0])
-                      .arg(record.ints[1]);
+        if (c.slot < 1 || c.slot > 9) {
+            why = QStringLiteral("it names no instrument slot (%1)").arg(c.slot);
             return false;
         }
         return true;
+    }
+    case UndoRecordKind::programLine: {
+        UndoProgramLine &p = record.program;
+        return integer(1, p.at.track) && integer(2, p.at.line) && integer(3, p.oldProgram) &&
+               integer(4, p.newProgram) && trackLine(p.at);
+    }
+    case UndoRecordKind::lineLeftOut:
+        return integer(1, record.leftOut.track) && integer(2, record.leftOut.line) &&
+               trackLine(record.leftOut);
     case UndoRecordKind::twoInts:
         if (!integer(0, record.ints[0]) || !integer(1, record.ints[1]))
             return false;
@@ -327,14 +347,17 @@ bool undoValuesInRange(const UndoAction &action, float latestTime, QString &why)
             break;
         }
         case UndoRecordKind::instChange:
-            if (!inRange("an instrument of", r.ints[1], -1, 129) ||
-                !inRange("an instrument of", r.ints[2], -1, 129))
+            if (!inRange("an instrument of", r.inst.oldInst, -1, 129) ||
+                !inRange("an instrument of", r.inst.newInst, -1, 129))
                 return false;
             break;
-        case UndoRecordKind::lineChange:
-            if (!inRange("a line's value of", r.ints[2], -1, 127) ||
-                !inRange("a line's value of", r.ints[3], -1, 127))
+        case UndoRecordKind::programLine:
+            if (!inRange("a program of", r.program.oldProgram, 0, 127) ||
+                !inRange("a program of", r.program.newProgram, 0, 127))
                 return false;
+            break;
+        case UndoRecordKind::lineLeftOut:
+            // The line is named as the log is read; it keeps its own values.
             break;
         case UndoRecordKind::twoInts:
             // Notes and playback rates are checked as the log is read.
@@ -382,7 +405,9 @@ bool UndoLog::create(QString &error, const QString &folder)
     auto file =
         std::make_unique<QTemporaryFile>(QDir(dir).filePath(QStringLiteral("kanolu-undo-XXXXXX.txt")));
     file->setAutoRemove(true);
-    if (!file->open()) {
+    // Unbuffered: a line a full disk refuses must not wait in a buffer and
+    // land later, among or over the lines written after it.
+    if (!static_cast<QFile &>(*file).open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         error = file->errorString();
         return false;
     }
@@ -390,7 +415,7 @@ bool UndoLog::create(QString &error, const QString &folder)
     // the user's tune and no one else is to read it.
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_file = std::move(file);
-    m_starts.clear();
+    m_actions.clear();
     m_end = 0;
     return true;
 }
@@ -402,7 +427,7 @@ void UndoLog::remove()
         m_file->remove();
         m_file.reset();
     }
-    m_starts.clear();
+    m_actions.clear();
     m_end = 0;
 }
 
@@ -418,19 +443,34 @@ QString UndoLog::filePath() const
 
 bool UndoLog::appendLine(const QString &line, QString &error)
 {
+    // A line that does not reach the file whole leaves its action short of
+    // it: that action can no longer be replayed.
+    const auto notWritten = [this] {
+        if (!m_actions.empty())
+            m_actions.back().whole = false;
+        return false;
+    };
     if (!isOpen()) {
         error = QStringLiteral("The Undo/Redo list is not open.");
-        return false;
+        return notWritten();
     }
     const QByteArray bytes = line.toUtf8() + lineEnd;
     // Reads move the position; lines always go at the end.
-    if ((m_file->pos() != m_end && !m_file->seek(m_end)) || m_file->write(bytes) != bytes.size() ||
-        !m_file->flush()) {
+    bool written = m_file->pos() == m_end || m_file->seek(m_end);
+    // A write cut short is tried on for the rest, which says why it fails.
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = m_file->write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += std::max<qint64>(n, 0);
+    }
+    if (!written) {
         error = m_file->errorString();
-        // Whatever did reach the file stays part of it: the action it
-        // belongs to then reads as damaged.
-        m_end = m_file->size();
-        return false;
+        // The part that did reach the file is taken out again, so that the
+        // file holds whole lines and the next action starts on a line of
+        // its own.
+        if (!m_file->resize(m_end))
+            m_end = m_file->size();
+        return notWritten();
     }
     m_end += bytes.size();
     return true;
@@ -444,8 +484,8 @@ bool UndoLog::startAction(long number, int type, const QString &title, QString &
         return false;
     // Numbers skipped by the caller hold nothing.
     while (actionCount() < number - 1)
-        m_starts.push_back(m_end);
-    m_starts.push_back(m_end);
+        m_actions.push_back({m_end});
+    m_actions.push_back({m_end});
     return appendLine(headerLine(number), error) &&
            appendLine(QString::number(type) + QStringLiteral(",\"") + title + u'"', error);
 }
@@ -467,10 +507,19 @@ bool UndoLog::writeInstChange(int slot, int oldInst, int newInst, QString &error
         QString::number(slot) + u',' + QString::number(oldInst) + u',' + QString::number(newInst), error);
 }
 
-bool UndoLog::writeLineChange(int track, int line, int oldValue, int newValue, QString &error)
+bool UndoLog::writeProgramLine(const UndoProgramLine &p, QString &error)
 {
-    return appendLine(QString::number(track) + u',' + QString::number(line) + u',' +
-                          QString::number(oldValue) + u',' + QString::number(newValue),
+    const QChar comma = u',';
+    return appendLine(QString::fromLatin1(programTag) + comma + QString::number(p.at.track) + comma +
+                          QString::number(p.at.line) + comma + QString::number(p.oldProgram) + comma +
+                          QString::number(p.newProgram),
+                      error);
+}
+
+bool UndoLog::writeLineLeftOut(const UndoTrackLine &l, QString &error)
+{
+    return appendLine(QString::fromLatin1(leftOutTag) + u',' + QString::number(l.track) + u',' +
+                          QString::number(l.line),
                       error);
 }
 
@@ -490,8 +539,8 @@ bool UndoLog::cutAfter(long keep, QString &error)
         keep = 0;
     if (keep >= actionCount())
         return true;
-    const qint64 cut = m_starts[static_cast<size_t>(keep)];
-    m_starts.resize(static_cast<size_t>(keep));
+    const qint64 cut = m_actions[static_cast<size_t>(keep)].start;
+    m_actions.resize(static_cast<size_t>(keep));
     if (!isOpen()) {
         error = QStringLiteral("The Undo/Redo list is not open.");
         return false;
@@ -547,8 +596,8 @@ QString UndoLog::title(long number, QString &error) const
     error.clear();
     if (number < 1 || number > actionCount())
         return {};
-    const qint64 start = m_starts[static_cast<size_t>(number - 1)];
-    const qint64 end = number < actionCount() ? m_starts[static_cast<size_t>(number)] : m_end;
+    const qint64 start = m_actions[static_cast<size_t>(number - 1)].start;
+    const qint64 end = number < actionCount() ? m_actions[static_cast<size_t>(number)].start : m_end;
     if (end <= start)
         return {}; // its header was never written
     // The header and the type line are short; the title is near the start.
@@ -575,10 +624,16 @@ bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
         error = QStringLiteral("The Undo/Redo list holds no action %1.").arg(number);
         return false;
     }
-    const qint64 start = m_starts[static_cast<size_t>(number - 1)];
-    const qint64 end = number < actionCount() ? m_starts[static_cast<size_t>(number)] : m_end;
+    const qint64 start = m_actions[static_cast<size_t>(number - 1)].start;
+    const qint64 end = number < actionCount() ? m_actions[static_cast<size_t>(number)].start : m_end;
     if (end <= start) {
         error = QStringLiteral("Action %1 was never written to the Undo/Redo list.").arg(number);
+        return false;
+    }
+    if (!m_actions[static_cast<size_t>(number - 1)].whole) {
+        error =
+            QStringLiteral("Action %1 of the Undo/Redo list is damaged (a line of it could not be written).")
+                .arg(number);
         return false;
     }
     if (!isOpen()) {
@@ -635,7 +690,11 @@ bool UndoLog::readAction(long number, UndoAction &action, QString &error) const
     for (size_t i = 2; i < lines.size(); ++i) {
         if (lines[i].contains(mark))
             return damaged(static_cast<int>(i + 1), QStringLiteral("a header stands inside the action"));
-        const UndoRecordKind k = lengthFirst && i == 2 ? UndoRecordKind::twoSingles : kind;
+        std::optional<UndoRecordKind> k = kind;
+        if (lengthFirst && i == 2)
+            k = UndoRecordKind::twoSingles;
+        else if (action.type == actionInstrument && i > 2)
+            k.reset(); // a line the instrument change rewrote
         QString why;
         if (!parseRecord(lines[i], k, action.type, action.records[i - 2], why))
             return damaged(static_cast<int>(i + 1), why);

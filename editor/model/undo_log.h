@@ -65,11 +65,10 @@ enum class UndoRecordKind : uint8_t {
     instChange, // 3 Integers: slot, old, new
     twoInts,
     twoSingles,
-    // 4 Integers: track, line (its number among the track's lines that are
-    // not notes), old value, new value; a value is the line's first data
-    // byte, -1 while the line is left out. An instrument change holds one
-    // for each line of its track it rewrote, after its instChange.
-    lineChange,
+    // An instrument change holds, after its instChange, one record for
+    // each line of its track it rewrote, its tag telling what it did there.
+    programLine, // "program",track,line,old program,new program
+    lineLeftOut, // "left out",track,line: a program change or bank select
 };
 
 struct UndoNoteChange {
@@ -81,10 +80,34 @@ struct UndoNoteChange {
     int newNote = 0, newVolume = 0;
 };
 
+struct UndoInstChange {
+    int slot = 0;
+    int oldInst = 0;
+    int newInst = 0;
+};
+
+// One of a track's lines that are not notes, by its number among them (as
+// NoteModel::otherEvent numbers it).
+struct UndoTrackLine {
+    int track = 0;
+    int line = 0;
+};
+
+// A program change of the track's channel given the program of the track's
+// new instrument.
+struct UndoProgramLine {
+    UndoTrackLine at;
+    int oldProgram = 0;
+    int newProgram = 0;
+};
+
 struct UndoRecord {
     UndoRecordKind kind = UndoRecordKind::twoInts;
     UndoNoteChange note;            // noteChange
-    std::array<int, 4> ints{};      // lineChange (4), instChange (3), twoInts (2)
+    UndoInstChange inst;            // instChange
+    UndoProgramLine program;        // programLine
+    UndoTrackLine leftOut;          // lineLeftOut: its undo puts the line back as it was
+    std::array<int, 2> ints{};      // twoInts
     std::array<float, 2> singles{}; // twoSingles
 };
 
@@ -100,15 +123,14 @@ struct UndoAction {
 // the length change, then note changes.
 bool undoTypeHasLengthRecord(int type);
 // The kind every other record of the type is; for an instrument change,
-// the kind of its first record.
+// the kind of its first record (its line records follow).
 UndoRecordKind undoRecordKindOf(int type);
 
 // Whether every value of an action lies where the editor's edits keep it:
-// pitches 0..127, velocities 1..127, instruments -1..129, a line's data
-// byte 0..127 or -1 for left out, note times
-// finite and from 0 to latestTime, and the amounts of a length change
-// finite, no more than latestTime, and of the sign its type gives (added
-// space and space removed from the start positive, a shortened end
+// pitches 0..127, velocities 1..127, instruments -1..129, programs 0..127,
+// note times finite and from 0 to latestTime, and the amounts of a length
+// change finite, no more than latestTime, and of the sign its type gives
+// (added space and space removed from the start positive, a shortened end
 // negative). False with the first value out of place named; nothing of such
 // an action may be applied, since a log written by this editor never holds
 // one.
@@ -131,15 +153,17 @@ public:
     bool isOpen() const;
     QString filePath() const;
     // Actions numbered 1 up to this have been started.
-    long actionCount() const { return static_cast<long>(m_starts.size()); }
+    long actionCount() const { return static_cast<long>(m_actions.size()); }
 
     // Starts action `number` (the next one: actionCount() + 1) with its
-    // header and type lines. The action counts even when the lines could not
-    // be written; it then reads as missing.
+    // header and type lines. The action counts even when its lines could
+    // not be written; it then reads as missing, or as damaged when a line
+    // of it is missing.
     bool startAction(long number, int type, const QString &title, QString &error);
     bool writeNoteChange(const UndoNoteChange &c, QString &error);
     bool writeInstChange(int slot, int oldInst, int newInst, QString &error);
-    bool writeLineChange(int track, int line, int oldValue, int newValue, QString &error);
+    bool writeProgramLine(const UndoProgramLine &p, QString &error);
+    bool writeLineLeftOut(const UndoTrackLine &l, QString &error);
     bool writeInts(int value1, int value2, QString &error);
     bool writeSingles(float value1, float value2, QString &error);
     // Gives up the actions after `keep`: the file ends just before the
@@ -167,8 +191,13 @@ private:
     bool readBytes(qint64 from, qint64 count, QByteArray &out, QString &error) const;
 
     std::unique_ptr<QTemporaryFile> m_file;
-    // Where each action's header starts (action n at n - 1).
-    std::vector<qint64> m_starts;
+    // Each action (n at n - 1): where its header starts, and whether every
+    // line of it reached the file.
+    struct ActionSpan {
+        qint64 start = 0;
+        bool whole = true;
+    };
+    std::vector<ActionSpan> m_actions;
     // The length the log has after the last line written.
     qint64 m_end = 0;
 };

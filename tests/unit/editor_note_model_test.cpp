@@ -216,6 +216,46 @@ TEST(EditorNoteModel, LinesAnEditBringsToATimeGoByTheirKind)
     EXPECT_FLOAT_EQ(m.note(1, 3).endTime, 1.4f);
 }
 
+// Of lines of one kind, the one that kept its time goes before one an edit
+// brings there, and of those brought, the one read first goes first,
+// whatever the order of the notes they belong to.
+TEST(EditorNoteModel, LinesOfOneKindGoKeptFirstThenInTheOrderRead)
+{
+    struct Note {
+        int index;
+        float start, end;
+    };
+    const struct {
+        const char *name;
+        QStringList read;
+        std::vector<Note> edits;
+        QStringList written;
+    } cases[] = {
+        {"a note-on brought to one that stayed",
+         {"0000.00|1|144,60,99", "0000.50|2|144,60,0", "0001.00|1|144,64,99", "0002.00|2|144,64,0"},
+         {{1, 1.0f, 1.5f}},
+         {"0001.00|1|144,64,99", "0001.00|1|144,60,99", "0001.50|2|144,60,0", "0002.00|2|144,64,0"}},
+        {"two releases brought together, the later note's read first",
+         {"0000.00|1|144,60,99", "0000.10|1|144,62,99", "0000.50|2|144,62,0", "0000.80|2|144,60,0",
+          "0003.00|1|144,64,99", "0003.50|2|144,64,0"},
+         {{1, 0.0f, 1.0f}, {2, 0.1f, 1.0f}},
+         {"0000.00|1|144,60,99", "0000.10|1|144,62,99", "0001.00|2|144,62,0", "0001.00|2|144,60,0",
+          "0003.00|1|144,64,99", "0003.50|2|144,64,0"}},
+    };
+    for (const auto &c : cases) {
+        TrackLists lists;
+        lists[1] = c.read;
+        NoteModel m = modelOf(lists);
+        m.drawNotes(1, 5.0f);
+        for (const Note &n : c.edits) {
+            m.note(1, n.index).startTime = n.start;
+            m.note(1, n.index).endTime = n.end;
+        }
+        m.repopulateListBox(1);
+        EXPECT_EQ(m.lstTrackTimes[1], c.written) << c.name;
+    }
+}
+
 TEST(EditorNoteModel, ReleaseIsWrittenBeforeANoteOfItsPitchStartingThen)
 {
     TrackLists lists;

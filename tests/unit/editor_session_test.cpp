@@ -1,7 +1,9 @@
 // The note editor's session without a window: selecting and deselecting
 // notes, each call reporting the notes it changed once.
 #include "editor/model/edit_session.h"
+#include "support/file_size_limit.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -261,7 +263,10 @@ TEST(EditSession, ANewInstrumentTakesTheProgramChangesOfItsTrackAndUndoPutsThemB
         ASSERT_TRUE(s.undoLog.readAction(1, action, error)) << error.toStdString();
         ASSERT_EQ(action.records.size(), 4u) << c.name;
         EXPECT_EQ(action.records[0].kind, UndoRecordKind::instChange) << c.name;
-        EXPECT_EQ(action.records[3].kind, UndoRecordKind::lineChange) << c.name;
+        EXPECT_EQ(action.records[1].kind, UndoRecordKind::lineLeftOut) << c.name;
+        EXPECT_EQ(action.records[3].kind,
+                  c.instrument == 129 ? UndoRecordKind::lineLeftOut : UndoRecordKind::programLine)
+            << c.name;
 
         ASSERT_TRUE(s.undo(error)) << error.toStdString();
         EXPECT_EQ(s.notes.editTrackInst[1], 1) << c.name;
@@ -335,6 +340,66 @@ TEST(EditSession, LinesAtTheSpaceMoveTheSameOnEveryUndoAndRedo)
                 ASSERT_TRUE(s.redo(error)) << error.toStdString();
             EXPECT_EQ(listNow(), edited) << c.name << ", redo " << round;
         }
+        s.removeUndoLog();
+    }
+}
+
+// The disk fills while space goes in, leaving the log room for none of that
+// action, for its first lines but none of its notes, or for part of a line:
+// undoing it says so and changes nothing. Once there is room again, the
+// action after it undoes and redoes with the lines it moved, and the one
+// before it is still in the log as it was written.
+TEST(EditSession, AnActionTheDiskHadNoRoomForLeavesTheOthersWhole)
+{
+    const QStringList played{"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0",
+                             "0001.10|3|192,5,0",    "0001.10|4|176,64,0",  "0001.10|1|144,62,99",
+                             "0001.30|4|224,0,80",   "0001.50|2|144,62,0",  "0002.10|4|176,64,127",
+                             "0002.10|1|144,64,99",  "0002.60|2|144,64,0",  "0002.70|4|176,64,0"};
+    // The header, type line and length record of "Add Space to Start" take
+    // 18 + 25 + 7 bytes.
+    const struct {
+        const char *name;
+        qint64 room;
+    } cases[] = {{"no room", 0}, {"room for the length only", 50}, {"room for part of a line", 30}};
+    for (const auto &c : cases) {
+        EditSession s;
+        startMelody(s, played, 3);
+        if (HasFatalFailure())
+            return;
+        QString error;
+        const auto listNow = [&s] { return melodyNow(s).join(u' ').toStdString(); };
+        s.addSpace(1.1f, 1.0f, false);
+        UndoAction first;
+        ASSERT_TRUE(s.undoLog.readAction(1, first, error)) << error.toStdString();
+
+        QSignalSpy said(&s, &EditSession::undoLogError);
+        {
+            const kanolu::testing::FileSizeLimit full(QFileInfo(s.undoLog.filePath()).size() + c.room);
+            s.addSpace(0, 0.5f, true);
+        }
+        EXPECT_EQ(said.count(), 1) << c.name;
+        const std::string before = listNow();
+        s.addSpace(2.0f, 1.0f, false);
+        const std::string after = listNow();
+        ASSERT_NE(after, before) << c.name;
+        for (int round = 1; round <= 2; ++round) {
+            ASSERT_TRUE(s.undo(error)) << c.name << ": " << error.toStdString();
+            EXPECT_EQ(listNow(), before) << c.name << ", undo " << round;
+            ASSERT_TRUE(s.redo(error)) << c.name << ": " << error.toStdString();
+            EXPECT_EQ(listNow(), after) << c.name << ", redo " << round;
+        }
+
+        ASSERT_TRUE(s.undo(error)) << c.name << ": " << error.toStdString();
+        error.clear();
+        EXPECT_FALSE(s.undo(error)) << c.name;
+        EXPECT_TRUE(error.endsWith(QStringLiteral("Nothing has been undone."))) << error.toStdString();
+        EXPECT_EQ(listNow(), before) << c.name;
+        EXPECT_EQ(s.lastDone(), 2) << c.name;
+        UndoAction firstNow;
+        ASSERT_TRUE(s.undoLog.readAction(1, firstNow, error)) << c.name << ": " << error.toStdString();
+        ASSERT_EQ(firstNow.records.size(), first.records.size()) << c.name;
+        for (size_t i = 1; i < first.records.size(); ++i)
+            EXPECT_EQ(firstNow.records[i].note.newStart, first.records[i].note.newStart) << c.name;
         s.removeUndoLog();
     }
 }

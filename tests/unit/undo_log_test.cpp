@@ -213,53 +213,82 @@ TEST_F(UndoLogTest, ActionsReadBackWholeWithTheirValues)
 }
 
 // An instrument change holds its slot's record and then one record for
-// each line of the track it rewrote; the count of items tells them apart,
-// so an action of the slot's record alone reads as it always has.
+// each line of the track it rewrote, tagged with what it did there, so an
+// action of the slot's record alone reads as it always has.
 TEST_F(UndoLogTest, AnInstrumentChangeHoldsTheLinesItRewrote)
 {
     start(5);
     ASSERT_TRUE(log.writeInstChange(1, 1, 129, error));
-    ASSERT_TRUE(log.writeLineChange(1, 3, 40, -1, error));
-    ASSERT_TRUE(log.writeLineChange(1, 2, 0, -1, error));
+    ASSERT_TRUE(log.writeLineLeftOut({1, 3}, error));
+    ASSERT_TRUE(log.writeProgramLine({{1, 2}, 40, 73}, error));
     start(5);
     ASSERT_TRUE(log.writeInstChange(2, 25, 74, error));
-    EXPECT_TRUE(contentsOf(log.filePath())
-                    .startsWith("\"StartAction=1~\"\r\n5,\"Change Instrument\"\r\n1,1,129\r\n1,3,40,-1\r\n"
-                                "1,2,0,-1\r\n"));
+    EXPECT_TRUE(
+        contentsOf(log.filePath())
+            .startsWith("\"StartAction=1~\"\r\n5,\"Change Instrument\"\r\n1,1,129\r\n\"left out\",1,3\r\n"
+                        "\"program\",1,2,40,73\r\n"));
 
     UndoAction a;
     ASSERT_TRUE(log.readAction(1, a, error)) << error.toStdString();
     ASSERT_EQ(a.records.size(), 3u);
     EXPECT_EQ(a.records[0].kind, UndoRecordKind::instChange);
-    EXPECT_EQ(a.records[0].ints[2], 129);
-    EXPECT_EQ(a.records[1].kind, UndoRecordKind::lineChange);
-    EXPECT_EQ(a.records[1].ints, (std::array<int, 4>{1, 3, 40, -1}));
+    EXPECT_EQ(a.records[0].inst.slot, 1);
+    EXPECT_EQ(a.records[0].inst.oldInst, 1);
+    EXPECT_EQ(a.records[0].inst.newInst, 129);
+    EXPECT_EQ(a.records[1].kind, UndoRecordKind::lineLeftOut);
+    EXPECT_EQ(a.records[1].leftOut.track, 1);
+    EXPECT_EQ(a.records[1].leftOut.line, 3);
+    EXPECT_EQ(a.records[2].kind, UndoRecordKind::programLine);
+    EXPECT_EQ(a.records[2].program.at.track, 1);
+    EXPECT_EQ(a.records[2].program.at.line, 2);
+    EXPECT_EQ(a.records[2].program.oldProgram, 40);
+    EXPECT_EQ(a.records[2].program.newProgram, 73);
     ASSERT_TRUE(log.readAction(2, a, error)) << error.toStdString();
     ASSERT_EQ(a.records.size(), 1u);
     EXPECT_EQ(a.records[0].kind, UndoRecordKind::instChange);
 
-    // Only the melodic tracks' lines are rewritten, and only to a data byte
-    // or to nothing.
-    for (const auto &[record, why] : {std::pair{"4,3,40,-1", "names no line"},
-                                      {"1,0,40,-1", "names no line"},
-                                      {"1,3,40,-x", "not a whole number"}}) {
+    // Only the melodic tracks' lines are rewritten, each as its tag says;
+    // the slot's record comes first and only there. Each damage keeps the
+    // record's length, so that it is the record that is found wanting.
+    for (const auto &[record, why] : {std::pair{"\"program\",4,2,40,73", "names no line"},
+                                      {"\"program\",1,0,40,73", "names no line"},
+                                      {"\"program\",1,2,40,-x", "not a whole number"},
+                                      {"\"program\",1,2,40073", "4 items where 5 belong"},
+                                      {"\"left out\",1,2,4,73", "5 items where 3 belong"},
+                                      {"\"kept\",1,2,40,73000", "no change of a line"},
+                                      {"123456789,1,2,40,73", "no change of a line"},
+                                      {"11111111111111,1,41", "no change of a line"}}) {
         ASSERT_TRUE(log.create(error));
         start(5);
         ASSERT_TRUE(log.writeInstChange(1, 1, 41, error));
-        ASSERT_TRUE(log.writeLineChange(1, 3, 40, -1, error));
+        ASSERT_TRUE(log.writeProgramLine({{1, 2}, 40, 73}, error));
         const QString path = log.filePath();
         QByteArray bytes = contentsOf(path);
-        const QByteArray from("1,3,40,-1");
+        const QByteArray from("\"program\",1,2,40,73");
+        ASSERT_EQ(QByteArray(record).size(), from.size()) << record;
         bytes.replace(bytes.indexOf(from), from.size(), QByteArray(record));
         overwrite(path, bytes);
         EXPECT_FALSE(log.readAction(1, a, error)) << record;
-        EXPECT_TRUE(error.contains(QLatin1String(why))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(why))) << record << ": " << error.toStdString();
+        EXPECT_TRUE(a.records.empty()) << record;
     }
-    a.records = {UndoRecord{UndoRecordKind::lineChange, {}, {1, 3, 40, 128}, {}}};
+    // A line record where the slot's belongs.
+    ASSERT_TRUE(log.create(error));
+    start(5);
+    ASSERT_TRUE(log.writeLineLeftOut({1, 3}, error));
+    EXPECT_FALSE(log.readAction(1, a, error));
+    EXPECT_TRUE(error.contains(QLatin1String("line 3: item 1"))) << error.toStdString();
+
     a.type = 5;
     QString why;
-    EXPECT_FALSE(undoValuesInRange(a, 300, why));
-    EXPECT_TRUE(why.contains(QStringLiteral("128"))) << why.toStdString();
+    for (const auto &[oldProgram, newProgram] : {std::pair{40, 128}, {-1, 73}}) {
+        UndoRecord r;
+        r.kind = UndoRecordKind::programLine;
+        r.program = {{1, 2}, oldProgram, newProgram};
+        a.records = {r};
+        EXPECT_FALSE(undoValuesInRange(a, 300, why));
+        EXPECT_TRUE(why.contains(QStringLiteral("a program of"))) << why.toStdString();
+    }
 }
 
 TEST_F(UndoLogTest, ActionOneIsNeverTakenForTenOrEleven)
