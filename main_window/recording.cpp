@@ -513,6 +513,7 @@ void frmMain::stopTune(Opening opening)
         }
     } done{recording ? self : QPointer<frmMain>()};
     stoppingRecording = recording;
+    const RecordingStop takesNoNewNotes(recording);
 
     // The notes still held end where the user stopped: their releases are
     // recorded while the recording is still on, before stopping the

@@ -11,6 +11,7 @@
 #include "core/live_notes.h"
 #include "core/midi_capture.h"
 #include "core/midi_file.h"
+#include "core/midi_input.h"
 #include "core/midi_output.h"
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <memory>
@@ -241,8 +243,12 @@ private slots:
 
     void cleanup()
     {
+        setPendingEventsProcessor({});
         w.reset();
         MIDIOutput1().closeOutput();
+        MIDIInput1().closeInput();
+        MIDIInput1().setBackendOverride({});
+        inputPort = 0;
     }
 
     void recordedTunePlaysBackAtItsTimesAndTwiceAsFast()
@@ -901,6 +907,175 @@ private slots:
         keyAt(clockNow + 0.5, Qt::Key_X, false); // let go after the stop: nothing more
         QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.50|2|144,50,0",
                                                 "0001.00|1|144,52,99", release + "|2|144,52,0"}));
+    }
+
+    // The mouse lets go of a key of the on-screen keyboard as Esc (or a
+    // click on Stop) ends the recording: the stop waits in the queue and
+    // is handled while the key's release goes out, when the stop no longer
+    // finds the note held. The release is the tune's all the same, and
+    // the file's saved from it.
+    void aKeyLetGoWithTheMouseAsTheRecordingStopsIsLetGoThere_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<bool>("addedTrack");
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Stop clicked") << "Stop" << false;
+        QTest::newRow("Esc, adding a track") << "Esc" << true;
+    }
+
+    void aKeyLetGoWithTheMouseAsTheRecordingStopsIsLetGoThere()
+    {
+        QFETCH(QString, stop);
+        QFETCH(bool, addedTrack);
+        double start = 1000;
+        int track = 1;
+        if (addedTrack) {
+            recordNewTune();
+            askSaveAfterPlay = false;
+            addTrack(2, 33);
+            start = countIn();
+            answerKeepNewTrack(msgYes);
+            track = 2;
+        } else {
+            QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+            QCOMPARE(tuneState, int16_t(stateArmed));
+        }
+        QWindow *window = w->windowHandle();
+        const QPoint onKey = w->key[2]->mapTo(w.get(), w->key[2]->rect().center());
+        setClock(start);
+        QTest::mousePress(window, Qt::LeftButton, {}, onKey);
+        QCOMPARE(tuneState, int16_t(addedTrack ? stateRecordingTrack : stateRecording));
+
+        setClock(start + 1);
+        if (stop == QLatin1String("Esc")) {
+            QCoreApplication::postEvent(
+                window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                      X11Keys::scanCode(Qt::Key_Escape), 0, 0, QString(QChar(27))));
+        } else {
+            QPushButton *button = w->cmdStopPlayRecord;
+            const QPointF at = button->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at),
+                                                                    Qt::LeftButton, Qt::NoButton, {}));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onKey);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+
+        const int status = 0x90 + (track - 1);
+        const QStringList recorded{QStringLiteral("0000.00|1|%1,50,99").arg(status),
+                                   QStringLiteral("0001.00|2|%1,50,0").arg(status)};
+        QCOMPARE(lstTrackTimes[track], recorded);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("let-go.mid"));
+        QVERIFY(w->FinishSaveTune(path));
+        QCOMPARE(savedLists(path)[track], recorded);
+    }
+
+    // Keys held on the PC keyboard as Stop is clicked: the press takes the
+    // focus from the keyboard, which lets go of their notes, and the
+    // click's release may be handled while the first of them goes out.
+    // Each is let go in the tune.
+    void keysHeldAsStopIsClickedAreLetGoThere()
+    {
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1000.5, Qt::Key_X, true);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        setClock(1001);
+        QPushButton *button = w->cmdStopPlayRecord;
+        bool released = false;
+        setPendingEventsProcessor([&] {
+            if (!released && heldNotes[50][0] == 0) {
+                released = true;
+                QTest::mouseRelease(button, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+        });
+        QTest::mousePress(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        setPendingEventsProcessor({});
+        QVERIFY(released);
+        keyAt(1002, Qt::Key_Z, false);
+        keyAt(1002, Qt::Key_X, false);
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.50|1|144,52,99",
+                                                "0001.00|2|144,50,0", "0001.00|2|144,52,0"}));
+    }
+
+    // Each release the stop sends lets events run. A note begun then is
+    // heard, but the tune does not take it: stopping the metronome or the
+    // backing next restarts the output, and nothing would ever let it go
+    // in the tune. The note held is still let go there.
+    void aNoteBegunOnTheMidiKeyboardAsTheRecordingStopsIsNotTaken()
+    {
+        auto keyboard = std::make_shared<FeedInputBackend>();
+        MIDIInput1().setBackendOverride(keyboard);
+        // Set up as the user's, so the output's restarts open it again.
+        inputPort = 1;
+        openMidiPorts(inputPort, outputPort);
+        QVERIFY(MIDIInput1().inputState() > 0);
+        w->optMetronome->click();
+        QTest::mouseClick(w->cmdTimeKeepStart, Qt::LeftButton);
+        QVERIFY(metroOn);
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        keyAt(1000, Qt::Key_X, true);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+        setClock(1001);
+        capture->clearMessages();
+        bool played = false;
+        setPendingEventsProcessor([&] {
+            // X's release is on its way out.
+            if (!played && heldNotes[52][0] == 0) {
+                played = true;
+                keyboard->feed({0x90, 40, 90});
+            }
+            QCoreApplication::processEvents();
+        });
+        QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        setPendingEventsProcessor({});
+        QVERIFY(played);
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        keyAt(1002, Qt::Key_X, false);
+        const std::vector<NoteAt> sent = notesSince(0);
+        QVERIFY(std::any_of(sent.begin(), sent.end(),
+                            [](const NoteAt &n) { return n.note == 40 && n.velocity == 90; }));
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,52,99", "0001.00|2|144,52,0"}));
+    }
+
+    void aKeyPressedAsAnAddedTrackStopsIsNotTaken()
+    {
+        recordNewTune();
+        askSaveAfterPlay = false;
+        w->optRhythm->click();
+        QVERIFY(backingChosen);
+        addTrack(2, 33);
+        const double start = countIn();
+        focusKeyboard();
+        X11Keys keys;
+        setClock(start + 2.0);
+        keys.press(w.get(), Qt::Key_N);
+        const int noteN = 48 + semitoneForCharacter(u'N');
+        answerKeepNewTrack(msgYes);
+        setClock(start + 2.5);
+        bool pressed = false;
+        setPendingEventsProcessor([&] {
+            // Z's note lies below N's: the release pass is past it.
+            if (!pressed && heldNotes[size_t(noteN)][1] == 0) {
+                pressed = true;
+                keys.press(w.get(), Qt::Key_Z);
+            }
+            QCoreApplication::processEvents();
+        });
+        capture->advanceBy(10000);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        setPendingEventsProcessor({});
+        QVERIFY(pressed);
+        keys.release(w.get(), Qt::Key_Z);
+        keys.release(w.get(), Qt::Key_N);
+        QCOMPARE(lstTrackTimes[2], (QStringList{QStringLiteral("0002.00|1|145,%1,99").arg(noteN),
+                                                QStringLiteral("0002.50|2|145,%1,0").arg(noteN)}));
     }
 
     // Each release sent lets events run: a second stop then (a limit tick,

@@ -146,6 +146,77 @@ TEST_F(NoteCaptureTest, AHandlerThatStopsTheRecordingMeanwhileKeepsTheLineOut)
     EXPECT_TRUE(lstTrackTimes[1].isEmpty());
 }
 
+// A release belongs to the recording running as it is sent: a stop handled
+// while it goes out (Esc as the key is let go) no longer finds the note
+// held, so the release would be lost otherwise.
+TEST_F(NoteCaptureTest, AReleaseIsRecordedAsItIsSentThoughTheRecordingStopsMeanwhile)
+{
+    openBoth();
+    tuneState = stateRecording;
+    recordStart = clockNow;
+    noteOn(2, 0, 99);
+    play({0x90, 60, 80});
+    clockNow = 1001;
+    // The stop is handled as soon as the release has gone out.
+    int letGo = 50;
+    betweenSends = [&] {
+        if (heldNotes[size_t(letGo)][0] == 0)
+            tuneState = stateStopped;
+    };
+    noteOff(2, 0);
+    EXPECT_EQ(tuneState, stateStopped);
+    tuneState = stateRecording;
+    letGo = 60;
+    play({0x80, 60, 0});
+    EXPECT_EQ(tuneState, stateStopped);
+    EXPECT_EQ(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0000.00|1|144,60,80",
+                                             "0001.00|2|144,50,0", "0001.00|2|128,60,0"}));
+}
+
+// While a recording stops, the notes it holds are let go and recorded so;
+// a note begun meanwhile (a key, the MIDI keyboard) is heard but the tune
+// does not take it. Releases, pedal and controllers are recorded as ever.
+TEST_F(NoteCaptureTest, ARecordingThatStopsTakesNoNewNoteButEndsItsOwn)
+{
+    openBoth();
+    tuneState = stateRecording;
+    recordStart = clockNow;
+    noteOn(2, 0, 99); // note 50, held as the stop begins
+    clockNow = 1001;
+    {
+        const RecordingStop stopping(true);
+        play({0x90, 40, 90}); // begun on the MIDI keyboard during the stop
+        noteOn(5, 0, 99);     // and on a key
+        play({0xB0, 64, 127});
+        noteOff(2, 0);
+        noteOff(5, 0);
+        play({0x80, 40, 0});
+    }
+    EXPECT_EQ(lstTrackTimes[1],
+              (QStringList{"0000.00|1|144,50,99", "0001.00|4|176,64,127", "0001.00|2|144,50,0",
+                           "0001.00|2|144,53,0", "0001.00|2|128,40,0"}));
+    EXPECT_EQ(sent().size(), 7u);
+
+    // Recorded as before once the stop is over.
+    noteOn(7, 0, 99);
+    EXPECT_EQ(lstTrackTimes[1].size(), 6);
+}
+
+TEST_F(NoteCaptureTest, ARecordingStoppedWhileArmedNeverStarts)
+{
+    openOutput();
+    tuneState = stateArmed;
+    {
+        const RecordingStop stopping(true);
+        noteOn(2, 0, 99);
+    }
+    EXPECT_EQ(tuneState, stateArmed);
+    EXPECT_TRUE(lstTrackTimes[1].isEmpty());
+    const RecordingStop notStopping(false);
+    noteOn(4, 0, 99);
+    EXPECT_EQ(tuneState, stateRecording);
+}
+
 TEST_F(NoteCaptureTest, StartRecordingClockSetsTheStateAndTellsTheWindow)
 {
     bool shown = false;
