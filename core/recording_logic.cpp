@@ -20,6 +20,12 @@ TransportButtons transportButtonsFor(int16_t tuneState)
     return b;
 }
 
+bool recordingUnderWay(int16_t tuneState)
+{
+    return tuneState == stateArmed || tuneState == stateRecording || tuneState == stateCountIn ||
+           tuneState == stateRecordingTrack;
+}
+
 QString recordingCaption(int16_t tuneState, int16_t activeSection, const QString &trackName)
 {
     QString middle;

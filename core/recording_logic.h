@@ -23,6 +23,10 @@ struct TransportButtons {
     bool operator==(const TransportButtons &) const = default;
 };
 TransportButtons transportButtonsFor(int16_t tuneState);
+// Armed, recording a new tune, counting in or recording an added track.
+// While one is under way the menus File, Tracks, Display and Setup are
+// closed (Help stays open), and the exit ends it with Stop first.
+bool recordingUnderWay(int16_t tuneState);
 
 // The Recording/Playback frame's caption for a tune state: the keys that
 // apply, "F3 " included unless the section is the active one (2).

@@ -353,9 +353,8 @@ void frmMain::Form_Load()
 
 bool frmMain::stopRunningTune()
 {
-    const bool running = tuneState == stateArmed || tuneState == stateRecording ||
-                         tuneState == statePlaying || tuneState == stateCountIn ||
-                         tuneState == stateRecordingTrack;
+    // What runs is what Stop is offered for.
+    const bool running = transportButtonsFor(tuneState).stop;
     if (running)
         cmdStopPlayRecord_Click();
     return running;

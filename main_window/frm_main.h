@@ -290,6 +290,8 @@ public:
     // Every F-key label out and every section caption for the tune state
     // and the active section.
     void resetFrameCaptions();
+    // The section captions alone, the F-key labels left as they are.
+    void showSectionCaptions();
     // The focus to the natural control of the active section.
     void resetFocus();
     // Makes a section (1..5) the active one: captions, optionally the
@@ -448,8 +450,10 @@ private:
     // its option is.
     void stopChosenTimeKeeping();
     void cancelCountIn();
-    void applyTransportButtons();
-    void setRecordingMenusEnabled(bool enabled);
+    // What the tune state decides on its own: the transport buttons, the
+    // menus a recording closes and the sections' captions. Every procedure
+    // that changes tuneState calls it once the state is set.
+    void applyTuneState();
     void setLabelBackColour(QLabel *label, const QColor &colour);
     QColor recordingColour() const;
 

@@ -8,6 +8,7 @@
 #include "core/midi_setup.h"
 #include "core/note_capture.h"
 #include "core/program_title.h"
+#include "core/recording_logic.h"
 #include "core/session_state.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
@@ -41,14 +42,6 @@ namespace
 {
 
 const QString saveQuestion = QStringLiteral("Do you want to save ");
-
-// Armed, recording, counting in or recording an added track: what Stop
-// ends before the program may.
-bool recordingUnderWay(int16_t state)
-{
-    return state == stateArmed || state == stateRecording || state == stateCountIn ||
-           state == stateRecordingTrack;
-}
 
 // A modal dialog made for one showing; the pointer guards against a dialog
 // deleted while its loop ran. True when the user finished it (a set-up
@@ -224,10 +217,8 @@ void frmMain::mnuFileNewTune_Click()
     lblTotalTime->hide();
     fraPlaybackRate->hide();
 
-    cmdStartRecord->setEnabled(true);
+    applyTuneState();
     cmdStartRecord->setFocus();
-    cmdStartPlay->setEnabled(false);
-    cmdStopPlayRecord->setEnabled(false);
     lblFileName->hide();
     lblPlayStatus->hide();
 

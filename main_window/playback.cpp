@@ -71,7 +71,7 @@ void frmMain::cmdStartPlay_Click()
     }
 
     tuneState = statePlaying;
-    applyTransportButtons();
+    applyTuneState();
     cmdStopPlayRecord->setFocus();
     if (enablePlaySpeedChange)
         speeds->setEnabled(false);
@@ -140,7 +140,7 @@ void frmMain::cmdStopPlay(Opening opening)
     tuneState = stateStopped;
     resetPlayProgress();
 
-    applyTransportButtons();
+    applyTuneState();
     cmdStartPlay->setFocus();
     if (enablePlaySpeedChange)
         lstPlayRateTimes->setEnabled(true);

@@ -296,19 +296,19 @@ void frmMain::buildRecordingSection()
     connect(this, &frmMain::playRateTimesChosen, this, &frmMain::playRateChosen);
 }
 
-void frmMain::applyTransportButtons()
+void frmMain::applyTuneState()
 {
     const TransportButtons b = transportButtonsFor(tuneState);
     cmdStartRecord->setEnabled(b.record);
     cmdStartPlay->setEnabled(b.play);
     cmdStopPlayRecord->setEnabled(b.stop);
-}
-
-void frmMain::setRecordingMenusEnabled(bool enabled)
-{
+    const bool menusOpen = !recordingUnderWay(tuneState);
     for (QMenu *m : {mnuFile, mnuTracks, mnuDisplay, mnuSetup})
         if (m)
-            m->menuAction()->setEnabled(enabled);
+            m->menuAction()->setEnabled(menusOpen);
+    // The captions otherwise follow the focus into a section, which a
+    // window under a question does not get: they must not wait for it.
+    showSectionCaptions();
 }
 
 void frmMain::setLabelBackColour(QLabel *label, const QColor &colour)
@@ -388,9 +388,8 @@ void frmMain::cmdStartRecord_Click()
             countInPressText(trackTypeNames[curTrack], recordStartAt, countInPressTime));
         lblReadyToRecord->show();
         tmrDelay->start();
-        applyTransportButtons();
+        applyTuneState();
         cmdStopPlayRecord->setFocus();
-        setRecordingMenusEnabled(false);
         lblFileName->hide();
         resetRecordingCaption();
         lblPlayStatus->hide();
@@ -430,12 +429,11 @@ void frmMain::cmdStartRecord_Click()
     lstTrackTimes.clear();
     playRate = 0;
 
-    applyTransportButtons();
+    applyTuneState();
     cmdStopPlayRecord->setFocus();
     lblTuneLengthHdg->hide();
     lblTotalTime->hide();
     fraPlaybackRate->hide();
-    setRecordingMenusEnabled(false);
     lblFileName->hide();
 
     lblPlayStatus->hide();
@@ -474,6 +472,7 @@ void frmMain::tmrDelay_Timer()
         return; // stopped meanwhile
 
     tuneState = stateRecordingTrack;
+    applyTuneState();
     backingRecordStarted = false;
     lblReadyToRecord->hide();
     lblPlayStatus->show();
@@ -521,15 +520,13 @@ void frmMain::stopTune(Opening opening)
     // The notes still held end where the user stopped: their releases are
     // recorded while the recording is still on, before stopping the
     // metronome or backing restarts the output and silences them unseen.
+    // cmdStopRecord lets go once more, as its own part of the stop.
     if (tuneState == stateRecording || tuneState == stateRecordingTrack) {
         stopAllKeybNotes();
         if (!self)
             return;
     }
 
-    for (QMenu *m : {mnuFile, mnuTracks, mnuDisplay, mnuSetup, mnuHelp})
-        if (m)
-            m->menuAction()->setEnabled(true);
     lblMaxTimeMsg[0]->hide();
     lblMaxTimeMsg[1]->hide();
 
@@ -615,6 +612,10 @@ void frmMain::cmdStopRecord(Opening opening)
         MIDIOutput1().prepareQueue();
         showTuneNameLabels();
     }
+    // Not the same pass as stopTune's, and both are needed: that one kept
+    // the releases of the notes held before the output restarted; this is
+    // the stop's own release, of whatever is held now (a key pressed while
+    // the restart let events run), with every key shown up again.
     stopAllKeybNotes();
     if (!self)
         return;
@@ -703,7 +704,7 @@ void frmMain::setupNewTrack()
     resetPlayProgress();
     fraPlaybackRate->hide();
     showKeyboardDetail(*this, true, QString());
-    applyTransportButtons();
+    applyTuneState();
     cmdStartRecord->setFocus();
     lblFileName->hide();
     lblPlayStatus->hide();
@@ -720,7 +721,7 @@ bool frmMain::queueExistingTracks()
 void frmMain::enableStartPlay()
 {
     tuneState = stateStopped;
-    applyTransportButtons();
+    applyTuneState();
     fraPlaybackRate->setVisible(enablePlaySpeedChange);
     resetRecordingCaption();
     cmdStartPlay->setFocus();

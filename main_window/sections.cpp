@@ -348,7 +348,11 @@ void frmMain::resetFrameCaptions()
 {
     for (int16_t i = 1; i <= 5; ++i)
         FKeyOff(i);
+    showSectionCaptions();
+}
 
+void frmMain::showSectionCaptions()
+{
     QString instrument = QStringLiteral("Instruments (press F2 to choose):");
     QString keyboard = QStringLiteral("Keyboard (press F4 to use):");
     QString timeKeep = QStringLiteral("Timekeeping (press F5 to use):");

@@ -154,7 +154,6 @@ void frmMain::finishOpenTune(const QString &fullFileName)
     enableStartPlay(); // lets pending events run
     if (!self)
         return;
-    cmdStartRecord->setEnabled(false);
     showTuneName(tuneDisplayName(fullFileName));
     if (showPlayProgress)
         showTotalTuneLength(tuneLen);

@@ -1178,6 +1178,42 @@ private slots:
         QCOMPARE(savedLists(userFolder + QStringLiteral("/tune0001.mid"))[1], recorded);
     }
 
+    // However a recording ends, the Keyboard heading tells of the keyboard
+    // it has hidden as Stop leaves it, also where the exit that stopped the
+    // recording is given up at the save question (Esc out of its box).
+    void keyboardHeadingAfterTheRecordingEnds_data()
+    {
+        QTest::addColumn<bool>("exitGivenUp");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("exit given up") << true;
+    }
+
+    void keyboardHeadingAfterTheRecordingEnds()
+    {
+        QFETCH(bool, exitGivenUp);
+        std::unique_ptr<QTemporaryDir> data;
+        QVERIFY(useNewDataFolder(data));
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        focusKeyboard();
+        QCOMPARE(w->fraKeyboard->title(), QStringLiteral("Keyboard (ready to use):"));
+        keyAt(1000, Qt::Key_Z, true);
+        keyAt(1000.5, Qt::Key_Z, false);
+        setClock(1001);
+        if (exitGivenUp) {
+            ModalScript script({keys({Qt::Key_Y}), keys({Qt::Key_Escape})});
+            QVERIFY(!w->close());
+            QCOMPARE(script.messages, QStringList{exitQuestion});
+            QCOMPARE(script.seen.size(), 2);
+            QVERIFY(script.seen[1].startsWith(QStringLiteral("kanolu::frmSave")));
+        } else {
+            QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+        }
+        QCOMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!w->fraKeyboardDetail->isVisible());
+        QVERIFY(w->fraKeyboardNoDetail->isVisible());
+        QCOMPARE(w->fraKeyboard->title(), QStringLiteral("Keyboard:"));
+    }
+
     // Closing the program while a track is added to a saved tune: "Keep
     // New Track?" is asked first; a track kept is offered for saving, one
     // not kept leaves the tune unchanged and nothing to ask.

@@ -22,6 +22,13 @@ TEST(RecordingLogicTest, TransportButtonsFollowTheState)
     EXPECT_EQ(transportButtonsFor(8), none);
 }
 
+TEST(RecordingLogicTest, RecordingUnderWayFromArmingToTheAddedTracksEnd)
+{
+    const bool expected[] = {false, true, true, false, false, false, true, true};
+    for (int16_t state = 0; state <= 7; ++state)
+        EXPECT_EQ(recordingUnderWay(state), expected[state]) << state;
+}
+
 TEST(RecordingLogicTest, CaptionNamesTheKeysOfEachState)
 {
     struct Case {
