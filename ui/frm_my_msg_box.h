@@ -38,8 +38,10 @@ enum MsgBoxStyle : int16_t {
 // 6 Yes, 7 No). A box closed by other means than its buttons answers with
 // its Cancel or No button, or OK when it has only that. Boxes may nest:
 // one asked for while another is open (from a timer, say) keeps its own
-// text and answer. A box that opens by itself (Opening::ByItself) takes
-// no key the user was playing notes with (KeyFirstDialog::guardKeysOnOpening).
+// text and answer. No box takes an answer from a key that was already
+// down when it opened, nor from its repeats, until the key has been let go
+// and pressed again; one that opens by itself (Opening::ByItself) takes no
+// key the user was playing notes with (KeyFirstDialog::guardKeysOnOpening).
 int16_t myMsgBox(const QString &message, int16_t style = 0, const QString &title = {},
                  const QString &line = {}, Opening opening = Opening::Asked);
 

@@ -9,7 +9,8 @@
 namespace kanolu
 {
 
-KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+KeyFirstDialog::KeyFirstDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_openedAt(latestKeyPress())
 {
     // Back from help or a message box, F1 must open this dialog's topic.
     setHelpTopicOnActivation(this, [this] {
@@ -25,9 +26,21 @@ void KeyFirstDialog::guardKeysOnOpening()
     m_openingKeys = std::make_unique<OpeningKeys>(this);
 }
 
+void KeyFirstDialog::setVisible(bool visible)
+{
+    // A dialog shown again opens afresh.
+    if (visible && !isVisible())
+        m_openedAt = latestKeyPress();
+    QDialog::setVisible(visible);
+}
+
 bool KeyFirstDialog::keyHeldBack(const QKeyEvent *event)
 {
-    return m_openingKeys && m_openingKeys->heldBack(*event);
+    if (m_openingKeys)
+        return m_openingKeys->heldBack(*event);
+    // Judged here, where the dialog reads each key before its controls, a
+    // held key types nothing into a text box either. Releases pass.
+    return event->type() == QEvent::KeyPress && !pressedAfter(*event, m_openedAt);
 }
 
 void KeyFirstDialog::onPictureClick(QWidget *picture, std::function<void()> action)

@@ -4,6 +4,7 @@
 // click on a boxed letter's picture does what the letter does, and F1
 // opens help on the dialog's topic, set again each time the dialog becomes
 // active.
+#include "ui/keys_down.h"
 #include "ui/opening_keys.h"
 
 #include <QDialog>
@@ -31,6 +32,12 @@ public:
     explicit KeyFirstDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~KeyFirstDialog() override;
 
+    // Every dialog takes no press of a key that was already down when it
+    // opened, nor that key's repeats, until the key has been let go and
+    // pressed again: a held note key repeats, and its repeat must not
+    // answer a question the user has not seen. Keys pressed once it is
+    // open count at once, and keep repeating.
+    //
     // A window opened by itself answers only keys pressed for it: until
     // the keyboard has been quiet for a moment after it opened (monotonic
     // clock), no key press reaches it or its controls, and each press
@@ -40,6 +47,8 @@ public:
     // clicks are deliberate and always count. Call before the window
     // shows.
     void guardKeysOnOpening();
+
+    void setVisible(bool visible) override;
 
 protected:
     // The dialog's own keys; true when used. F1 opens help unless the
@@ -71,6 +80,9 @@ private:
     // True when the key event is kept from the window and its controls.
     bool keyHeldBack(const QKeyEvent *event);
     std::unique_ptr<OpeningKeys> m_openingKeys;
+    // The latest key press when the dialog opened: keys held since then
+    // or before answer nothing.
+    PressMark m_openedAt = 0;
     QHash<QObject *, std::function<void()>> pictureActions;
     int16_t m_topic = -1;
 };

@@ -1,6 +1,7 @@
 #include "ui/opening_keys.h"
 
 #include "core/clock.h"
+#include "ui/keys_down.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -49,11 +50,10 @@ bool OpeningKeys::eventFilter(QObject *watched, QEvent *event)
 
 bool OpeningKeys::judge(const QKeyEvent &event)
 {
-    // Keys are told apart by scan code as the keyboard section does, so
-    // that X11's release-and-press pairs of a held key read as repeats.
-    const uint32_t id = event.nativeScanCode() != 0 ? event.nativeScanCode()
-                                                    : 0x80000000u | static_cast<uint32_t>(event.key());
-    const uint64_t moment = event.nativeScanCode() != 0 ? event.timestamp() : 0;
+    // Told apart by scan code, X11's release-and-press pairs of a held key
+    // read as repeats.
+    const uint32_t id = keyIdOf(event);
+    const uint64_t moment = keyMomentOf(event);
     if (event.type() == QEvent::KeyRelease) {
         m_held.release(id, moment, event.isAutoRepeat());
         return false;

@@ -1261,6 +1261,92 @@ private slots:
                                         QStringLiteral("0001.25|2|145,%1,0").arg(noteN)}));
     }
 
+    // A note key held as a question opens answers nothing: the question
+    // shows through the key's repeats and takes the key once it has been
+    // let go and pressed again. That press is still down as the next
+    // question opens, which its repeats do not answer either.
+    void aKeyHeldAsAQuestionOpensAnswersNothing_data()
+    {
+        QTest::addColumn<bool>("addingTrack");
+        QTest::addColumn<bool>("close"); // the window's close box, else Stop clicked
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("questions");
+        QTest::newRow("adding a track, N held, Stop clicked")
+            << true << false << int(Qt::Key_N) << QStringList{"keep"};
+        QTest::newRow("recording a new tune, N held, closed")
+            << false << true << int(Qt::Key_N) << QStringList{"exit"};
+        QTest::newRow("adding a track, Y held, closed")
+            << true << true << int(Qt::Key_Y) << QStringList{"exit", "keep", "save"};
+    }
+
+    void aKeyHeldAsAQuestionOpensAnswersNothing()
+    {
+        QFETCH(bool, addingTrack);
+        QFETCH(bool, close);
+        QFETCH(int, key);
+        QFETCH(QStringList, questions);
+        const auto held = Qt::Key(key);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("song.mid"));
+        if (addingTrack) {
+            recordNewTune();
+            askSaveAfterPlay = false;
+            QVERIFY(w->FinishSaveTune(path));
+            addTrack(2, 33);
+            countIn();
+        } else {
+            QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        }
+        focusKeyboard();
+        X11Keys keys;
+        keys.press(w.get(), held);
+        QCOMPARE(tuneState, int16_t(addingTrack ? stateRecordingTrack : stateRecording));
+
+        QList<bool> shownThroughRepeats;
+        const ModalScript::Step answer = [&](QDialog *box) {
+            keys.repeat(box, held);
+            keys.repeat(box, held, true);
+            keys.repeat(box, held);
+            shownThroughRepeats << box->isVisible();
+            keys.release(box, held);
+            keys.press(box, held);
+        };
+        bool closed = false;
+        QStringList asked;
+        {
+            ModalScript script({answer, answer, answer});
+            if (close)
+                closed = w->close();
+            else
+                QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+            for (qsizetype i = 0; i < script.messages.size(); ++i)
+                asked << (script.messages[i] == exitQuestion                    ? "exit"
+                          : script.lines[i] == QLatin1String("Keep New Track?") ? "keep"
+                          : script.messages[i].startsWith(QLatin1String("Do you want to save"))
+                              ? "save"
+                              : script.messages[i]);
+        }
+        QCOMPARE(asked, questions);
+        QCOMPARE(shownThroughRepeats, QList<bool>(questions.size(), true));
+        keys.release(w.get(), held);
+
+        if (!close) {
+            // N, let go and pressed again, answered No.
+            QCOMPARE(tuneState, int16_t(stateStopped));
+            QVERIFY(lstTrackTimes[2].isEmpty());
+        } else if (held == Qt::Key_N) {
+            // No: the program stays, and so does the recording.
+            QVERIFY(!closed);
+            QCOMPARE(tuneState, int16_t(stateRecording));
+            QTest::mouseClick(w->cmdStopPlayRecord, Qt::LeftButton);
+            QCOMPARE(tuneState, int16_t(stateStopped));
+        } else {
+            // Yes to each: the track kept and saved, the program closed.
+            QVERIFY(closed);
+            QVERIFY(!savedLists(path)[2].isEmpty());
+        }
+    }
+
     void stopWhileArmedGivesAnEmptyTuneOfNoLength()
     {
         trackInst[2] = 40;

@@ -19,7 +19,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -93,8 +95,26 @@ protected:
     }
 
     // A key pressed where the user's key would go: the dialog reads it
-    // before the control with the focus.
-    static void key(QDialog &d, Qt::Key k) { QTest::keyClick(keyTarget(&d), k); }
+    // before the control with the focus. Where the press opens a box, the
+    // key is let go while that box waits, as a keyboard's key is, not
+    // once the box has closed.
+    static void key(QDialog &d, Qt::Key k)
+    {
+        QPointer<QWidget> target = keyTarget(&d);
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, [&target, k] {
+            if (target)
+                QTest::keyRelease(target, k);
+        });
+        release.start(0);
+        QTest::keyPress(target, k);
+        if (release.isActive()) {
+            release.stop();
+            if (target)
+                QTest::keyRelease(target, k);
+        }
+    }
     static void keys(QDialog &d, std::initializer_list<Qt::Key> ks)
     {
         for (Qt::Key k : ks)

@@ -6,6 +6,7 @@
 #include "ui/frm_my_msg_box.h"
 #include "gui_test_support.h"
 #include "platform/display.h"
+#include "support/x11_keys.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -17,6 +18,7 @@
 using namespace kanolu;
 using kanolu::testing::keyTarget;
 using kanolu::testing::whenBoxOpens;
+using kanolu::testing::X11Keys;
 
 namespace
 {
@@ -60,6 +62,7 @@ private slots:
     void closingOtherwiseAnswersEmpty_data();
     void closingOtherwiseAnswersEmpty();
     void messageBoxInsideKeepsTheAnswer();
+    void aKeyHeldAsItOpensTypesNothing();
     void layoutIsFixed();
 };
 
@@ -160,6 +163,35 @@ void InputBoxTest::messageBoxInsideKeepsTheAnswer()
     // The message box's prompt came last, the answer is still the input box's.
     QCOMPARE(msgText, QStringLiteral("The MIDI input stopped."));
     QCOMPARE(inputResult, QStringLiteral("8"));
+}
+
+// A note key held as the box opens types nothing until it is let go and
+// pressed again; keys pressed in the box repeat as they always do.
+void InputBoxTest::aKeyHeldAsItOpensTypesNothing()
+{
+    QWidget player;
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    double now = 100;
+    X11Keys keys;
+    keys.press(&player, Qt::Key_N);
+    QString typed;
+    QString closedEarly;
+    whenBoxOpens([&](QDialog *d) {
+        auto *box = asInputBox(d);
+        closedEarly =
+            keys.play(box,
+                      QStringLiteral("N~ N~f B+ B~ B~f B- N~ M+ M- Backspace+ Backspace~ Backspace- "
+                                     "N~ N- N+ N~ N-"),
+                      now);
+        typed = box->input()->text();
+        keys.strike(box, Qt::Key_Return);
+    });
+    QCOMPARE(myInputBox(QStringLiteral("Go to time (0 - 300 seconds)"), QStringLiteral("Kanolu Music"),
+                        QStringLiteral("12.5")),
+             QStringLiteral("bbnn"));
+    QCOMPARE(closedEarly, QString());
+    QCOMPARE(typed, QStringLiteral("bbnn"));
 }
 
 void InputBoxTest::layoutIsFixed()

@@ -7,6 +7,7 @@
 #include "support/x11_keys.h"
 #include "ui/common_module.h"
 #include "ui/frm_my_msg_box.h"
+#include "ui/keys_down.h"
 #include "ui/wrapping_label.h"
 
 #include <QFontInfo>
@@ -76,6 +77,9 @@ class MsgBoxTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // A box a row's key closed leaves that key down: it is let go where
+    // no window of the program sees it.
+    void init() { forgetKeysDown(); }
     void layoutFollowsTheMessage_data();
     void layoutFollowsTheMessage();
     void answersByButtonAndKey_data();
@@ -95,6 +99,8 @@ private slots:
     void recordsTheCallInTheSharedValues();
     void aBoxOpenedByItselfTakesOnlyKeysPressedForIt_data();
     void aBoxOpenedByItselfTakesOnlyKeysPressedForIt();
+    void anAskedBoxTakesNoKeyHeldAsItOpened_data();
+    void anAskedBoxTakesNoKeyHeldAsItOpened();
 };
 
 void MsgBoxTest::layoutFollowsTheMessage_data()
@@ -526,9 +532,10 @@ void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt_data()
     QTest::newRow("OK only") << true << 0 << "O~ O~ later O- O+" << 1;
     // A click is given for the box, whenever it comes.
     QTest::newRow("click at once") << true << 4 << "click7" << 7;
-    // A box that answers the user's own key or click takes keys at once.
+    // A box that answers the user's own key or click takes a key pressed
+    // for it at once, but not the repeats of one held as it opened.
     QTest::newRow("asked: N at once") << false << 4 << "N+" << 7;
-    QTest::newRow("asked: repeat at once") << false << 4 << "Y~" << 6;
+    QTest::newRow("asked: a held key's repeats") << false << 4 << "Y~ Y~f Y~ click7" << 7;
 }
 
 void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt()
@@ -557,6 +564,58 @@ void MsgBoxTest::aBoxOpenedByItselfTakesOnlyKeysPressedForIt()
         myMsgBox(QStringLiteral("Keep the new track?"), static_cast<int16_t>(style),
                  QStringLiteral("Keep New Track?"), {}, byItself ? Opening::ByItself : Opening::Asked);
     setMonotonicSource({});
+    QCOMPARE(closedEarly, QString());
+    QVERIFY(!leftOpen);
+    QCOMPARE(got, answer);
+}
+
+void MsgBoxTest::anAskedBoxTakesNoKeyHeldAsItOpened_data()
+{
+    QTest::addColumn<int>("style");
+    // Strokes as in the rows above: before, to the window the user plays
+    // in; then to the box, once it opened over it.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("strokes");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("held note key") << 4 << "N+" << "N~ N~f N~ click6" << 6;
+    // A repeat whose release the other window took.
+    QTest::newRow("repeat without its release") << 4 << "N+" << "N+ N~ click6" << 6;
+    QTest::newRow("let go and pressed again") << 4 << "N+" << "N~ N- N+" << 7;
+    QTest::newRow("let go before it opened") << 4 << "N+ N-" << "N+" << 7;
+    // The key of the menu command that opened the box.
+    QTest::newRow("opening key let go, pressed again") << 4 << "Y+" << "Y- Y+" << 6;
+    QTest::newRow("another key while one is held") << 4 << "N+" << "N~ Y+" << 6;
+    QTest::newRow("Enter held") << 260 << "Return+" << "Return~ Return~f click6" << 6;
+    QTest::newRow("Esc held") << 3 << "Escape+" << "Escape~ Escape~f click6" << 6;
+    QTest::newRow("Space held") << 4 << "Space+" << "Space~ Space~ click7" << 7;
+}
+
+void MsgBoxTest::anAskedBoxTakesNoKeyHeldAsItOpened()
+{
+    QFETCH(int, style);
+    QFETCH(QString, before);
+    QFETCH(QString, strokes);
+    QFETCH(int, answer);
+
+    QWidget player;
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    double now = 100;
+    X11Keys keys;
+    QCOMPARE(keys.play(&player, before, now), QString());
+    QString closedEarly;
+    bool leftOpen = false;
+    whenBoxOpens([&](QDialog *box) {
+        closedEarly = keys.play(box, strokes, now, [box](const QString &stroke) {
+            QTest::mouseClick(asMsgBox(box)->button(stroke.mid(5).toInt()), Qt::LeftButton);
+        });
+        leftOpen = box->isVisible();
+        if (leftOpen)
+            box->reject();
+    });
+    const int16_t got = myMsgBox(QStringLiteral("Keep the new track?"), static_cast<int16_t>(style),
+                                 QStringLiteral("Keep New Track?"));
     QCOMPARE(closedEarly, QString());
     QVERIFY(!leftOpen);
     QCOMPARE(got, answer);

@@ -23,10 +23,12 @@ namespace kanolu::testing
 class X11Keys
 {
 public:
-    // Server time of the first stroke; each press or release is 40 ms on.
-    explicit X11Keys(quint64 startMs = 5000000) : m_ms(startMs) {}
+    // Each press or release is 40 ms on from the last one sent by any
+    // X11Keys: the server's time never goes back, and a press at the time
+    // of an earlier release would read as the second half of a repeat.
+    X11Keys() = default;
 
-    // Letters, Enter, Esc and Space.
+    // Letters, Enter, Esc, Space and Backspace.
     void press(QWidget *window, Qt::Key key) { send(window, QEvent::KeyPress, key, next(), false); }
     void release(QWidget *window, Qt::Key key) { send(window, QEvent::KeyRelease, key, next(), false); }
     void strike(QWidget *window, Qt::Key key)
@@ -102,13 +104,19 @@ public:
             return 9;
         case Qt::Key_Space:
             return 65;
+        case Qt::Key_Backspace:
+            return 22;
         default:
             return 0;
         }
     }
 
 private:
-    quint64 next() { return m_ms += 40; }
+    static quint64 next()
+    {
+        static quint64 serverMs = 5000000;
+        return serverMs += 40;
+    }
 
     static QString textOf(Qt::Key key)
     {
@@ -121,6 +129,8 @@ private:
             return QString(QChar(27));
         case Qt::Key_Space:
             return QStringLiteral(" ");
+        case Qt::Key_Backspace:
+            return QStringLiteral("\b");
         default:
             return {};
         }
@@ -136,8 +146,6 @@ private:
         QSpontaneKeyEvent::setSpontaneous(&e);
         qApp->notify(window->windowHandle(), &e);
     }
-
-    quint64 m_ms;
 };
 
 } // namespace kanolu::testing
