@@ -7,6 +7,7 @@
 #include "core/program_title.h"
 #include "core/session_state.h"
 #include "core/settings_keys.h"
+#include "core/temporary_files.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
 #include "help/frm_welcome.h"
@@ -14,6 +15,7 @@
 #include "main_window/frm_main.h"
 #include "platform/display.h"
 #include "platform/paths.h"
+#include "platform/recent_tune_store.h"
 #include "platform/settings_store.h"
 #include "platform/user_options.h"
 #include "setup/frm_get_user_name.h"
@@ -148,6 +150,15 @@ bool Main(frmMain &mainWindow)
     QDir().mkpath(dataFolder);
     QDir().mkpath(userFolder);
     QDir().mkpath(joinPath(dataFolder, QLatin1String(keys::generalUser)));
+
+    // What a program killed while saving or converting left: hidden files
+    // as large as a tune or a recording, in folders the user may never
+    // save into again.
+    QStringList recentFolders;
+    for (const QString &path : storedRecentTunes())
+        if (QDir::isAbsolutePath(path))
+            recentFolders << QFileInfo(path).path();
+    removeStaleTemporaryFilesAtStart(dataFolder, recentFolders);
 
     // Value by value, so a damaged or half-written settings file never
     // resets the other options.

@@ -24,13 +24,38 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Only a plain file is read: a folder cannot be, and a named pipe would
+// keep the reader waiting for a writer that never comes. Something that
+// is there is not reported as missing.
+HelpFileError plainFileError(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return {};
+    if (!info.exists())
+        return fail(helpErrFileNotFound, QStringLiteral("File not found: ") + native(path));
+    return fail(helpErrFileAccess, native(path) + QStringLiteral(" is not a plain file") +
+                                       (info.isDir() ? QStringLiteral(" (it is a folder)") : QString()));
+}
+
+// A text to quote in a message: readable characters only, and not so
+// many that the message box fills the screen; empty when there is none.
+QString readableQuote(const QString &text)
+{
+    constexpr qsizetype longest = 40;
+    for (const QChar c : text)
+        if (!c.isPrint() || c == QChar::ReplacementCharacter)
+            return {};
+    return text.size() <= longest ? text : text.left(longest) + QStringLiteral("\u2026");
+}
+
 // The file's lines, CR LF or LF, as UTF-8 (a byte-order mark skipped).
 HelpFileError readLines(const QString &path, QStringList &lines)
 {
     lines.clear();
+    if (HelpFileError error = plainFileError(path))
+        return error;
     QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return fail(helpErrFileNotFound, QStringLiteral("File not found: ") + native(path));
     if (!file.open(QIODevice::ReadOnly))
         return fail(helpErrFileAccess, QStringLiteral("Unable to read ") + native(path) +
                                            QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
@@ -54,9 +79,15 @@ HelpFileError smallNumber(const QString &field, const char *what, const QString 
     const QString where =
         QStringLiteral(" on line ") + QString::number(lineNumber) + QStringLiteral(" of ") + fileName;
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return fail(helpErrTypeMismatch, QStringLiteral("Type mismatch: '") + text +
+    if (!digits.match(text).hasMatch()) {
+        // Raw bytes of a file that is no text at all are not shown.
+        const QString quoted = readableQuote(text);
+        if (quoted.isEmpty() && !text.isEmpty())
+            return fail(helpErrTypeMismatch, QStringLiteral("Type mismatch: the ") + QLatin1String(what) +
+                                                 where + QStringLiteral(" is not readable text"));
+        return fail(helpErrTypeMismatch, QStringLiteral("Type mismatch: '") + quoted +
                                              QStringLiteral("' is not a ") + QLatin1String(what) + where);
+    }
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
@@ -184,7 +215,7 @@ QString helpTopicPath(const QString &folder, const QString &file, HelpFileError 
     error = {};
     if (!isPlainHelpFileName(file)) {
         error = fail(helpErrFileAccess,
-                     QStringLiteral("the help index names '") + file +
+                     QStringLiteral("the help index names '") + readableQuote(file) +
                          QStringLiteral("', which is not a plain file name in the help folder"));
         return {};
     }
@@ -198,8 +229,8 @@ HelpFileError readHelpTopicText(const QString &folder, const QString &file, QStr
     const QString path = helpTopicPath(folder, file, error);
     if (error)
         return error;
-    if (!QFileInfo(path).isFile())
-        return fail(helpErrFileNotFound, QStringLiteral("File not found: ") + native(path));
+    if (HelpFileError notPlain = plainFileError(path))
+        return notPlain;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return fail(helpErrFileAccess, QStringLiteral("Unable to read ") + native(path) +

@@ -15,6 +15,43 @@ QString withoutTrailingSeparators(QString folder)
     return folder;
 }
 
+const QString ellipsis = QStringLiteral("\u2026");
+
+// The text with `kept` of its characters, the first half and the last
+// (the last the larger), "\u2026" between them; a character of two UTF-16
+// units is never split.
+QString keptEnds(const QString &text, qsizetype kept)
+{
+    qsizetype head = kept / 2;
+    qsizetype tail = kept - head;
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.left(head) + ellipsis + text.right(tail);
+}
+
+// The most of the text, cut in its middle, that fits.
+QString shortenedInMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    if (fits(text))
+        return text;
+    qsizetype low = 0;
+    qsizetype high = text.size() - 1;
+    QString best = ellipsis;
+    while (low <= high) {
+        const qsizetype kept = (low + high) / 2;
+        const QString shown = keptEnds(text, kept);
+        if (fits(shown)) {
+            best = shown;
+            low = kept + 1;
+        } else {
+            high = kept - 1;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void pushRecentTune(RecentTuneValues &values, const QString &fullPath)
@@ -40,7 +77,7 @@ int raiseRecentTune(RecentTuneValues &values, const QString &fullPath)
 }
 
 RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &userFolder,
-                              const FitRecentFolder &fitFolder)
+                              const RecentTuneRoom &fit)
 {
     RecentTuneMenu menu;
     const QString ownFolder = withoutTrailingSeparators(userFolder);
@@ -51,13 +88,26 @@ RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &use
         RecentTuneItem &item = menu.items[static_cast<size_t>(++menu.count)];
         item.path = path;
         splitPath(path, item.folder, item.name);
+        const QString lead = QStringLiteral("    %1  ").arg(menu.count);
+        const auto fits = [&fit, &lead](const QString &text) {
+            return !fit.measure || fit.measure(lead + text) <= fit.room;
+        };
         QString text = stripExtension(item.name);
         if (item.folder != ownFolder) {
             const QString rest = QLatin1Char('/') + text;
-            const QString folder =
-                fitFolder ? fitFolder(item.folder, QStringLiteral("    %1  ").arg(menu.count) + rest)
-                          : item.folder;
-            text = folder + rest;
+            if (fits(item.folder + rest))
+                text = item.folder + rest;
+            else if (fits(ellipsis + rest))
+                text =
+                    shortenedInMiddle(item.folder, [&](const QString &f) { return fits(f + rest); }) + rest;
+            else
+                text = ellipsis + QLatin1Char('/') + shortenedInMiddle(text, [&](const QString &n) {
+                           return fits(ellipsis + QLatin1Char('/') + n);
+                       });
+            item.shortened = text != item.folder + rest;
+        } else if (!fits(text)) {
+            text = shortenedInMiddle(text, fits);
+            item.shortened = true;
         }
         // A "&" in a name would otherwise take the item's access key.
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -36,6 +36,9 @@ struct RecentTuneItem {
     QString folder; // without a trailing separator
     QString name;   // the file's name with its extension
     QString caption;
+    // The caption had to be cut short to keep to its room: the window
+    // shows the whole path another way.
+    bool shortened = false;
 };
 
 // The menu's items in order, the stored list's gaps closed up. Item i's
@@ -46,13 +49,21 @@ struct RecentTuneMenu {
     std::array<RecentTuneItem, recentTuneMax + 1> items; // 1..count
     int count = 0;
 };
-// Given a folder to show and the rest of its caption as it reads (without
-// the access key's "&"), returns the folder as the caption shows it: a long
-// one shortened by the window so that the menu keeps to the screen. The
-// file's name, which tells the items apart, is never shortened.
-using FitRecentFolder = std::function<QString(const QString &folder, const QString &rest)>;
+
+// How wide a caption is as the menu draws it (given without the access
+// key's "&"), and the most it may take, so that the menu keeps to the
+// screen.
+struct RecentTuneRoom {
+    std::function<int(const QString &caption)> measure;
+    int room = 0;
+};
+
+// A caption wider than its room is cut in the middle, "\u2026" marking the
+// place: first the folder's middle; when the name alone is too wide, the
+// folder goes whole and the name loses its middle, keeping its start and
+// its end, which is where tunes of one series most often differ.
 RecentTuneMenu recentTuneMenu(const RecentTuneValues &values, const QString &userFolder,
-                              const FitRecentFolder &fitFolder = {});
+                              const RecentTuneRoom &fit = {});
 
 // The caption of the lone disabled item of an empty list.
 QString noRecentTunesCaption();

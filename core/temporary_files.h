@@ -5,6 +5,7 @@
 // be told from one in use and removed.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace kanolu
 {
@@ -21,5 +22,13 @@ QByteArray temporaryNameFor(const QByteArray &folder, const QByteArray &name);
 // Removes from the folder the files named by temporaryNameFor whose process
 // has ended.
 void removeStaleTemporaryFiles(const QString &folder);
+
+// The same at start-up, for what a program killed while saving or
+// converting left where it will not save again: the data folder, the
+// folders inside it (the users' own), then the other folders given (those
+// of the recent tunes). Returns at once; the folders are swept one after
+// another beside the program, so one that is slow to answer delays
+// nothing else.
+void removeStaleTemporaryFilesAtStart(const QString &dataFolder, const QStringList &otherFolders);
 
 } // namespace kanolu

@@ -21,6 +21,7 @@
 #include "ui/instrument_lists.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -93,6 +94,8 @@ void frmMain::connectTuneFileMenus()
     for (int16_t i = 1; i <= 6; ++i)
         connect(mnuOpenRecentTune[static_cast<size_t>(i)], &QAction::triggered, this,
                 [this, i] { mnuOpenRecentTune_Click(i); });
+    // A recent tune's caption may be cut short; its tip holds the path.
+    mnuFile->setToolTipsVisible(true);
     connect(mnuOpenAnyTune, &QAction::triggered, this, &frmMain::mnuOpenAnyTune_Click);
     setMenuCommand(mnuFileSaveTune, [this] { mnuFileSaveTune_Click(); });
     setMenuCommand(mnuFileSaveAs, [this] { mnuFileSaveAs_Click(); });
@@ -410,21 +413,16 @@ void frmMain::refreshRecentTunes()
     }
     if (!showRecordingButtons)
         return;
-    // A caption with a long folder is shortened in the middle of the folder
-    // to half the screen's width, so that the menu, its shortcut keys and
-    // every file name stay on the screen.
+    // A caption is kept to half the screen's width, so that the menu, its
+    // shortcut keys and the end of every name stay on the screen.
     const QFontMetrics menuFont(mnuFile->font());
-    const int widest = screen()->availableGeometry().width() / 2;
-    const auto fitFolder = [&menuFont, widest](const QString &folder, const QString &rest) {
-        const int room = widest - menuFont.horizontalAdvance(rest);
-        if (menuFont.horizontalAdvance(folder) <= room)
-            return folder;
-        const QString shown = menuFont.elidedText(folder, Qt::ElideMiddle, room);
-        return shown.isEmpty() ? QStringLiteral("\u2026") : shown;
-    };
-    const RecentTuneMenu menu = recentTuneMenu(storedRecentTunes(), userFolder, fitFolder);
+    const RecentTuneRoom fit{
+        [&menuFont](const QString &caption) { return menuFont.horizontalAdvance(caption); },
+        screen()->availableGeometry().width() / 2};
+    const RecentTuneMenu menu = recentTuneMenu(storedRecentTunes(), userFolder, fit);
     if (menu.count == 0) {
         mnuOpenRecentTune[1]->setText(noRecentTunesCaption());
+        mnuOpenRecentTune[1]->setToolTip(QString());
         mnuOpenRecentTune[1]->setVisible(true);
         mnuOpenRecentTune[1]->setEnabled(false);
         return;
@@ -435,6 +433,8 @@ void frmMain::refreshRecentTunes()
         recentTuneNames[i] = item.name;
         recentTunePaths[i] = item.path;
         mnuOpenRecentTune[i]->setText(item.caption);
+        // The whole path of a shortened caption, where the pointer rests.
+        mnuOpenRecentTune[i]->setToolTip(item.shortened ? QDir::toNativeSeparators(item.path) : QString());
         mnuOpenRecentTune[i]->setVisible(true);
         mnuOpenRecentTune[i]->setEnabled(true);
     }

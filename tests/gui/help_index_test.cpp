@@ -206,6 +206,20 @@ private slots:
         QVERIFY(boxes.messages[2].startsWith(QStringLiteral("Error setting up Help Index: File not found")));
     }
 
+    // An index of raw bytes (a picture saved under its name) is reported
+    // in readable words, its bytes left out of the box.
+    void anIndexOfRawBytesIsReportedInReadableWords()
+    {
+        writeIndex(QByteArray("100#Apple#a.htm#1\n\x89PNG\x1a\0\xff\x01#\xfe\x02#\x7f#\x03\n", 34));
+        MessageBoxAnswerer boxes;
+        frmHelpIndex &d = open(410);
+        QTRY_COMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.messages[0],
+                 QStringLiteral("Error setting up Help Index: Type mismatch: the topic number "
+                                "on line 2 of hlpindex.txt is not readable text"));
+        QCOMPARE(entries(d.lstTopicsMainScreen), QStringList({"Apple"}));
+    }
+
     void f1ExplainsTheIndex()
     {
         frmHelpIndex &d = open(410);

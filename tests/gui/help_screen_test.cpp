@@ -11,10 +11,12 @@
 #include "gui_test_support.h"
 #include "help/frm_help.h"
 #include "help/frm_help_index.h"
+#include "support/pipe_writer.h"
 #include "ui/common_module.h"
 #include "ui/frm_my_msg_box.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -24,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -425,6 +428,54 @@ private slots:
         QTRY_COMPARE(boxes.messages.size(), before + 1);
         QVERIFY(boxes.messages.last().contains(QStringLiteral("File not found")));
         QVERIFY(boxes.messages.last().contains(QStringLiteral("hlpindex.txt")));
+    }
+
+    // A topic "file" that is a folder or a named pipe is said to be no
+    // plain file, not missing, and the pipe is never opened (the screen
+    // would wait on it for ever); an index of raw bytes, a picture put in
+    // its place, is reported in readable words.
+    void aTopicFileThatIsNoPlainFileOrAnIndexOfRawBytesIsSaidSo()
+    {
+        writeHelp("1#2\n");
+        const QString folder = dir.filePath(QStringLiteral("help/t3.htm"));
+        const QString pipe = dir.filePath(QStringLiteral("help/t4.htm"));
+        const auto restore = qScopeGuard([&] {
+            QDir(folder).removeRecursively();
+            QFile::remove(pipe);
+            writeHelp("1#2\n");
+        });
+        QFile::remove(folder);
+        QFile::remove(pipe);
+        QVERIFY(QDir().mkdir(folder));
+        MessageBoxAnswerer boxes;
+        {
+            const PipeWriterOfLastResort writer(pipe);
+            QVERIFY(writer.made());
+            const std::pair<int16_t, QString> cases[] = {
+                {int16_t(3),
+                 QDir::toNativeSeparators(folder) + QStringLiteral(" is not a plain file (it is a folder)")},
+                {int16_t(4), QDir::toNativeSeparators(pipe) + QStringLiteral(" is not a plain file")},
+            };
+            for (const auto &[id, told] : cases) {
+                const qsizetype before = boxes.messages.size();
+                frmHelp &h = open(id);
+                QTRY_COMPARE(boxes.messages.size(), before + 1);
+                QCOMPARE(boxes.messages.last(),
+                         QStringLiteral("Unable to show help file for topic %1: ").arg(id) + told);
+                QVERIFY(h.rtbHelp->toPlainText().isEmpty());
+                QVERIFY(!h.cmdPrint->isVisible());
+            }
+            QVERIFY(!writer.hadToRelease());
+        }
+
+        write(QStringLiteral("hlpindex.txt"),
+              QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0#\xff\n", 23));
+        const qsizetype before = boxes.messages.size();
+        open(1);
+        QTRY_COMPARE(boxes.messages.size(), before + 1);
+        QCOMPARE(boxes.messages.last(),
+                 QStringLiteral("Unable to show help file for topic 1: Type mismatch: the topic "
+                                "number on line 1 of hlpindex.txt is not readable text"));
     }
 
     void printingGoesToTheChosenPrinterAndSaysSoOnlyWhenItWorked()

@@ -29,6 +29,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kanolu;
 using namespace kanolu::testing;
@@ -237,6 +239,60 @@ private slots:
         for (const CapturedMessage &m : capture->messages())
             noteStruck = noteStruck || (m.bytes.size() == 3 && (uchar(m.bytes[0]) & 0xF0) == 0x90 && m.bytes[2] > 0);
         QVERIFY(noteStruck);
+    }
+
+    // What programs killed while saving or converting left goes at the
+    // next start, from the data folder, the users' folders in it and the
+    // recent tunes' folders; what a running program is making, and what
+    // only looks like ours, stays.
+    void theStartRemovesWhatKilledSavesAndConversionsLeft()
+    {
+        const pid_t gone = fork();
+        QVERIFY(gone >= 0);
+        if (gone == 0)
+            _exit(0);
+        int status = 0;
+        QCOMPARE(waitpid(gone, &status, 0), gone);
+        const QString dead = QString::number(gone);
+        const QString running = QString::number(getppid());
+
+        const QString user = data->filePath(QStringLiteral("General User"));
+        const QString other = data->filePath(QStringLiteral("Ann"));
+        const QString elsewhere = data->filePath(QStringLiteral("elsewhere/Recordings"));
+        for (const QString &folder : {user, other, elsewhere})
+            QVERIFY(QDir().mkpath(folder));
+        const QStringList left{
+            data->filePath(QStringLiteral(".a.mid.%1-0.tmp").arg(dead)),
+            user + QStringLiteral("/.tune0001.mid.%1-3.tmp").arg(dead),
+            other + QStringLiteral("/.tune0007.mid.%1-0.tmp").arg(dead),
+            elsewhere + QStringLiteral("/.song.wav.%1-0.tmp").arg(dead),
+            elsewhere + QStringLiteral("/..song.wav.%1-0.tmp.%1-1.tmp").arg(dead),
+        };
+        const QStringList kept{
+            user + QStringLiteral("/.tune0002.mid.%1-0.tmp").arg(running),
+            elsewhere + QStringLiteral("/song.mid"),
+            elsewhere + QStringLiteral("/.notes.%1.tmp").arg(dead),
+            data->filePath(QStringLiteral("b.mid.%1-0.tmp").arg(dead)),
+            data->filePath(QStringLiteral(".b.mid.1234567890-0.tmp")),
+        };
+        for (const QString &path : left + kept) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+            f.write(QByteArray(1000, 'x'));
+        }
+        saveSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputName"), QStringLiteral("Anything"));
+        saveSetting(QStringLiteral("MIDI Setup"), QStringLiteral("OutputPort"), QStringLiteral("1"));
+        saveSetting(QStringLiteral("General"), QStringLiteral("DataFolder"),
+                    data->path() + QStringLiteral("/"));
+        saveSetting(QStringLiteral("SettingsGeneral User"), QStringLiteral("RecentTune1"),
+                    elsewhere + QStringLiteral("/song.mid"));
+
+        frmMain window;
+        QVERIFY(Main(window));
+        for (const QString &path : left)
+            QTRY_VERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString &path : kept)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
     }
 
     // The main window stands from the start, so the output set-up, the

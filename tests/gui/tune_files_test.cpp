@@ -14,6 +14,7 @@
 #include "core/tune_file_reader.h"
 #include "core/tune_store.h"
 #include "core/user_settings.h"
+#include "dialogs_test_support.h"
 #include "editor_test_support.h"
 #include "gui_test_support.h"
 #include "main_window/frm_main.h"
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <csignal>
@@ -735,6 +737,65 @@ private slots:
 
         w->mnuOpenRecentTune[3]->trigger();
         QCOMPARE(tuneFileName, folder + QStringLiteral("/Rock & Roll.mid"));
+        QCOMPARE(storedRecent(1), tuneFileName);
+    }
+
+    // Tunes whose names run to 150 to 240 characters, in the user's own
+    // folder and in another: the File menu keeps to the screen, each item
+    // shows the start and the end of its name (the end often tells them
+    // apart), the pointer resting on an item shows its whole path, and
+    // the item opens its tune.
+    void recentTunesWithLongNamesKeepTheFileMenuOnTheScreen()
+    {
+        loadWindow();
+        const QString elsewhere = data->filePath(QStringLiteral("Recordings"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString words = QStringLiteral("Variations on a theme heard at the harbour, ").repeated(6);
+        QStringList paths;
+        for (const int length : {150, 180, 210, 240}) {
+            const QString end = QStringLiteral(" - Rock & Roll, take %1").arg(length);
+            const QString name = words.left(length - end.size()) + end;
+            paths << (length % 60 == 0 ? elsewhere : userFolder) + u'/' + name + QStringLiteral(".mid");
+        }
+        recordedTune();
+        {
+            MessageBoxAnswerer boxes;
+            for (const QString &path : paths)
+                QVERIFY2(w->FinishSaveTune(path), qPrintable(path));
+            QCOMPARE(boxes.messages, QStringList{});
+        }
+        tuneChanged = false;
+
+        const QRect screen = w->screen()->availableGeometry();
+        w->mnuFile->popup(screen.topLeft());
+        QVERIFY(QTest::qWaitForWindowExposed(w->mnuFile));
+        QVERIFY2(w->mnuFile->width() <= screen.width(),
+                 qPrintable(QStringLiteral("the menu is %1 wide").arg(w->mnuFile->width())));
+        QVERIFY(screen.contains(w->mnuFile->geometry()));
+        for (int i = 1; i <= 4; ++i) {
+            QAction *item = w->mnuOpenRecentTune[size_t(i)];
+            const QString path = paths[4 - i];
+            const QString name = QFileInfo(path).completeBaseName();
+            const QString shown = item->text();
+            QVERIFY2(shown.startsWith(QStringLiteral("    &%1  ").arg(i)) &&
+                         shown.contains(QStringLiteral("Variations on a ")) &&
+                         shown.endsWith(QStringLiteral("Rock && Roll, take ") + name.right(3)) &&
+                         shown.contains(QChar(0x2026)),
+                     qPrintable(shown));
+            QCOMPARE(item->toolTip(), path);
+
+            // The whole path where the pointer rests on the item.
+            const QRect place = w->mnuFile->actionGeometry(item);
+            QHelpEvent rest(QEvent::ToolTip, place.center(), w->mnuFile->mapToGlobal(place.center()));
+            QApplication::sendEvent(w->mnuFile, &rest);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), path);
+        }
+        QToolTip::hideText();
+        w->mnuFile->hide();
+
+        w->mnuOpenRecentTune[2]->trigger();
+        QCOMPARE(tuneFileName, paths[2]);
         QCOMPARE(storedRecent(1), tuneFileName);
     }
 

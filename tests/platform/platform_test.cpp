@@ -4,17 +4,26 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 
+#include "support/file_contents.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kanolu;
+using kanolu::testing::fileContents;
 
 TEST(SettingsStore, ReadsDefaultsWritesAndListsASection)
 {
@@ -82,6 +91,137 @@ TEST(SettingsStore, AFileThatCannotBeReadIsKeptAsideUnderADatedName)
     }
     // A file that reads is simply used.
     EXPECT_TRUE(settingsSetAside().isEmpty());
+}
+
+// What stands where the settings file belongs but is no settings file (a
+// named pipe, random bytes, a letter) is kept aside as an unreadable file
+// is, without a wait on it; the settings start empty, and a value saved is
+// stored and reported as stored.
+TEST(SettingsStore, AnythingButASettingsFileIsKeptAsideAndSavingWorks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QByteArray random(4096, '\0');
+    std::mt19937 bytes(4096);
+    for (char &b : random)
+        b = static_cast<char>(bytes() & 0xFF);
+    struct Case {
+        const char *what;
+        QByteArray contents;
+        bool pipe;
+    };
+    const Case cases[] = {
+        {"a named pipe", {}, true},
+        {"random bytes", random, false},
+        {"a letter", "Dear Ann,\n[the tunes are in the usual folder]\nBen\n", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EXIT(
+            {
+                // A wait on the pipe ends this check, not the whole run.
+                ::alarm(30);
+                // Put in place before the settings are first used, as the
+                // user leaves it between two runs.
+                const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kanolu");
+                const QString path = dir + QStringLiteral("/Kanolu.ini");
+                QDir().mkpath(dir);
+                if (c.pipe) {
+                    ::mkfifo(QFile::encodeName(path).constData(), 0600);
+                } else {
+                    QFile f(path);
+                    f.open(QIODevice::WriteOnly);
+                    f.write(c.contents);
+                }
+                bool ok = getSetting("MIDI Setup", "OutputName", "none") == "none";
+                ok = saveSetting("MIDI Setup", "OutputName", "Built-in synthesizer") && ok;
+                ok = saveSetting("MIDI Setup", "OutputPort", "1") && ok;
+                const QStringList kept = QDir(dir).entryList({QStringLiteral("Kanolu.ini.*.unreadable")},
+                                                             QDir::AllEntries | QDir::System | QDir::Hidden);
+                ok = kept.size() == 1 && ok;
+                ok = !kept.isEmpty() && settingsSetAside() == dir + u'/' + kept.first() && ok;
+                if (!kept.isEmpty()) {
+                    const QString aside = dir + u'/' + kept.first();
+                    struct stat st {
+                    };
+                    ok = ::lstat(QFile::encodeName(aside).constData(), &st) == 0 && ok;
+                    ok = (c.pipe ? S_ISFIFO(st.st_mode) : fileContents(aside) == c.contents) && ok;
+                }
+                // The new file holds what was saved, and nothing of the old.
+                const QByteArray now = fileContents(path);
+                ok = now.contains("OutputName=Built-in synthesizer") && now.size() < 100 && ok;
+                ok = settingsFilePath() == path && ok;
+                std::fprintf(stderr, "%s\n", ok ? "kept aside" : "lost");
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "kept aside")
+            << c.what;
+    }
+}
+
+// A settings file with all a hand may add to what the store wrote (a
+// byte-order mark, CR LF line ends, comments, blank lines, quotes,
+// escapes) is read as it stands, never kept aside.
+TEST(SettingsStore, AGoodFileIsReadAsItStands)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray good = "\xEF\xBB\xBF; Kanolu's settings\r\n\r\n[MIDI%20Setup]\r\n"
+                            "OutputName=\"Synth; one = best\"\r\nOutputPort=1\r\n\r\n"
+                            "[Settings1]\r\nRecentTune1=/home/ann/Rock & Roll.mid ; the last\r\n"
+                            "Blob=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\r\n";
+    EXPECT_EXIT(
+        {
+            ::alarm(30);
+            const QString dir = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kanolu");
+            const QString path = dir + QStringLiteral("/Kanolu.ini");
+            QDir().mkpath(dir);
+            {
+                QFile f(path);
+                f.open(QIODevice::WriteOnly);
+                f.write(good);
+            }
+            bool ok = getSetting("MIDI Setup", "OutputName") == "Synth; one = best";
+            ok = getSetting("Settings1", "RecentTune1") == "/home/ann/Rock & Roll.mid" && ok;
+            ok = settingsSetAside().isEmpty() && ok;
+            ok = saveSetting("MIDI Setup", "InputPort", "2") && ok;
+            ok = getSetting("MIDI Setup", "OutputPort") == "1" && ok;
+            std::fprintf(stderr, "%s\n", ok ? "read" : "not read");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "read");
+}
+
+// The file is found without opening the store, by the store's own rule:
+// $XDG_CONFIG_HOME (absolute, or from the current folder), else ~/.config.
+// The store settles its folder once a process, so each case has its own.
+TEST(SettingsStore, TheFileIsWhereTheStoreItselfPutsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QByteArray absolute = QFile::encodeName(dir.filePath(QStringLiteral("config")));
+    const QByteArray home = QFile::encodeName(dir.filePath(QStringLiteral("home")));
+    const char *const unset = "(unset)";
+    for (const QByteArray &value :
+         {absolute, absolute + "/", absolute + "//x/../", QByteArray("relative/config"), QByteArray("./here"),
+          QByteArray(), QByteArray(unset)}) {
+        EXPECT_EXIT(
+            {
+                qputenv("HOME", home);
+                if (value == unset)
+                    qunsetenv("XDG_CONFIG_HOME");
+                else
+                    qputenv("XDG_CONFIG_HOME", value);
+                const QString found = settingsFileLocation();
+                const QSettings own(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kanolu"),
+                                    QStringLiteral("Kanolu"));
+                const bool ok =
+                    found == own.fileName() && found == settingsFilePath() &&
+                    ((!value.isEmpty() && value != unset) || found.startsWith(QFile::decodeName(home)));
+                std::fprintf(stderr, "%s\n",
+                             ok ? "same" : qPrintable(found + QStringLiteral(" <> ") + own.fileName()));
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "same")
+            << value.constData();
+    }
 }
 
 TEST(Clock, InjectedTimeAndMidnightWrap)

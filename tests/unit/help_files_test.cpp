@@ -1,6 +1,7 @@
 // The help folder's index and links files: looking a topic up, its links,
 // the index lists, and what damaged files and unsafe file names give.
 #include "core/help_files.h"
+#include "support/pipe_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace kanolu;
+using kanolu::testing::PipeWriterOfLastResort;
 
 namespace
 {
@@ -207,13 +209,20 @@ TEST_F(HelpFilesTest, TheIndexListsLinesOfFourFieldsAndStopAtOneThatDoesNotRead)
         {"99999#Bad id#g.htm#1", helpErrOverflow,
          "Overflow: the topic number 99999 is out of range on line 3 of hlpindex.txt"},
         {"910#Big flags#g.htm#40000", helpErrOverflow, "Overflow: the flags value 40000 is out of range"},
+        // Raw bytes are not pasted into a message, nor a line without end.
+        {QByteArray("\x89PNG\x1a\0\xff\x01#\xfe#x#1", 14), helpErrTypeMismatch,
+         "Type mismatch: the topic number on line 3 of hlpindex.txt is not readable text"},
+        {"910#t#e.htm#\x01\x02", helpErrTypeMismatch,
+         "Type mismatch: the flags value on line 3 of hlpindex.txt is not readable text"},
+        {"A heading that goes on and on about the topics below#x#y#1", helpErrTypeMismatch,
+         "Type mismatch: 'A heading that goes on and on about the \u2026' is not a topic number on line 3"},
     };
     for (const Case &c : cases) {
         write(helpIndexFileName,
               "100#Main#a.htm#1\n700#Editor#b.htm#2\n" + c.badLine + "\n920#After#f.htm#1\n");
         const HelpFileError error = readHelpIndexEntries(dir.path(), entries);
         EXPECT_EQ(error.code, c.code) << c.badLine.toStdString();
-        EXPECT_TRUE(error.description.startsWith(QLatin1String(c.description)))
+        EXPECT_TRUE(error.description.startsWith(QString::fromUtf8(c.description)))
             << error.description.toStdString();
         ASSERT_EQ(entries.size(), 2u) << c.badLine.toStdString();
         EXPECT_EQ(entries[1].title, QStringLiteral("Editor"));
@@ -247,6 +256,47 @@ TEST_F(HelpFilesTest, ATopicFileIsReadAsUtf8OrReportedMissing)
     const HelpFileError missing = readHelpTopicText(dir.path(), QStringLiteral("gone.htm"), text);
     EXPECT_EQ(missing.code, helpErrFileNotFound);
     EXPECT_TRUE(missing.description.contains(QStringLiteral("gone.htm")));
+}
+
+// Something that is there but is no plain file is said to be so, not
+// missing, and is never opened: a reader of a named pipe would wait for
+// ever for its writer.
+TEST_F(HelpFilesTest, AFolderOrANamedPipeIsReportedAsNoPlainFileAndNotOpened)
+{
+    const QString folder = dir.filePath(QStringLiteral("folder.htm"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.htm"));
+    const PipeWriterOfLastResort writer(pipe);
+    ASSERT_TRUE(writer.made());
+    QString text;
+    HelpFileError error = readHelpTopicText(dir.path(), QStringLiteral("folder.htm"), text);
+    EXPECT_EQ(error.code, helpErrFileAccess);
+    EXPECT_EQ(error.description,
+              QDir::toNativeSeparators(folder) + QStringLiteral(" is not a plain file (it is a folder)"));
+    error = readHelpTopicText(dir.path(), QStringLiteral("pipe.htm"), text);
+    EXPECT_EQ(error.code, helpErrFileAccess);
+    EXPECT_EQ(error.description, QDir::toNativeSeparators(pipe) + QStringLiteral(" is not a plain file"));
+
+    // The index and the links files the same way.
+    const QString index = dir.filePath(QLatin1String(helpIndexFileName));
+    const PipeWriterOfLastResort indexWriter(index);
+    ASSERT_TRUE(indexWriter.made());
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QLatin1String(helpLinksFileName))));
+    HelpTopicInfo info;
+    error = getHelpInfo(dir.path(), 1, info);
+    EXPECT_EQ(error.code, helpErrFileAccess);
+    EXPECT_TRUE(error.description.endsWith(QStringLiteral("hlpindex.txt is not a plain file")))
+        << error.description.toStdString();
+    QList<int16_t> links;
+    error = readHelpLinks(dir.path(), 1, links);
+    EXPECT_TRUE(
+        error.description.endsWith(QStringLiteral("hlplinks.txt is not a plain file (it is a folder)")))
+        << error.description.toStdString();
+    std::vector<HelpIndexEntry> entries;
+    EXPECT_EQ(readHelpIndexEntries(dir.path(), entries).code, helpErrFileAccess);
+
+    EXPECT_FALSE(writer.hadToRelease());
+    EXPECT_FALSE(indexWriter.hadToRelease());
 }
 
 // Every picture a shipped topic shows is a plain file name in the help

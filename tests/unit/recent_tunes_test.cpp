@@ -62,20 +62,18 @@ TEST(RecentTunes, MenuClosesGapsAndShowsFoldersOutsideTheUsersOwn)
     // Another folder in other letter case is another folder.
     EXPECT_EQ(menu.items[3].caption, QStringLiteral("    &3  /data/tunes/ann/tune0002"));
 
-    // The window may shorten a folder it shows; the name and the stored
-    // path stay whole, and the user's own folder is never asked about.
-    QStringList asked;
-    const RecentTuneMenu fitted = recentTuneMenu(v, QStringLiteral("/data/tunes/Ann"),
-                                                 [&asked](const QString &folder, const QString &rest) {
-                                                     asked << folder + u'|' + rest;
-                                                     return QStringLiteral("/home\u2026");
-                                                 });
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("/home/ann/my.songs|    2  /Rock & Roll.v2"),
-                                  QStringLiteral("/data/tunes/ann|    3  /tune0002")}));
+    // Kept to a room (counted here in characters, the access key's "&"
+    // left out): a long folder loses its middle, the name stays whole,
+    // and the stored path is kept as it stands.
+    const RecentTuneRoom room{[](const QString &caption) { return int(caption.size()); }, 31};
+    const RecentTuneMenu fitted = recentTuneMenu(v, QStringLiteral("/data/tunes/Ann"), room);
     EXPECT_EQ(fitted.items[1].caption, menu.items[1].caption);
-    EXPECT_EQ(fitted.items[2].caption, QStringLiteral("    &2  /home\u2026/Rock && Roll.v2"));
+    EXPECT_FALSE(fitted.items[1].shortened);
+    EXPECT_EQ(fitted.items[2].caption, QStringLiteral("    &2  /hom\u2026ongs/Rock && Roll.v2"));
+    EXPECT_TRUE(fitted.items[2].shortened);
     EXPECT_EQ(fitted.items[2].path, v[5]);
     EXPECT_EQ(fitted.items[2].folder, QStringLiteral("/home/ann/my.songs"));
+    EXPECT_EQ(fitted.items[3].caption, menu.items[3].caption);
 
     EXPECT_EQ(recentTuneMenu(RecentTuneValues{}, QStringLiteral("/x")).count, 0);
     EXPECT_EQ(noRecentTunesCaption(), QStringLiteral("    (None)"));
@@ -86,6 +84,47 @@ TEST(RecentTunes, MenuClosesGapsAndShowsFoldersOutsideTheUsersOwn)
     const RecentTuneMenu rootMenu = recentTuneMenu(root, QStringLiteral("/x"));
     EXPECT_EQ(rootMenu.items[1].path, QStringLiteral("/song"));
     EXPECT_EQ(rootMenu.items[1].caption, QStringLiteral("    &1  /song"));
+}
+
+// Names of 150 to 240 characters, in the user's own folder or another:
+// the name loses its middle, keeping its start and its end (where tunes
+// of one series differ), and is cut before its "&" is doubled for the
+// menu.
+TEST(RecentTunes, ALongNameIsCutInItsMiddleToItsRoom)
+{
+    const QString words = QStringLiteral("Variations on a theme heard at the harbour, ").repeated(6);
+    const auto name = [&words](int length, int take) {
+        const QString end = QStringLiteral(" - Rock & Roll, take %1").arg(take);
+        return words.left(length - end.size()) + end;
+    };
+    RecentTuneValues v;
+    v[1] = QStringLiteral("/data/tunes/Ann/") + name(150, 1) + QStringLiteral(".mid");
+    v[2] = QStringLiteral("/home/ann/Recordings/") + name(240, 2) + QStringLiteral(".mid");
+    v[3] = QStringLiteral("/home/ann/Recordings/") + name(36, 3) + QStringLiteral(".mid");
+    const int widest = 60;
+    const RecentTuneRoom room{[](const QString &caption) { return int(caption.size()); }, widest};
+    const RecentTuneMenu menu = recentTuneMenu(v, QStringLiteral("/data/tunes/Ann"), room);
+    ASSERT_EQ(menu.count, 3);
+    for (int i = 1; i <= 2; ++i) {
+        const RecentTuneItem &item = menu.items[size_t(i)];
+        const QString full = name(i == 1 ? 150 : 240, i);
+        const QString shown = QString(item.caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        EXPECT_TRUE(item.shortened);
+        // The access key's "&" is not drawn.
+        EXPECT_EQ(shown.size() - 1, widest) << shown.toStdString();
+        EXPECT_TRUE(item.caption.endsWith(QStringLiteral("Rock && Roll, take %1").arg(i)))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(full.right(25))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(item.path, v[size_t(i)]);
+    }
+    // The user's own folder is not shown; another folder goes whole.
+    EXPECT_TRUE(menu.items[1].caption.startsWith(QStringLiteral("    &1  Variations on a ")));
+    EXPECT_TRUE(menu.items[2].caption.startsWith(QStringLiteral("    &2  \u2026/Variations on a ")));
+    // A name that fits with some of its folder: the folder's middle goes.
+    EXPECT_EQ(menu.items[3].caption, QStringLiteral("    &3  /home/a\u2026cordings/") +
+                                         name(36, 3).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    EXPECT_TRUE(menu.items[3].shortened);
 }
 
 TEST(TuneFileNames, ExtensionsComeFromTheFilesOwnName)

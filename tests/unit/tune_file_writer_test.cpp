@@ -1,4 +1,5 @@
 #include "core/midi_file.h"
+#include "core/temporary_files.h"
 #include "core/tune_file_writer.h"
 #include "core/user_settings.h"
 #include "support/file_size_limit.h"
@@ -383,4 +384,32 @@ TEST(TuneFileWriter, TemporaryFilesLeftByAKilledSaveGoAtTheNextSave)
     files.sort();
     EXPECT_EQ(files, expected);
     EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
+}
+
+// A tune named as long as a folder allows: its hidden name while it is
+// written gives way at the end of the tune's name, so the save works and
+// a part file left by it is still known for one.
+TEST(TuneFileWriter, ATuneWithTheLongestNameAFolderTakesSaves)
+{
+    const SampleTune tune;
+    QTemporaryDir dir;
+    // 255 bytes each; the two of two-byte characters are cut in the middle
+    // of one, whichever the length of this process's id.
+    for (const QString &name :
+         {QString(251, u'a') + QStringLiteral(".mid"), QString(125, QChar(0xE9)) + QStringLiteral("b.mid"),
+          QStringLiteral("b") + QString(125, QChar(0xE9)) + QStringLiteral(".mid")}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString path = dir.filePath(name);
+        const TuneSaveResult result = saveTuneFile(path, tune.lists, tune.insts, {});
+        EXPECT_TRUE(result) << result.message.toStdString();
+        EXPECT_EQ(fileContents(path), sampleTuneBytes(""));
+
+        const QByteArray part = QFile::encodeName(QFileInfo(temporaryNameFor(path)).fileName());
+        EXPECT_LE(part.size(), 255);
+        EXPECT_TRUE(part.startsWith("." + QFile::encodeName(name).left(100))) << part.constData();
+        EXPECT_TRUE(part.endsWith(".tmp")) << part.constData();
+        EXPECT_EQ(QFile::encodeName(QFile::decodeName(part)), part) << "a character cut in two";
+    }
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), 3) << files.join(u' ').toStdString();
 }
