@@ -24,6 +24,7 @@
 #include "setup/frm_midi_out_setup.h"
 #include "support/captured_output.h"
 #include "support/data_folder.h"
+#include "support/ended_process.h"
 #include "support/file_contents.h"
 #include "support/file_size_limit.h"
 
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -610,12 +610,8 @@ private slots:
         }
         // The id of a process that has ended, as a program killed while
         // converting leaves: its empty WAV file and its sound so far.
-        const pid_t gone = fork();
-        QVERIFY(gone >= 0);
-        if (gone == 0)
-            _exit(0);
-        int status = 0;
-        QCOMPARE(waitpid(gone, &status, 0), gone);
+        const pid_t gone = endedProcessId();
+        QVERIFY(gone > 0);
         const QString dead = QString::number(gone);
         const QString part = QStringLiteral(".song.wav.") + dead + QStringLiteral("-0.tmp");
         const QStringList left{part,

@@ -18,6 +18,7 @@
 #include "setup/frm_midi_out_setup.h"
 #include "startup.h"
 #include "support/captured_output.h"
+#include "support/ended_process.h"
 #include "support/file_contents.h"
 
 #include <QCloseEvent>
@@ -29,7 +30,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kanolu;
@@ -247,12 +247,8 @@ private slots:
     // only looks like ours, stays.
     void theStartRemovesWhatKilledSavesAndConversionsLeft()
     {
-        const pid_t gone = fork();
-        QVERIFY(gone >= 0);
-        if (gone == 0)
-            _exit(0);
-        int status = 0;
-        QCOMPARE(waitpid(gone, &status, 0), gone);
+        const pid_t gone = endedProcessId();
+        QVERIFY(gone > 0);
         const QString dead = QString::number(gone);
         const QString running = QString::number(getppid());
 

@@ -2,6 +2,7 @@
 #include "core/temporary_files.h"
 #include "core/tune_file_writer.h"
 #include "core/user_settings.h"
+#include "support/ended_process.h"
 #include "support/file_size_limit.h"
 #include "support/own_time_base.h"
 #include "support/tune_bytes.h"
@@ -15,7 +16,6 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -357,12 +357,8 @@ TEST(TuneFileWriter, AReadOnlyTuneIsNeverReplaced)
 TEST(TuneFileWriter, TemporaryFilesLeftByAKilledSaveGoAtTheNextSave)
 {
     // The id of a process that has ended, as a save killed part way leaves.
-    const pid_t gone = fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0)
-        _exit(0);
-    int status = 0;
-    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    const pid_t gone = endedProcessId();
+    ASSERT_GT(gone, 0);
     const QString dead = QString::number(gone);
 
     const SampleTune tune;
