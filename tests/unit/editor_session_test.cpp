@@ -51,6 +51,16 @@ QStringList melodyNow(EditSession &s)
     return s.notes.lstTrackTimes[1];
 }
 
+// Notes with a program change, the pedal and a bend among them, some on the
+// hundredth of a note-on.
+QStringList pedalAndProgramAmongNotes()
+{
+    return {"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0",
+            "0001.10|3|192,5,0",    "0001.10|4|176,64,0",  "0001.10|1|144,62,99",
+            "0001.30|4|224,0,80",   "0001.50|2|144,62,0",  "0002.10|4|176,64,127",
+            "0002.10|1|144,64,99",  "0002.60|2|144,64,0",  "0002.70|4|176,64,0"};
+}
+
 } // namespace
 
 TEST(EditSession, SelectingReportsEachChangeOnce)
@@ -293,10 +303,7 @@ TEST(EditSession, ANewInstrumentTakesTheProgramChangesOfItsTrackAndUndoPutsThemB
 // next redo would pass it over.
 TEST(EditSession, LinesAtTheSpaceMoveTheSameOnEveryUndoAndRedo)
 {
-    const QStringList played{"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0",
-                             "0001.10|3|192,5,0",    "0001.10|4|176,64,0",  "0001.10|1|144,62,99",
-                             "0001.30|4|224,0,80",   "0001.50|2|144,62,0",  "0002.10|4|176,64,127",
-                             "0002.10|1|144,64,99",  "0002.60|2|144,64,0",  "0002.70|4|176,64,0"};
+    const QStringList played = pedalAndProgramAmongNotes();
     const struct {
         const char *name;
         std::function<void(EditSession &)> edit;
@@ -351,10 +358,7 @@ TEST(EditSession, LinesAtTheSpaceMoveTheSameOnEveryUndoAndRedo)
 // before it is still in the log as it was written.
 TEST(EditSession, AnActionTheDiskHadNoRoomForLeavesTheOthersWhole)
 {
-    const QStringList played{"0000.20|4|176,64,127", "0000.50|1|144,60,99", "0001.00|2|144,60,0",
-                             "0001.10|3|192,5,0",    "0001.10|4|176,64,0",  "0001.10|1|144,62,99",
-                             "0001.30|4|224,0,80",   "0001.50|2|144,62,0",  "0002.10|4|176,64,127",
-                             "0002.10|1|144,64,99",  "0002.60|2|144,64,0",  "0002.70|4|176,64,0"};
+    const QStringList played = pedalAndProgramAmongNotes();
     // The header, type line and length record of "Add Space to Start" take
     // 18 + 25 + 7 bytes.
     const struct {
