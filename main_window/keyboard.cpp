@@ -10,6 +10,7 @@
 #include "main_window/frm_main.h"
 #include "main_window/keyboard_keys.h"
 #include "platform/display.h"
+#include "ui/window_support.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -90,6 +91,17 @@ constexpr int16_t focusKeyIndex = 255;
 
 const QString octaveLineText = QStringLiteral("Use          for octave down/up");
 const QString pitchNowText = QStringLiteral("(pitch now:");
+
+// Only a key the keyboard shows takes the focus. A recording that ends
+// while the mouse holds a key puts a text in the keyboard's place; the
+// key's late release must leave the focus where the stop put it, or the
+// next letter would sound on keys no one sees instead of running its
+// command.
+void focusKeyIfShown(QWidget *key)
+{
+    if (shown(key))
+        key->setFocus();
+}
 
 // Pixels of a span given in twips, so that neighbouring keys meet exactly
 // whatever the screen's DPI.
@@ -563,7 +575,7 @@ void frmMain::pressScreenKey(bool fromMouse, int16_t n)
         return;
     noteOn(note.offset, note.channel, keyVelocity[std::clamp<int16_t>(curTrack, 1, 4)]);
     if (self)
-        key[focusKeyIndex]->setFocus();
+        focusKeyIfShown(key[focusKeyIndex]);
 }
 
 void frmMain::releaseScreenKey(bool fromMouse, int16_t n)
@@ -576,7 +588,7 @@ void frmMain::releaseScreenKey(bool fromMouse, int16_t n)
     if (const std::optional<StartedNote> note = keyboardNotes->started.finish(source, n))
         noteOff(note->offset, note->channel);
     if (self)
-        key[focusKeyIndex]->setFocus();
+        focusKeyIfShown(key[focusKeyIndex]);
 }
 
 bool frmMain::key_KeyDown(int16_t, QKeyEvent *event)
@@ -656,7 +668,7 @@ void frmMain::key_MouseUp(int16_t index)
 {
     QPointer<frmMain> self(this);
     if (index >= 0 && index < screenKeyCount)
-        key[index]->setFocus();
+        focusKeyIfShown(key[index]);
     if (self)
         releaseScreenKey(true, index);
 }
@@ -715,7 +727,7 @@ void frmMain::stopAllKeybNotes()
             if (heldNotes[note][channel] != 0)
                 noteOff(static_cast<int16_t>(note - lowestKeyNote), channel);
     if (self)
-        key[focusKeyIndex]->setFocus();
+        focusKeyIfShown(key[focusKeyIndex]);
 }
 
 } // namespace kanolu

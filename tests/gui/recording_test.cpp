@@ -971,6 +971,58 @@ private slots:
         QCOMPARE(savedLists(path)[track], recorded);
     }
 
+    // The mouse holds a key of the on-screen keyboard through the stop and
+    // lets go only once the keyboard has given way to its text. The hidden
+    // keys take no focus from Play: P then plays the tune, as after any
+    // stop, and sounds no note of its own.
+    void aKeyLetGoWithTheMouseAfterTheStopLeavesPToPlay_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("Stop clicked") << "Stop";
+    }
+
+    void aKeyLetGoWithTheMouseAfterTheStopLeavesPToPlay()
+    {
+        QFETCH(QString, stop);
+        QTest::mouseClick(w->cmdStartRecord, Qt::LeftButton);
+        QWindow *window = w->windowHandle();
+        const QPoint onKey = w->key[2]->mapTo(w.get(), w->key[2]->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, onKey);
+        QCOMPARE(tuneState, int16_t(stateRecording));
+
+        setClock(1001);
+        if (stop == QLatin1String("Esc")) {
+            X11Keys().strike(w.get(), Qt::Key_Escape);
+        } else {
+            QPushButton *button = w->cmdStopPlayRecord;
+            const QPointF at = button->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at),
+                                                                    Qt::LeftButton, Qt::NoButton, {}));
+        }
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        QVERIFY(!w->fraKeyboardDetail->isVisible());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onKey);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cmdStartPlay));
+        QCOMPARE(w->activeSection, int16_t(2));
+        QCOMPARE(lstTrackTimes[1], (QStringList{"0000.00|1|144,50,99", "0001.00|2|144,50,0"}));
+
+        askSaveAfterPlay = false;
+        capture->clearMessages();
+        const double start = capture->now();
+        X11Keys().strike(w.get(), Qt::Key_P);
+        QCOMPARE(tuneState, int16_t(statePlaying));
+        capture->advanceBy(10000);
+        QTRY_COMPARE(tuneState, int16_t(stateStopped));
+        // The notes sounded: the tune's one, and nothing under P.
+        std::vector<int> sounded;
+        for (const NoteAt &note : notesSince(start))
+            if (note.velocity > 0)
+                sounded.push_back(note.note);
+        QCOMPARE(sounded, std::vector<int>{50});
+    }
+
     // Keys held on the PC keyboard as Stop is clicked: the press takes the
     // focus from the keyboard, which lets go of their notes, and the
     // click's release may be handled while the first of them goes out.
