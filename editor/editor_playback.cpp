@@ -163,10 +163,10 @@ void frmEditNotes::buildPlaybackControls()
     lblPlayRateHdg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The boxed F stands against the rest of its word, on the first line.
     picPlayRateHdg->resize(picPlayRateHdg->pixmap().size());
-    picPlayRateHdg->move(picPlayRateHdg->x(),
-                         std::max(0, lblPlayRateHdg->y() + (QFontMetrics(lblPlayRateHdg->font()).height() -
-                                                            picPlayRateHdg->height()) /
-                                                               2));
+    picPlayRateHdg->move(
+        picPlayRateHdg->x(),
+        std::max(0, lblPlayRateHdg->y() +
+                        (QFontMetrics(lblPlayRateHdg->font()).height() - picPlayRateHdg->height()) / 2));
     lblPlayRateHdg->move(picPlayRateHdg->geometry().right() + 1, lblPlayRateHdg->y());
     // The heading's two lines whole, the list beside them.
     const QSize headingNeeds =

@@ -13,9 +13,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
-#include <QStringList>
 #include <QStylePainter>
 #include <QTextLayout>
 
@@ -232,7 +232,8 @@ private:
         if (!line.isValid())
             return;
         const double top = area.top() + (area.height() - height) / 2 + line.y();
-        const QPoint at(area.left() + static_cast<int>(std::lround(line.cursorToX(gapEnd))) - m_picture->width(),
+        const QPoint at(area.left() + static_cast<int>(std::lround(line.cursorToX(gapEnd))) -
+                            m_picture->width(),
                         static_cast<int>(top + (line.height() - m_picture->height()) / 2));
         m_picture->move(this->mapToParent(at));
         m_picture->raise();

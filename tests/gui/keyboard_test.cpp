@@ -131,7 +131,8 @@ bool isPlusSign(const QImage &marks)
         for (int x = b.left(); x <= b.right(); ++x) {
             const int mirrorX = b.left() + b.right() - x;
             const int mirrorY = b.top() + b.bottom() - y;
-            if (marked(marks, x, y) != marked(marks, mirrorX, y) || marked(marks, x, y) != marked(marks, x, mirrorY) ||
+            if (marked(marks, x, y) != marked(marks, mirrorX, y) ||
+                marked(marks, x, y) != marked(marks, x, mirrorY) ||
                 marked(marks, x, y) != marked(marks, b.left() + y - b.top(), b.top() + x - b.left()))
                 return false;
         }

@@ -1,12 +1,12 @@
 // The input box: the default shown selected, Enter and Esc, the answer as
 // typed, and boxes closed by other means.
 #include "box_test_support.h"
-#include "ui/common_module.h"
-#include "ui/frm_my_input_box.h"
-#include "ui/frm_my_msg_box.h"
 #include "gui_test_support.h"
 #include "platform/display.h"
 #include "support/x11_keys.h"
+#include "ui/common_module.h"
+#include "ui/frm_my_input_box.h"
+#include "ui/frm_my_msg_box.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -58,11 +58,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionButton>
@@ -428,7 +428,8 @@ QString overlayFault(QWidget *text, const QRect &textRect, QWidget *picture, con
     // edge and no more, and the letters go on from that edge, give or take
     // the fraction of a pixel the text starts at.
     if (wordGoesOn && letterRight != letter.width() - 2)
-        return QStringLiteral("keeps %1 clear columns right of its box").arg(letter.width() - 1 - letterRight);
+        return QStringLiteral("keeps %1 clear columns right of its box")
+            .arg(letter.width() - 1 - letterRight);
     const int widest = wordGoesOn ? 2 + inkBearing(text->font(), words.at(0)) : 2 * space;
     for (int x = after; x < std::min(ink.width(), after + 4 * space); ++x)
         if (x >= 0 && plainInkIn(ink, QRect(x, band.top(), 1, band.height()))) {
