@@ -2,9 +2,12 @@
 
 #include "core/screen_keyboard.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <utility>
@@ -20,7 +23,7 @@ namespace
 // window system's window, ahead of the control it is passed on to. It sees
 // each event again at each control it passes; a press or release seen a
 // second time changes nothing.
-class KeysDown : public QObject
+class KeysDown : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // The program's one record, watching from the first call once the
@@ -31,6 +34,7 @@ public:
         if (!record && QCoreApplication::instance()) {
             record = new KeysDown(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(record);
+            QCoreApplication::instance()->installNativeEventFilter(record);
         }
         return record;
     }
@@ -65,8 +69,30 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
+    // A key let go while no window of the program has the focus (a menu
+    // has closed on the key's press, the window it opened is not yet
+    // active) reaches no window: the X server's own event is the only
+    // trace of it. Missed, the key would read as held, and its next press
+    // as a repeat.
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) == XCB_KEY_RELEASE) {
+            const auto *release = static_cast<const xcb_key_release_event_t *>(message);
+            m_held.release(release->detail, release->time, false);
+        }
+        return false;
+    }
+
 private:
     explicit KeysDown(QObject *application) : QObject(application) {}
+    ~KeysDown() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
 
     void note(const QKeyEvent &event)
     {

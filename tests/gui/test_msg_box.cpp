@@ -583,6 +583,7 @@ void MsgBoxTest::anAskedBoxTakesNoKeyHeldAsItOpened_data()
     QTest::newRow("repeat without its release") << 4 << "N+" << "N+ N~ click6" << 6;
     QTest::newRow("let go and pressed again") << 4 << "N+" << "N~ N- N+" << 7;
     QTest::newRow("let go before it opened") << 4 << "N+ N-" << "N+" << 7;
+    QTest::newRow("let go where no window saw it") << 4 << "N+ N^" << "N+" << 7;
     // The key of the menu command that opened the box.
     QTest::newRow("opening key let go, pressed again") << 4 << "Y+" << "Y- Y+" << 6;
     QTest::newRow("another key while one is held") << 4 << "N+" << "N~ Y+" << 6;

@@ -6,6 +6,7 @@
 // the control with the focus, as the window system's keys go.
 #include "ui/key_first_dialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -16,6 +17,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <xcb/xcb.h>
 
 namespace kanolu::testing
 {
@@ -36,6 +38,19 @@ public:
         press(window, key);
         release(window, key);
     }
+    // A release that reaches no window, as when none of the program's has
+    // the focus (a menu closed on the key's press, the window it opened not
+    // yet active): only the X server's own event tells of it.
+    static void releaseUnseen(Qt::Key key)
+    {
+        xcb_key_release_event_t e{};
+        e.response_type = XCB_KEY_RELEASE;
+        e.detail = static_cast<xcb_keycode_t>(scanCode(key));
+        e.time = static_cast<xcb_timestamp_t>(next());
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &e,
+                                                                 &result);
+    }
     // One repeat of a held key.
     void repeat(QWidget *window, Qt::Key key, bool flagged = false)
     {
@@ -45,7 +60,7 @@ public:
     }
 
     // Plays a line of strokes into window while it shows: "N+" presses N,
-    // "N-" lets it go, "N~" is one repeat of it held ("N~f" flagged as
+    // "N-" lets it go ("N^" where no window sees it), "N~" is one repeat of it held ("N~f" flagged as
     // one), "0.3s" steps clock on by that much and "later" by more than a
     // window's quiet moments after it opened by itself. Other strokes go
     // to other. Returns "" when every stroke was played, else "closed
@@ -57,7 +72,7 @@ public:
         for (const QString &stroke : strokes.split(u' ', Qt::SkipEmptyParts)) {
             if (!guard || !window->isVisible())
                 return QStringLiteral("closed before ") + stroke;
-            const QString name = stroke.section(QRegularExpression(QStringLiteral("[-+~]")), 0, 0);
+            const QString name = stroke.section(QRegularExpression(QStringLiteral("[-+~^]")), 0, 0);
             if (stroke == QLatin1String("later")) {
                 clock += openingKeyGuardSecs + 0.1;
             } else if (stroke.endsWith(u's') && stroke.chopped(1).toDouble() > 0) {
@@ -69,6 +84,8 @@ public:
                     press(window, key);
                 else if (what == u'-')
                     release(window, key);
+                else if (what == u'^')
+                    releaseUnseen(key);
                 else
                     repeat(window, key, stroke.endsWith(u'f'));
             } else if (other) {
